@@ -19,11 +19,14 @@
 //
 // A registered type needs a default constructor. Its serialised fields are the KF_FIELDS list (none is
 // fine); field types are whatever the JSON codec reads (Json.h, including ReadJsonValue for custom types),
-// plus Ref<GameObject>, Ref<AnyComponent> and std::vector of either, which templates write as paths relative
-// to the template root (Template.h) and resolve when instantiating. Registering two types under one name is
+// plus Ref<GameObject> and Ref<AnyComponent> at any depth (in lists, optionals and nested KF_FIELDS records),
+// which templates write as paths relative to the template root (Template.h) and resolve when instantiating.
+// Nested records in templates are read strictly: an unknown key is an error, as on the component itself. Registering two types under one name is
 // an error (logged, and reported by the asset validator); the first registration stays.
 // Component::TypeName() gives the registered name.
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -96,15 +99,20 @@ public:
 namespace detail {
 
 template <class T> struct IsRefField : std::false_type {};
-template <class T> struct IsRefField<Ref<T>> : std::true_type {
-    using Target = T;
-};
-template <class T> struct IsRefVectorField : std::false_type {};
-template <class T, class A> struct IsRefVectorField<std::vector<Ref<T>, A>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsRefField<Ref<T>> : std::true_type {};
 
-// The registered name, else the C++ name.
+// Template values that are walked here rather than handed to the codec: references, records (read strictly)
+// and the lists, optionals and pointers that hold either.
+template <class T> constexpr bool WalkInTemplate() {
+    if constexpr (IsRefField<T>::value) return true;
+    else if constexpr (CustomJson<T>) return false;
+    else if constexpr (Reflected<T>) return true;
+    else if constexpr (IsVectorLike<T>::value || IsStdArray<T>::value || IsOptional<T>::value)
+        return WalkInTemplate<typename T::value_type>();
+    else if constexpr (IsSharedPtr<T>::value) return WalkInTemplate<typename T::element_type>();
+    else return false;
+}
+
 std::string DisplayTypeName(std::type_index type);
 std::string DemangledName(std::type_index type);
 // Finds the component on `target` for a path's ":Type" suffix (or the first T when the suffix is empty).
@@ -131,30 +139,59 @@ template <class T> RefBinder MakeRefBinder(Ref<T>& field) {
     };
 }
 
-template <class M> void ReadTemplateField(M& member, const Json& value, const std::string& jsonPath, FieldReadContext& ctx) {
+// Reports the keys of a record object that name no field.
+template <class T> void CheckKnownFields(const Json& value, const std::string& jsonPath, FieldReadContext& ctx) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        bool known = false;
+        std::apply([&](auto&&... field) { ((known = known || it.key() == field.name), ...); }, T::Fields());
+        if (!known) ctx.Error(jsonPath + "." + it.key(), "unknown field");
+    }
+}
+
+// Reads one template value into `member` in place, so deferred references keep pointing at it. Plain values go
+// through the codec; records are read strictly (an unknown key is an error).
+template <class M> void ReadTemplateValue(M& member, const Json& value, const std::string& jsonPath, FieldReadContext& ctx) {
     if constexpr (IsRefField<M>::value) {
         member.Reset();
         if (value.is_null()) return;
         if (!value.is_string()) return ctx.Error(jsonPath, std::string("expected a path, got ") + JsonTypeName(value));
         ctx.deferRef(value.get<std::string>(), jsonPath, MakeRefBinder(member));
-    } else if constexpr (IsRefVectorField<M>::value) {
-        if (!value.is_array()) return ctx.Error(jsonPath, std::string("expected an array of paths, got ") + JsonTypeName(value));
-        member.clear();
-        member.resize(value.size());
-        for (size_t i = 0; i < value.size(); ++i) {
-            const std::string itemPath = jsonPath + "[" + std::to_string(i) + "]";
-            if (value[i].is_null()) continue;
-            if (!value[i].is_string()) {
-                ctx.Error(itemPath, std::string("expected a path, got ") + JsonTypeName(value[i]));
-                continue;
-            }
-            ctx.deferRef(value[i].template get<std::string>(), itemPath, MakeRefBinder(member[i]));
-        }
-    } else {
+    } else if constexpr (!WalkInTemplate<M>()) {
         JsonReader r(jsonPath);
         M tmp = member;
         if (ReadJson(value, tmp, r)) member = std::move(tmp);
         else ctx.Error(r.Error()->path, r.Error()->message);
+    } else if constexpr (IsVectorLike<M>::value) {
+        if (!value.is_array()) return ctx.Error(jsonPath, std::string("expected an array, got ") + JsonTypeName(value));
+        member.clear();
+        member.resize(value.size()); // sized first: deferred references hold element addresses
+        size_t i = 0;
+        for (auto& item : member) {
+            ReadTemplateValue(item, value[i], jsonPath + "[" + std::to_string(i) + "]", ctx);
+            ++i;
+        }
+    } else if constexpr (IsStdArray<M>::value) {
+        if (!value.is_array()) return ctx.Error(jsonPath, std::string("expected an array, got ") + JsonTypeName(value));
+        if (value.size() != member.size())
+            return ctx.Error(jsonPath, "expected " + std::to_string(member.size()) + " items, got " + std::to_string(value.size()));
+        for (size_t i = 0; i < member.size(); ++i) ReadTemplateValue(member[i], value[i], jsonPath + "[" + std::to_string(i) + "]", ctx);
+    } else if constexpr (IsOptional<M>::value) {
+        if (value.is_null()) return member.reset();
+        member.emplace();
+        ReadTemplateValue(*member, value, jsonPath, ctx);
+    } else if constexpr (IsSharedPtr<M>::value) {
+        if (value.is_null()) return member.reset();
+        member = std::make_shared<typename M::element_type>();
+        ReadTemplateValue(*member, value, jsonPath, ctx);
+    } else if constexpr (Reflected<M>) {
+        if (!value.is_object()) return ctx.Error(jsonPath, std::string("expected an object, got ") + JsonTypeName(value));
+        CheckKnownFields<M>(value, jsonPath, ctx);
+        ForEachField(member, [&](const char* fieldName, auto& field) {
+            auto it = value.find(fieldName);
+            if (it != value.end()) ReadTemplateValue(field, *it, jsonPath + "." + fieldName, ctx);
+        });
+    } else {
+        static_assert(sizeof(M) == 0, "a Ref inside this container is not supported in templates");
     }
 }
 
@@ -185,7 +222,7 @@ template <class T> bool ComponentRegistry::Add(const std::string& name) {
             ForEachField(self, [&](const char* fieldName, auto& member) {
                 auto it = node.find(fieldName);
                 if (it == node.end()) return; // missing: keeps the default
-                detail::ReadTemplateField(member, *it, jsonPath + "." + fieldName, ctx);
+                detail::ReadTemplateValue(member, *it, jsonPath + "." + fieldName, ctx);
             });
         }
     };

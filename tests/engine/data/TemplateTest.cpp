@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,29 @@ public:
 };
 } // namespace inner
 
+// References inside nested records and lists of records.
+struct DataTestTransition {
+    Ref<DataTestLabel> target;
+    float duration = 0.5f;
+    KF_FIELDS(DataTestTransition, target, duration)
+};
+struct DataTestEntry {
+    std::string id;
+    std::optional<DataTestTransition> fx;
+    std::vector<Ref<GameObject>> objects;
+    KF_FIELDS(DataTestEntry, id, fx, objects)
+};
+class DataTestScreen : public Component {
+public:
+    DataTestTransition eventAnimator;
+    std::vector<DataTestEntry> entries;
+    std::shared_ptr<DataTestTransition> extra;
+    std::vector<int> plain;
+    KF_FIELDS(DataTestScreen, eventAnimator, entries, extra, plain)
+};
+
 KF_REGISTER_COMPONENT(DataTestLabel)
+KF_REGISTER_COMPONENT(DataTestScreen)
 KF_REGISTER_COMPONENT(DataTestPanel)
 KF_REGISTER_COMPONENT(inner::DataTestFancyLabel)
 
@@ -157,6 +180,53 @@ TEST_F(TemplateTest, EachInstanceReferencesItsOwnObjects) {
     engine.DestroyImmediate(a);
     EXPECT_FALSE(pa->title); // destroyed with its instance
     EXPECT_TRUE(pb->title);
+}
+
+TEST_F(TemplateTest, ReferencesResolveInsideNestedRecordsAndLists) {
+    auto t = Parse(R"({
+      "components": [{"type": "DataTestScreen",
+        "eventAnimator": {"target": "A:DataTestLabel", "duration": 2},
+        "entries": [{"id": "first", "objects": ["A", "B"]},
+                    {"id": "second", "fx": {"target": "B"}, "objects": [".", null]}],
+        "extra": {"target": "B"},
+        "plain": [1, 2, 3]}],
+      "children": [{"name": "A", "components": [{"type": "DataTestLabel", "text": "a"}]},
+                   {"name": "B", "components": [{"type": "DataTestLabel", "text": "b"}]}]})");
+    std::vector<TemplateError> errors;
+    GameObject* a = t->Instantiate(nullptr, &errors);
+    GameObject* b = t->Instantiate(nullptr, &errors);
+    ASSERT_TRUE(errors.empty()) << errors.front().Text();
+    for (GameObject* root : {a, b}) {
+        auto* screen = root->GetComponent<DataTestScreen>();
+        auto* labelA = root->Find("A")->GetComponent<DataTestLabel>();
+        auto* labelB = root->Find("B")->GetComponent<DataTestLabel>();
+        EXPECT_EQ(screen->eventAnimator.target.Get(), labelA);
+        EXPECT_EQ(screen->eventAnimator.duration, 2.0f);
+        ASSERT_EQ(screen->entries.size(), 2u);
+        EXPECT_EQ(screen->entries[0].objects[1].Get(), root->Find("B"));
+        EXPECT_FALSE(screen->entries[0].fx.has_value());
+        ASSERT_TRUE(screen->entries[1].fx.has_value());
+        EXPECT_EQ(screen->entries[1].fx->target.Get(), labelB);
+        EXPECT_EQ(screen->entries[1].fx->duration, 0.5f);
+        EXPECT_EQ(screen->entries[1].objects[0].Get(), root);
+        EXPECT_FALSE(screen->entries[1].objects[1]);
+        ASSERT_TRUE(screen->extra);
+        EXPECT_EQ(screen->extra->target.Get(), labelB);
+        EXPECT_EQ(screen->plain, (std::vector<int>{1, 2, 3}));
+    }
+    EXPECT_NE(a->GetComponent<DataTestScreen>()->extra->target.Get(), b->GetComponent<DataTestScreen>()->extra->target.Get());
+
+    auto bad = Parse(R"({"components": [{"type": "DataTestScreen",
+        "eventAnimator": {"target": "A", "colour": 1},
+        "entries": [{}, {"objects": ["X"]}, 7]}]})");
+    std::vector<std::string> texts;
+    for (auto& e : bad->Check()) texts.push_back(e.Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "mem.json: $.components[0].eventAnimator.colour: unknown field",
+                         "mem.json: $.components[0].entries[2]: expected an object, got a number",
+                         "mem.json: $.components[0].eventAnimator.target: unresolved path 'A'",
+                         "mem.json: $.components[0].entries[1].objects[0]: unresolved path 'X'",
+                     }));
 }
 
 TEST_F(TemplateTest, DisabledComponentWakesButIsNotEnabled) {
