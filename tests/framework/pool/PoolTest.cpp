@@ -8,6 +8,11 @@
 #include "framework/pool/PoolTemplates.h"
 #include "framework/pool/PooledObject.h"
 #include "engine/data/Json.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+
+#include <filesystem>
+#include <fstream>
 
 using engine::GameObject;
 using KFramework::IntPoolData;
@@ -36,6 +41,8 @@ std::vector<GameObject*> Children(const GameObject* o) {
         if (!c->IsDestroyed()) out.push_back(c.get());
     return out;
 }
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 class PoolTest : public kftest::FrameworkTest {};
 
@@ -302,6 +309,36 @@ TEST_F(PoolManagerTest, TemplatesByPathAreLoadedOnceAndMissingOnesSkipped) {
     EXPECT_THROW(Manager().SpawnObject(5, "ghost"), std::out_of_range);
     EXPECT_TRUE(log.Contains("NoSuchThing"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+TEST_F(PoolManagerTest, TemplatesByPathFallBackToJsonTemplates) {
+    const std::string previousRoot = engine::Resources::Root();
+    std::filesystem::create_directories(folder.Path() + "/assets/Prefabs/Test");
+    WriteText(folder.Path() + "/assets/Prefabs/Test/Orb.json",
+              R"({"name": "Orb", "components": [{"type": "PooledObject"}], "children": [{"name": "Glow"}]})");
+    engine::Resources::SetRoot(folder.Path() + "/assets");
+    engine::Template::ClearCache();
+
+    IntPoolData orb;
+    orb.namePoolObject = "orb";
+    orb.templateLink = "Prefabs/Test/Orb";
+    orb.num = 2;
+    Manager().CacheCharacterData(4, {orb});
+    ObjectPool* pool = ObjectPool::Find("Orb Pool");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->availableObjects.size(), 2u);
+    EXPECT_EQ(orb.TemplateData()->GetGameObject()->Parent(), PooledObject::TemplateShelf());
+    PooledObject* a = Manager().SpawnObject(4, "orb");
+    PooledObject* b = Manager().SpawnObject(4, "orb");
+    PooledObject* grown = Manager().SpawnObject(4, "orb");
+    for (PooledObject* p : {a, b, grown}) {
+        EXPECT_EQ(p->GetGameObject()->Name(), "Orb(Clone)");
+        EXPECT_EQ(Children(p->GetGameObject()).size(), 1u);
+        EXPECT_TRUE(p->GetGameObject()->ActiveInHierarchy());
+    }
+
+    engine::Resources::SetRoot(previousRoot);
+    engine::Template::ClearCache();
 }
 
 TEST_F(PoolManagerTest, PoolDataReadsFromJson) {
