@@ -148,16 +148,18 @@ TEST_F(PoolTest, RemovedPoolDestroysItsCopiesAndStrandedOnesDestroyThemselvesOnR
     GameObject* arena = GameObject::Create("Arena");
     movedOut->GetGameObject()->SetParent(arena);
 
+    // Destroyed objects are freed at the end of the frame: watch them through weak handles.
+    engine::Ref<PooledObject> keptRef(kept), insideRef(leftInside), movedRef(movedOut);
     ObjectPool::RemovePool(pool);
     engine->Tick();
     EXPECT_EQ(ObjectPool::Find("Spark Pool"), nullptr);
-    EXPECT_TRUE(kept->IsDestroyed());
-    EXPECT_TRUE(leftInside->IsDestroyed()) << "out, but still a child of the pool object";
-    ASSERT_FALSE(movedOut->IsDestroyed());
+    EXPECT_FALSE(keptRef);
+    EXPECT_FALSE(insideRef) << "out, but still a child of the pool object";
+    ASSERT_TRUE(movedRef);
 
     movedOut->ReturnToPool();
     engine->Tick();
-    EXPECT_TRUE(movedOut->IsDestroyed());
+    EXPECT_FALSE(movedRef);
 
     // The template still points at the dead pool; the next pre-fill makes a fresh one.
     EXPECT_EQ(templ->Pool(), nullptr);
@@ -282,9 +284,10 @@ TEST_F(PoolManagerTest, RemovePoolEmptiesEverything) {
     EXPECT_FALSE(Manager().IsMapped(1));
     EXPECT_EQ(ObjectPool::Find("Fireball Pool"), nullptr);
     EXPECT_THROW(Manager().SpawnObject(1, "skill"), std::out_of_range);
+    engine::Ref<PooledObject> outRef(out);
     out->ReturnToPool();
     engine->Tick();
-    EXPECT_TRUE(out->IsDestroyed());
+    EXPECT_FALSE(outRef);
 }
 
 TEST_F(PoolManagerTest, TemplatesByPathAreLoadedOnceAndMissingOnesSkipped) {
