@@ -7,6 +7,11 @@ namespace {
 using engine::Json;
 using Warnings = std::vector<std::string>;
 
+template <class T> constexpr bool IsPlainRecord = engine::Reflected<T> && !engine::CustomJson<T>;
+template <class T> struct RecordPointer : std::false_type {};
+template <class T> struct RecordPointer<std::shared_ptr<T>> : std::bool_constant<IsPlainRecord<T>> {};
+template <class T> constexpr bool IsRecord = IsPlainRecord<T> || RecordPointer<T>::value;
+
 // Reads what can be read and keeps the default for the rest, so one damaged value costs only itself.
 template <class T> void ReadLenient(const Json& j, T& out, const std::string& path, Warnings& w) {
     if constexpr (engine::CustomJson<T> || !(engine::IsSharedPtr<T>::value || engine::IsVectorLike<T>::value ||
@@ -32,12 +37,15 @@ template <class T> void ReadLenient(const Json& j, T& out, const std::string& pa
         T result;
         for (size_t i = 0; i < j.size(); ++i) {
             const std::string itemPath = path + "[" + std::to_string(i) + "]";
-            typename T::value_type item{};
-            if constexpr (engine::Reflected<typename T::value_type> && !engine::CustomJson<typename T::value_type>) {
+            using Item = typename T::value_type;
+            Item item{};
+            if constexpr (IsRecord<Item>) {
+                // Records carry their own ids, so one that is not even an object is dropped.
                 if (!j[i].is_object()) {
                     w.push_back(itemPath + ": expected an object, got " + engine::JsonTypeName(j[i]) + "; dropped");
                     continue;
                 }
+                if constexpr (engine::IsSharedPtr<Item>::value) item = std::make_shared<typename Item::element_type>();
                 ReadLenient(j[i], item, itemPath, w);
             } else {
                 // Plain values keep their place (a claim list is indexed by column), so a bad one takes the
@@ -91,14 +99,20 @@ void RepairBuild(std::shared_ptr<CharacterPartsSave>& build, const std::array<in
     }
 }
 
+template <class R> const R& Deref(const R& r) { return r; }
+template <class R> const R& Deref(const std::shared_ptr<R>& r) { return *r; }
+
 template <class R> void DropBadParts(std::vector<R>& list, const char* name, int partCount, Warnings& w) {
     std::vector<R> kept;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (PartIdInRange(list[i].partId, partCount)) {
+        if constexpr (engine::IsSharedPtr<R>::value)
+            if (!list[i]) continue;
+        const int id = Deref(list[i]).partId;
+        if (PartIdInRange(id, partCount)) {
             kept.push_back(list[i]);
             continue;
         }
-        w.push_back(std::string("$.") + name + "[" + std::to_string(i) + "]: part " + std::to_string(list[i].partId) +
+        w.push_back(std::string("$.") + name + "[" + std::to_string(i) + "]: part " + std::to_string(id) +
                     " is not in the part table; dropped");
     }
     list = std::move(kept);
@@ -125,6 +139,8 @@ SaveGameData SaveGameData::Clone() const {
     SaveGameData copy = *this;
     if (currentCharacter) copy.currentCharacter = std::make_shared<CharacterPartsSave>(*currentCharacter);
     if (currentEnemy) copy.currentEnemy = std::make_shared<CharacterPartsSave>(*currentEnemy);
+    for (auto& unlock : copy.partsUnlock)
+        if (unlock) unlock = std::make_shared<PartUnlockSave>(*unlock);
     return copy;
 }
 

@@ -22,7 +22,7 @@ public:
     int countSpin = 0;
     std::shared_ptr<CharacterPartsSave> currentCharacter;
     std::shared_ptr<CharacterPartsSave> currentEnemy;
-    std::vector<PartUnlockSave> partsUnlock;
+    std::vector<std::shared_ptr<PartUnlockSave>> partsUnlock; // shared: screens keep the records they show
     bool needRandomEnemy = true;
     bool enableFullAds = true;
     bool enableRewardAds = true;
@@ -74,7 +74,7 @@ public:
     float percentUpNpc = 1.0f;
     std::vector<eRarity> listRarities{eRarity::Common};
 
-    // A deep copy: the builds are fresh objects, not shared with this record.
+    // A deep copy: the builds and unlock records are fresh objects, not shared with this record.
     SaveGameData Clone() const;
 
     // Reads a saved record. Never fails: a value that cannot be read, an id outside the tables, an enum value

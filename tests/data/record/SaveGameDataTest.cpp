@@ -18,7 +18,9 @@ SaveGameData PlayedRecord() {
     d.countSpin = 3;
     d.currentCharacter = std::make_shared<CharacterPartsSave>(std::array{30, 31, 44, 45, 34, 35}, true, true);
     d.currentEnemy = std::make_shared<CharacterPartsSave>(std::array{60, 61, 62, 63, 64, 65}, false, false);
-    d.partsUnlock = {{30, 0, true}, {44, 2, false}, {12, 5, true}};
+    d.partsUnlock = {std::make_shared<PartUnlockSave>(PartUnlockSave{30, 0, true}),
+                     std::make_shared<PartUnlockSave>(PartUnlockSave{44, 2, false}),
+                     std::make_shared<PartUnlockSave>(PartUnlockSave{12, 5, true})};
     d.needRandomEnemy = false;
     d.enableFullAds = false;
     d.enableRewardAds = false;
@@ -184,7 +186,7 @@ const DamageCase kDamage[] = {
      [](Json& j) { j["partsUnlock"][1]["partId"] = 700; },
      [](const SaveGameData& d) {
          ASSERT_EQ(d.partsUnlock.size(), 2u);
-         EXPECT_EQ(d.partsUnlock[1], (PartUnlockSave{12, 5, true}));
+         EXPECT_EQ(*d.partsUnlock[1], (PartUnlockSave{12, 5, true}));
      }, 1},
     {"UnlockNotAnObject",
      [](Json& j) { j["partsUnlock"][0] = 5; },
