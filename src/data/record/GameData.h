@@ -44,8 +44,6 @@ public:
     void SetData(const std::string& data) override;
     void OnAllDataLoaded() override {}
     void RegisterSaveData() override;
-    bool DataChanged() const override { return mDataChanged; }
-    void SetDataChanged(bool changed) override { mDataChanged = changed; }
 
     // The record; throws when the save manager has not loaded it yet.
     SaveGameData& Data();
@@ -150,12 +148,11 @@ public:
     bool hasParseAdsPromoDate = false;
 
 private:
-    void MarkChanged() { mDataChanged = true; }
+    void MarkChanged() { SetDataChanged(true); }
     static SaveGameData::Limits CurrentLimits();
     void SendCurrencyEvent(bool earn, const char* currency, int amount, const std::string& reason);
 
     std::unique_ptr<SaveGameData> mData;
-    bool mDataChanged = false;
 };
 
 #undef KF_RECORD_PROPERTY
