@@ -10,21 +10,24 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/RecordEnums.h"
 #include "data/record/RewardData.h"
+#include "data/tables/TableEnums.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "framework/singleton/SingletonMono.h"
 #include "framework/time/DateTime.h"
 
-class ConfigShowNpcOnMatchRecord;
-class ConfigBigBossInfoRecord;
-struct ScaleValueInfo;
+#include "data/tables/ConfigBigBossInfo.h"
+#include "data/tables/ConfigShowNpcOnMatch.h"
+
 class LevelOfferInfo;
 class EditHeroPartCellView;
-class ShopPackInfo;
+struct ShopPackInfo;
 
 class GlobalInfo : public KFramework::SingletonMono<GlobalInfo> {
 public:
@@ -100,8 +103,9 @@ public:
     static constexpr std::array<int, 6> charDefault{155, 156, 157, 158, 159, 160};
     static constexpr std::array<int, 4> charTutorial{30, 32, 34, 31};
     static constexpr std::array<int, 6> charTutorialBattle{30, 31, 32, 33, 34, 35};
-    static const std::vector<std::string> DefaultPackageNames;
-    inline static std::vector<std::string> listPackageName;
+    inline static const std::vector<std::string> DefaultPackageNames{"starterpack", "universalpack", "monterpack",
+                                                                     "comicpack",   "commonpack",    "weaponpack"};
+    inline static std::vector<std::string> listPackageName = DefaultPackageNames;
     inline static std::vector<int> newPartId;
 
     // ---- run state ----
@@ -161,7 +165,7 @@ public:
     // After the tutorial battle the player wears the default build, once.
     static void ShowHeroFirstBattle();
     static bool canShowEffectBoss();
-    static void CheckCounterDailyTask(int taskType);
+    static void CheckCounterDailyTask(eDailyTaskType taskType);
     static bool CheckClaimAllTask();
     static bool CheckAllIsClaimedBP_New();
     static bool CheckOwnerAllPack();

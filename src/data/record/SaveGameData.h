@@ -14,6 +14,7 @@
 #include "data/record/PartUnlockSave.h"
 #include "data/record/RecordEnums.h"
 #include "engine/data/Reflect.h"
+#include "services/AdsPackProgress.h"
 
 class SaveGameData {
 public:
@@ -43,6 +44,7 @@ public:
     int stepTutorialEditHero = 0;
     int stepTutorialTrackStep = 0;
     bool isDoneTutorialEditHero = false;
+    AdsPackProgress PromoAdsPackProgress;
     int CounterBattleShowADS = 0;
     int CurrentWatchPackAds = 0;
     bool IsActivePackAds = false;
@@ -100,7 +102,7 @@ public:
               enableRewardAds, enableTrainingMode, MatchCount, WinRecord, LostRecord, StoryModeProgress, SoftCurrency,
               HardCurrency, CurrentGameMode, ModeDifficult, VibrationStatus, SoundStatus, MusicStatus, PurchaseData,
               stepTutorialBattle, stepTutorialEditHero, stepTutorialTrackStep, isDoneTutorialEditHero,
-              CounterBattleShowADS, CurrentWatchPackAds, IsActivePackAds,
+              PromoAdsPackProgress, CounterBattleShowADS, CurrentWatchPackAds, IsActivePackAds,
               CounterShowPackAdsOffer, counterAdsFree, rateStatus, counterShowRateGame, isEnableEventBP_New,
               isClaimedGrandRewardBP, canShowBP_New, listClaimedBP_New_Normal, listClaimedBP_New_Special,
               startTimeBP, endTimeBP, levelCounterSeason, canChangeHero, listPartStoryInfo, reviveCount,

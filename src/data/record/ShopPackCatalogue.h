@@ -50,8 +50,6 @@ public:
     // Shop-side grants; a grant the shop has not supplied is logged and skipped.
     std::function<void(bool fromAds)> GrantPremiumBattlePass;
     std::function<void()> GrantDoubleGold;
-    // Whether ads have been removed (the ads layer's saved flag).
-    std::function<bool()> IsAdsRemoved;
 
     // Recomputes the owned flags and raises EventOnPackRefreshed.
     void RefreshOwned();

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "data/record/GlobalInfo.h"
-#include "data/record/RecordLinks.h"
+#include "data/manager/GameManager.h"
+#include "data/record/RecordServices.h"
+#include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"
 #include "engine/core/Log.h"
 #include "framework/save/SaveGameManager.h"
@@ -20,6 +22,13 @@ int SaturatingAdd(int balance, int amount) {
     if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(sum);
+}
+
+int TableCount(const auto& table) { return table ? static_cast<int>(table->records.size()) : -1; }
+
+const ConfigCharacters& Characters() {
+    if (!ConfigDataManager::configCharacters) throw std::logic_error("the part table is not loaded");
+    return *ConfigDataManager::configCharacters;
 }
 
 // Keeps a block text we could not read next to the save files, so starting over never destroys it.
@@ -62,9 +71,10 @@ engine::Json GameData::GetData() { return engine::ToJson(Data()); }
 
 SaveGameData::Limits GameData::CurrentLimits() {
     SaveGameData::Limits limits;
-    limits.partCount = RecordLinks::PartCount();
-    limits.bigBossCount = RecordLinks::BigBossCount();
-    limits.offerMainCount = RecordLinks::OfferMainCount();
+    limits.partCount =
+        ConfigDataManager::configCharacters ? static_cast<int>(ConfigDataManager::configCharacters->parts.size()) : -1;
+    limits.bigBossCount = TableCount(ConfigDataManager::configBigBossInfo);
+    limits.offerMainCount = TableCount(ConfigDataManager::configOfferMain);
     return limits;
 }
 
@@ -156,7 +166,8 @@ void GameData::SetIsEnableEventBP_New(bool value) {
 
 void GameData::SetIndexBigBoss(int value) {
     // Only an index of the big-boss table is taken; a negative one would be as unusable as one past the end.
-    if (value < 0 || value >= RecordLinks::BigBossCount()) return;
+    const int count = TableCount(ConfigDataManager::configBigBossInfo);
+    if (value < 0 || value >= count) return;
     Data().indexBigBoss = value;
     MarkChanged();
 }
@@ -196,7 +207,7 @@ void GameData::PurchasePackage(const std::string& packName) {
 bool GameData::canShowRateGame() const {
     const SaveGameData& d = Data();
     if (d.StoryModeProgress == 14)
-        return d.counterShowRateGame == 1 && RecordLinks::CanShowRatePopup() && !d.rateStatus;
+        return d.counterShowRateGame == 1 && GameManager::canShowRatePopup && !d.rateStatus;
     if (d.StoryModeProgress == 9) return d.counterShowRateGame == 0;
     return false;
 }
@@ -204,13 +215,11 @@ bool GameData::canShowRateGame() const {
 // ---- builds, rewards and currencies ----------------------------------------------------------------------
 
 void GameData::UpdateCurrentCharacterPart(const ConfigPart& part) {
-    const RecordLinks::PartFacts facts = RecordLinks::Facts(part);
-    if (!IsValidPartSlot(static_cast<int>(facts.partType)))
-        throw std::out_of_range("part " + std::to_string(facts.partId) + " has no build slot");
+    if (!IsValidPartSlot(static_cast<int>(part.partType)))
+        throw std::out_of_range("part " + std::to_string(part.partId) + " has no build slot");
     CharacterPartsSave& build = *Data().currentCharacter;
-    build.SetPartId(facts.partType, facts.partId);
-    if (facts.partType == ePartType::R_Hand || facts.partType == ePartType::L_Hand)
-        build.isWeaponPart = facts.isWeaponPart;
+    build.SetPartId(part.partType, part.partId);
+    if (part.partType == ePartType::R_Hand || part.partType == ePartType::L_Hand) build.isWeaponPart = part.isWeaponPart;
     MarkChanged();
 }
 
@@ -224,15 +233,15 @@ void GameData::ClaimReward(RewardType rewardType, int amount, const std::string&
         if (amount > 0) AddHardCurrency(amount, location);
         break;
     case RewardType::CHARACTER:
-        RecordLinks::TrackUnlockCharacter(amount, unlockReason, location);
+        RecordServices::I().TrackUnlockCharacter(amount, unlockReason, location);
         break;
     case RewardType::CUSTOM:
-        if (amount == 1) RecordLinks::PurchaseRemoveAds();
+        if (amount == 1) RecordServices::I().PurchaseRemoveAds();
         break;
-    case RewardType::HPBOOST: RecordLinks::AddBooster(0, amount); break;
-    case RewardType::DMGBOOST: RecordLinks::AddBooster(1, amount); break;
-    case RewardType::MPBOOST: RecordLinks::AddBooster(2, amount); break;
-    case RewardType::JSBOOST: RecordLinks::AddBooster(3, amount); break;
+    case RewardType::HPBOOST: RecordServices::I().AddBooster(0, amount); break;
+    case RewardType::DMGBOOST: RecordServices::I().AddBooster(1, amount); break;
+    case RewardType::MPBOOST: RecordServices::I().AddBooster(2, amount); break;
+    case RewardType::JSBOOST: RecordServices::I().AddBooster(3, amount); break;
     case RewardType::PART:
         UnlockPart(amount, unlockReason, location);
         MarkChanged();
@@ -242,12 +251,12 @@ void GameData::ClaimReward(RewardType rewardType, int amount, const std::string&
 }
 
 void GameData::SendCurrencyEvent(bool earn, const char* currency, int amount, const std::string& reason) {
-    std::optional<RecordLinks::Params> params;
+    std::optional<TrackingParams> params;
     const GameMode mode = Data().CurrentGameMode;
     if (mode == GameMode::VERSUS || mode == GameMode::STORY)
-        params = RecordLinks::Params{{"max_level", std::to_string(Data().StoryModeProgress)}};
-    if (earn) RecordLinks::CloudEarnVirtualCurrency(currency, amount, reason, params);
-    else RecordLinks::CloudSpendVirtualCurrency(currency, amount, reason, params);
+        params.emplace()["max_level"] = Data().StoryModeProgress;
+    if (earn) RecordServices::I().CloudEarnVirtualCurrency(currency, amount, reason, params);
+    else RecordServices::I().CloudSpendVirtualCurrency(currency, amount, reason, params);
 }
 
 void GameData::AddSoftCurrency(int amount, const std::string& reason, bool canActiveEvent) {
@@ -302,19 +311,19 @@ bool GameData::UseHardCurrency(int amount, const std::string& reason, const std:
 std::shared_ptr<PartUnlockSave> GameData::GetPartUnlockSave(int partId) {
     for (const auto& r : Data().partsUnlock)
         if (r && r->partId == partId) return r;
-    const RecordLinks::PartFacts facts = RecordLinks::Facts(RecordLinks::GetPartById(partId)); // throws when unknown
-    auto record = std::make_shared<PartUnlockSave>(PartUnlockSave{partId, 0, facts.unlockType == eUnlockType::Free});
+    const ConfigPart& part = Characters().GetPartById(partId); // throws for an id outside the table
+    auto record = std::make_shared<PartUnlockSave>(PartUnlockSave{partId, 0, part.unlockType == eUnlockType::Free});
     Data().partsUnlock.push_back(record);
     MarkChanged();
     return record;
 }
 
 void GameData::UnlockPart(int partId, eUnlockType reason, const std::string& local) {
-    const RecordLinks::PartFacts facts = RecordLinks::Facts(RecordLinks::GetPartById(partId));
+    const ConfigPart& facts = Characters().GetPartById(partId);
     std::shared_ptr<PartUnlockSave> record = GetPartUnlockSave(partId);
     if (!record->unlocked) {
         record->unlocked = true;
-        if (reason != eUnlockType::Free) RecordLinks::TrackUnlockPart(partId, reason, local);
+        if (reason != eUnlockType::Free) RecordServices::I().TrackUnlockPart(partId, reason, local);
         auto& rarities = Data().listRarities;
         if (facts.partType == ePartType::Body &&
             std::find(rarities.begin(), rarities.end(), facts.rarity) == rarities.end()) {
@@ -322,8 +331,11 @@ void GameData::UnlockPart(int partId, eUnlockType reason, const std::string& loc
             std::sort(rarities.begin(), rarities.end());
             if (rarities.back() == facts.rarity) {
                 // No up-level record for this rarity at this difficulty keeps the opponents as they are.
-                if (auto percent = RecordLinks::UpLevelPercent(facts.rarity, GetDifficulty(Data().CurrentGameMode)))
-                    Data().percentUpNpc = *percent;
+                const ConfigUpLevelNpcRecord* upLevel =
+                    ConfigDataManager::configUpLevelNpc
+                        ? ConfigDataManager::configUpLevelNpc->Get(facts.rarity, GetDifficulty(Data().CurrentGameMode))
+                        : nullptr;
+                if (upLevel) Data().percentUpNpc = upLevel->percentUpNpc;
             }
         }
     }
@@ -411,12 +423,12 @@ void GameData::ResetAllListClaimedBP_New() {
 // ---- watch-ads pack promotion -------------------------------------------------------------------------------
 
 void GameData::RecheckAdPack() {
-    const RecordLinks::AdsPackSettings settings = RecordLinks::AdsPackRemote();
+    const AdsPackSettings settings = RecordServices::I().AdsPackRemote();
     AdsPackProgress& progress = Data().PromoAdsPackProgress;
     if (!settings.featureAvailable || progress.ended) return;
-    const DateTime now = RecordLinks::Now();
+    const DateTime now = RecordServices::I().Now();
     if (!progress.started) {
-        if (RecordLinks::PlayedDay() < settings.availableDay) return;
+        if (RecordServices::I().PlayedDay() < settings.availableDay) return;
         progress.startTime = now.ToFileTimeUtc();
         progress.started = true;
         MarkChanged();
@@ -434,7 +446,7 @@ void GameData::RecheckAdPack() {
 bool GameData::IsAdsPromoRunning() const {
     const AdsPackProgress& progress = Data().PromoAdsPackProgress;
     if (!progress.started || progress.ended || !hasParseAdsPromoDate || !AdsPromoEndDate) return false;
-    return RecordLinks::Now() < *AdsPromoEndDate;
+    return RecordServices::I().Now() < *AdsPromoEndDate;
 }
 
 int GameData::GetAdsPromoPackWatched(const std::string& packName) const {
@@ -452,7 +464,7 @@ bool GameData::ClaimAdsPromoPack(const std::string& packName, const std::string&
     if (catalogue == nullptr || !catalogue->IsKnownPack(packName)) return false;
     if (catalogue->IsOwnedPack(packName)) return true;
     const ShopPackInfo* pack = catalogue->FindPack(packName);
-    const std::optional<int> price = RecordLinks::AdsPackPrice(packName);
+    const std::optional<int> price = RecordServices::I().AdsPackPrice(packName);
     if (pack == nullptr || !price) return false;
     if (GetAdsPromoPackWatched(packName) < *price) return false;
 
@@ -461,7 +473,7 @@ bool GameData::ClaimAdsPromoPack(const std::string& packName, const std::string&
             if (catalogue->GrantPremiumBattlePass) catalogue->GrantPremiumBattlePass(true);
             else engine::Log::Warning("ClaimAdsPromoPack: the shop grants no battle pass");
         } else if (reward.name == "removeads") {
-            RecordLinks::PurchaseRemoveAds();
+            RecordServices::I().PurchaseRemoveAds();
         } else if (reward.name == "doublegold") {
             if (catalogue->GrantDoubleGold) catalogue->GrantDoubleGold();
             else engine::Log::Warning("ClaimAdsPromoPack: the shop grants no double coins");
@@ -472,8 +484,9 @@ bool GameData::ClaimAdsPromoPack(const std::string& packName, const std::string&
         } else if (reward.name == "part") {
             UnlockPart(reward.amount, eUnlockType::Ads, location);
         } else if (reward.name == "character") {
-            for (int partId : RecordLinks::PartIdsOfCharacter(reward.amount)) UnlockPart(partId, eUnlockType::Ads, location);
-            RecordLinks::TrackUnlockCharacter(reward.amount, eUnlockType::Ads, location);
+            for (const ConfigPart* p : Characters().GetPartsByCharacterId(reward.amount))
+                UnlockPart(p->partId, eUnlockType::Ads, location);
+            RecordServices::I().TrackUnlockCharacter(reward.amount, eUnlockType::Ads, location);
         } else if (reward.name == "gold") {
             AddSoftCurrency(reward.amount, "Ads", false);
         }

@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "data/record/GameData.h"
-#include "data/record/RecordLinks.h"
+#include "data/record/RecordServices.h"
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/LevelOfferInfo.h"
 #include "engine/core/Time.h"
-
-const std::vector<std::string> GlobalInfo::DefaultPackageNames = {"starterpack", "universalpack", "monterpack",
-                                                                 "comicpack",   "commonpack",    "weaponpack"};
 
 void GlobalInfo::ResetRunState() {
     listPackageName = DefaultPackageNames;
@@ -52,9 +49,6 @@ void GlobalInfo::ResetRunState() {
 }
 
 namespace {
-// Static initialisation of the pack list, which the class's inline member cannot take from a sibling.
-const bool kPackListReady = (GlobalInfo::listPackageName = GlobalInfo::DefaultPackageNames, true);
-
 GameData& Record() {
     GameData* data = GameData::I();
     if (data == nullptr) throw std::logic_error("no player record in the scene");
@@ -95,19 +89,19 @@ bool GlobalInfo::canShowEffectBoss() {
 
 void GlobalInfo::CheckCounterDailyTask(eDailyTaskType taskType) {
     if (!canEnableDailyTask || taskType == eDailyTaskType::None || taskType == eDailyTaskType::Num) return;
-    RecordLinks::CounterDailyTask(static_cast<int>(taskType));
+    RecordServices::I().CounterDailyTask(static_cast<int>(taskType));
 }
 
 bool GlobalInfo::CheckClaimAllTask() {
     const int rows = ConfigDataManager::configDailyTask ? static_cast<int>(ConfigDataManager::configDailyTask->records.size()) : 0;
     if (rows == 0) return false;
     for (int row = 0; row < rows; ++row)
-        if (!RecordLinks::GetClaimDailyTask(row)) return false;
+        if (!RecordServices::I().GetClaimDailyTask(row)) return false;
     return true;
 }
 
 bool GlobalInfo::CheckAllIsClaimedBP_New() {
-    const int columns = RecordLinks::BattlePassColumns();
+    const int columns = RecordServices::I().BattlePassColumns();
     if (columns <= 0) return false;
     GameData& d = Record();
     // The battle-pass menu grows the lists before it counts columns; a shorter list means unclaimed columns.
@@ -146,7 +140,7 @@ void GlobalInfo::CheckShowAdsInterGoToMenu() {
     }
     ++counterGotoMenu;
     if (counterGotoMenu % 3 == 0)
-        RecordLinks::ShowInter([] { disableShowAdsInterGoToMenu = false; }, UIEditHeroMenu, true);
+        RecordServices::I().ShowInter([] { disableShowAdsInterGoToMenu = false; }, UIEditHeroMenu, true);
 }
 
 // ---- names and kinds -------------------------------------------------------------------------------------------
@@ -222,7 +216,7 @@ void GlobalInfo::EventShowRewardPopup(const std::vector<RewardData>& listRewardD
         GameData& d = Record();
         for (const RewardData& r : rewards) d.ClaimReward(r._Type, r._Amount, reason, local);
     }
-    if (canShowPopup) RecordLinks::PushRewardPopup(std::move(rewards), std::move(action));
+    if (canShowPopup) RecordServices::I().PushRewardPopup(std::move(rewards), std::move(action));
     else if (action) action();
 }
 
@@ -243,8 +237,10 @@ std::vector<RewardData> GlobalInfo::GetListRewardPack(const ShopPackInfo& packag
         case RewardType::COIN: d.AddSoftCurrency(bonus._Amount, "IAP", false); break;
         case RewardType::PART: d.UnlockPart(bonus._Amount, eUnlockType::IAP, local); break;
         case RewardType::CHARACTER:
-            for (int partId : RecordLinks::PartIdsOfCharacter(bonus._Amount)) d.UnlockPart(partId, eUnlockType::IAP, local);
-            RecordLinks::TrackUnlockCharacter(bonus._Amount, eUnlockType::IAP, local);
+            if (ConfigDataManager::configCharacters)
+                for (const ConfigPart* p : ConfigDataManager::configCharacters->GetPartsByCharacterId(bonus._Amount))
+                    d.UnlockPart(p->partId, eUnlockType::IAP, local);
+            RecordServices::I().TrackUnlockCharacter(bonus._Amount, eUnlockType::IAP, local);
             break;
         default: break; // shown only
         }
