@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
+
+KF_REGISTER_COMPONENT(Camera)
 
 namespace {
 // Camera pose without scale: a scaled parent must not stretch the view.

@@ -24,15 +24,13 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    int clearFlags = int(ClearFlags::SolidColor);
+    ClearFlags clearFlags = ClearFlags::SolidColor;
     uint32_t cullingMask = 0xFFFFFFFFu; // layers drawn
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f}; // viewport: x, y, width, height in 0..1, origin bottom-left
     float depth = 0.0f;                       // cameras draw in increasing depth
 
     KF_FIELDS(Camera, orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, backgroundColor,
               clearFlags, cullingMask, rect, depth)
-
-    std::string TypeName() const override { return "Camera"; }
 
     // The enabled camera on an active object tagged "MainCamera" (first in hierarchy order), or null.
     static Camera* Main();

@@ -13,7 +13,7 @@ void FrameRenderer::Render(Renderer& renderer) {
     renderer.BeginFrame();
     Screen::SetSize(renderer.Width(), renderer.Height());
     std::vector<Camera*> cameras = options.drawWorld ? Camera::AllCameras() : std::vector<Camera*>{};
-    if (cameras.empty() || Camera::ClearFlags(cameras.front()->clearFlags) != Camera::ClearFlags::SolidColor)
+    if (cameras.empty() || cameras.front()->clearFlags != Camera::ClearFlags::SolidColor)
         renderer.Clear(options.noCameraColor);
     for (Camera* camera : cameras) {
         WorldPainter painter(renderer, *camera, RenderSettings::Current());

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/WorldPainter.h"
 
 namespace engine {
+
+KF_REGISTER_COMPONENT(ShapeRenderer)
 
 void ShapeRenderer::Draw(WorldPainter& painter) {
     const Transform& t = GetTransform();
     float ppu = std::max(painter.PixelsPerUnit(t, {1, 0, 0}), painter.PixelsPerUnit(t, {0, 1, 0}));
     PixelRect box{offset.x - size.x * 0.5f, offset.y - size.y * 0.5f, size.x, size.y};
-    switch (Shape(shape)) {
+    switch (shape) {
     case Shape::Quad:
         if (outline) {
             for (auto& strip : ShapeGeometry::FrameStrips(box, thickness)) painter.FillLocalPolygon(t, strip, color, receiveFog);

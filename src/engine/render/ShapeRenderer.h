@@ -14,7 +14,7 @@ class ShapeRenderer : public WorldRenderer {
 public:
     enum class Shape { Quad = 0, Circle = 1, Capsule = 2, Line = 3 };
 
-    int shape = int(Shape::Quad);
+    Shape shape = Shape::Quad;
     glm::vec2 size{1.0f, 1.0f};
     glm::vec2 offset{0.0f, 0.0f};
     glm::vec2 lineStart{-0.5f, 0.0f};
@@ -24,7 +24,6 @@ public:
 
     KF_FIELDS_DERIVED(ShapeRenderer, WorldRenderer, shape, size, offset, lineStart, lineEnd, thickness, outline)
 
-    std::string TypeName() const override { return "ShapeRenderer"; }
     void Draw(WorldPainter& painter) override;
 };
 

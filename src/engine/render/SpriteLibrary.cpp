@@ -118,6 +118,16 @@ std::vector<std::string> SpriteLibrary::LoadJson(const Json& json, const std::st
                 s.icon = ic->get<std::string>();
             }
         }
+        if (auto sz = e.find("size"); sz != e.end()) {
+            bool good = sz->is_array() && sz->size() == 2 && (*sz)[0].is_number() && (*sz)[1].is_number() &&
+                        (*sz)[0].get<double>() > 0 && (*sz)[1].get<double>() > 0;
+            if (!good) {
+                fail(at + ".size", "expected [width, height] in pixels, both above 0");
+                ok = false;
+            } else {
+                s.size = glm::vec2((*sz)[0].get<float>(), (*sz)[1].get<float>());
+            }
+        }
         if (!ok) continue;
         if (mSprites.count(s.name)) {
             fail(at + ".name", "duplicate sprite \"" + s.name + "\" (the first one is kept)");
@@ -158,6 +168,12 @@ const PlaceholderSprite& SpriteLibrary::Find(const std::string& name) {
         it = mUnknown.emplace(name, std::move(s)).first;
     }
     return it->second;
+}
+
+std::optional<glm::vec2> SpriteLibrary::NativeSize(const std::string& name) const {
+    auto it = mSprites.find(name);
+    if (it == mSprites.end()) return std::nullopt;
+    return it->second.size;
 }
 
 void SpriteLibrary::Add(PlaceholderSprite sprite) {

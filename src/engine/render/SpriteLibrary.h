@@ -2,9 +2,11 @@
 // Placeholder sprites: there is no art, so a sprite name maps to a colour, a shape and an icon text, read
 // from assets/UI/Sprites.json:
 //   {"sprites":[{"name":"btn_fight","color":"#E04F2BFF","shape":"rounded","icon":"FIGHT"}]}
-// An unknown name draws as a grey rectangle with the name as its icon text. A bad entry is reported with the
-// file and JSON path and skipped; the good entries still load.
+// An entry may give the sprite's native size in pixels ("size":[w,h]) for aspect-keeping images and native
+// sizing. An unknown name draws as a grey rectangle with the name as its icon text. A bad entry is reported
+// with the file and JSON path and skipped; the good entries still load.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct PlaceholderSprite {
     glm::vec4 color{1.0f};
     Shape shape = Shape::Rect;
     std::string icon;
+    std::optional<glm::vec2> size; // native pixels, when the table gives them
     bool known = true; // false for the grey stand-in of a name the table lacks
 };
 
@@ -40,6 +43,8 @@ public:
 
     // The placeholder of a name; unknown names give the grey stand-in (the same object every time).
     const PlaceholderSprite& Find(const std::string& name);
+    // Native size of a known sprite that has one.
+    std::optional<glm::vec2> NativeSize(const std::string& name) const;
     bool Contains(const std::string& name) const { return mSprites.count(name) != 0; }
     void Add(PlaceholderSprite sprite);
     size_t Count() const { return mSprites.size(); }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpritePainter.h"
 #include "engine/render/WorldPainter.h"
 
 namespace engine {
+
+KF_REGISTER_COMPONENT(SpriteRenderer)
 
 void SpriteRenderer::Draw(WorldPainter& painter) {
     const Transform& t = GetTransform();

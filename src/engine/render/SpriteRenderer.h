@@ -19,7 +19,6 @@ public:
 
     KF_FIELDS_DERIVED(SpriteRenderer, WorldRenderer, sprite, size, showIcon)
 
-    std::string TypeName() const override { return "SpriteRenderer"; }
     void Draw(WorldPainter& painter) override;
 };
 

@@ -135,7 +135,7 @@ void WorldPainter::DrawWorldText(const glm::vec3& at, const std::string& text, f
 void WorldPainter::DrawAll() {
     PixelRect view = ViewportPixels();
     mRenderer.PushClip(view);
-    auto clear = Camera::ClearFlags(mCamera.clearFlags);
+    auto clear = mCamera.clearFlags;
     if (clear == Camera::ClearFlags::SolidColor) {
         glm::vec4 bg = mCamera.backgroundColor;
         bg.a = 1.0f;

@@ -1,8 +1,11 @@
 #include "engine/render/WorldText.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/WorldPainter.h"
 
 namespace engine {
+
+KF_REGISTER_COMPONENT(WorldText)
 
 void WorldText::Draw(WorldPainter& painter) {
     const Transform& t = GetTransform();

@@ -20,7 +20,6 @@ public:
 
     KF_FIELDS_DERIVED(WorldText, WorldRenderer, text, characterSize, anchor, bold)
 
-    std::string TypeName() const override { return "WorldText"; }
     void Draw(WorldPainter& painter) override;
 };
 

@@ -12,7 +12,7 @@ using SpriteTable = rendertest::RenderTest;
 
 TEST_F(SpriteTable, ReadsEveryFieldOfAnEntry) {
     SpriteLibrary lib;
-    auto errors = lib.LoadJson(Json::parse(R"({"sprites":[{"name":"btn_fight","color":"#E04F2B80","shape":"circle","icon":"FIGHT"}]})"), "x.json");
+    auto errors = lib.LoadJson(Json::parse(R"({"sprites":[{"name":"btn_fight","color":"#E04F2B80","shape":"circle","icon":"FIGHT","size":[300,100]}]})"), "x.json");
     ASSERT_TRUE(errors.empty());
     const PlaceholderSprite& s = lib.Find("btn_fight");
     EXPECT_TRUE(s.known);
@@ -20,6 +20,9 @@ TEST_F(SpriteTable, ReadsEveryFieldOfAnEntry) {
     EXPECT_EQ(s.icon, "FIGHT");
     EXPECT_NEAR(s.color.r, 0xE0 / 255.0f, 1e-6);
     EXPECT_NEAR(s.color.a, 0x80 / 255.0f, 1e-6);
+    ASSERT_TRUE(lib.NativeSize("btn_fight"));
+    EXPECT_EQ(*lib.NativeSize("btn_fight"), glm::vec2(300, 100));
+    EXPECT_FALSE(lib.NativeSize("other"));
 }
 
 TEST_F(SpriteTable, BadEntriesAreReportedWithTheirPathAndSkipped) {
@@ -31,15 +34,17 @@ TEST_F(SpriteTable, BadEntriesAreReportedWithTheirPathAndSkipped) {
         {"color":"#FFFFFF"},
         7,
         {"name":"good","color":"#FFFFFF"},
-        {"name":"bad_icon","icon":5}
+        {"name":"bad_icon","icon":5},
+        {"name":"bad_size","size":[0,10]}
     ]})"), "UI/Sprites.json");
-    ASSERT_EQ(errors.size(), 6u);
+    ASSERT_EQ(errors.size(), 7u);
     EXPECT_EQ(errors[0], "UI/Sprites.json: $.sprites[1].color: expected \"#RRGGBB\" or \"#RRGGBBAA\"");
     EXPECT_NE(errors[1].find("$.sprites[2].shape"), std::string::npos);
     EXPECT_NE(errors[2].find("$.sprites[3].name"), std::string::npos);
     EXPECT_NE(errors[3].find("$.sprites[4]: expected an object"), std::string::npos);
     EXPECT_NE(errors[4].find("$.sprites[5].name: duplicate sprite \"good\""), std::string::npos);
     EXPECT_NE(errors[5].find("$.sprites[6].icon"), std::string::npos);
+    EXPECT_NE(errors[6].find("$.sprites[7].size: expected [width, height]"), std::string::npos);
     EXPECT_EQ(lib.Count(), 1u);
     EXPECT_NEAR(lib.Find("good").color.b, 0x33 / 255.0f, 1e-6); // the first entry wins
     EXPECT_FALSE(lib.Find("bad_color").known);

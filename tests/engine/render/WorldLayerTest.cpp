@@ -31,7 +31,7 @@ protected:
         o->GetTransform().SetPosition(pos);
         auto* s = o->AddComponent<ShapeRenderer>();
         s->color = color;
-        s->shape = int(kind);
+        s->shape = kind;
         return s;
     }
     glm::u8vec4 Pixel(int x, int y) { return mRenderer->ReadPixel(x, y); }
@@ -211,6 +211,43 @@ TEST_F(WorldLayer, NoCameraClearsToTheEmptyColour) {
     mFrame.options.noCameraColor = {0.2f, 0.2f, 0.2f, 1};
     Render();
     EXPECT_TRUE(Near(Pixel(100, 50), Rgba(51, 51, 51)));
+}
+
+} // namespace
+
+#include "engine/data/Template.h"
+
+namespace {
+
+TEST_F(WorldLayer, TemplatesBuildCamerasAndWorldRenderers) {
+    mCamera->SetEnabled(false);
+    auto tpl = Template::FromText(R"({
+        "name": "Stage",
+        "children": [
+            {"name": "Cam", "transform": {"position": [0, 0, -10]},
+             "components": [{"type": "Camera", "orthographicSize": 2.5, "backgroundColor": [0, 0, 1, 1], "clearFlags": 0}]},
+            {"name": "Head", "transform": {"position": [1, 0, 0]},
+             "components": [{"type": "ShapeRenderer", "shape": 1, "size": [1, 1], "color": [1, 0, 0, 1], "sortingOrder": 2}]},
+            {"name": "Flag", "components": [{"type": "SpriteRenderer", "sprite": "green_rect", "size": [0.5, 0.5]}]},
+            {"name": "Tag", "components": [{"type": "WorldText", "text": "P1", "characterSize": 0.3}]}
+        ]})", "stage.json");
+    ASSERT_TRUE(tpl);
+    std::vector<TemplateError> errors;
+    ASSERT_TRUE(tpl->Instantiate(nullptr, &errors));
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].Text());
+    Render();
+    // 2.5 half-height over 100 pixels: 20 pixels per unit.
+    EXPECT_TRUE(Near(Pixel(120, 50), Rgba(255, 0, 0)));
+    EXPECT_TRUE(Near(Pixel(5, 5), Rgba(0, 0, 255)));
+    EXPECT_TRUE(Near(Pixel(96, 46), Rgba(0, 255, 0)));
+}
+
+TEST_F(WorldLayer, ATemplateWithABadFieldNamesIt) {
+    auto tpl = Template::FromText(R"({"components": [{"type": "ShapeRenderer", "colour": [1, 0, 0, 1]}]})", "bad.json");
+    ASSERT_TRUE(tpl);
+    auto errors = tpl->Check();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Text(), "bad.json: $.components[0].colour: unknown field");
 }
 
 } // namespace
