@@ -11,8 +11,11 @@
 #include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
+
+KF_REGISTER_COMPONENT(GameData)
 
 namespace {
 

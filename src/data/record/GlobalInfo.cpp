@@ -9,6 +9,9 @@
 #include "data/tables/ConfigDataManager.h"
 #include "economy/LevelOfferInfo.h"
 #include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
+
+KF_REGISTER_COMPONENT(GlobalInfo)
 
 void GlobalInfo::ResetRunState() {
     listPackageName = DefaultPackageNames;

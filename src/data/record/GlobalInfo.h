@@ -22,7 +22,10 @@
 #include "framework/singleton/SingletonMono.h"
 #include "framework/time/DateTime.h"
 
+#include "data/tables/AssetRef.h"
 #include "data/tables/ConfigBigBossInfo.h"
+#include "data/tables/HitEvent.h"
+#include "engine/tween/Ease.h"
 #include "data/tables/ConfigShowNpcOnMatch.h"
 
 class LevelOfferInfo;
@@ -153,8 +156,24 @@ public:
     // Every static back to its start value (application start; tests).
     static void ResetRunState();
 
-    // ---- scene values ----
+    // ---- scene values (set in the start scene's template) ----
+    MaterialRef GreyMaterial;
+    MaterialRef platformWhite;
+    MaterialRef platformYellow;
+    PunchShakeInfo cameraShakeFallHitGround;
+    engine::Ease easeTypeRotateAnglePartMain = engine::Ease::InOutSine;
+    glm::vec3 rotateAnglePartMain{0.0f, 30.0f, 0.0f};
+    float durationRotateAnglePartMain = 2.0f;
+    int32_t layerGround = 0;        // layer masks of the fighters' probes
+    int32_t layerWall = 0;
+    int32_t layerNoneCharacter = 0;
+    SpriteRef spriteHp;
+    SpriteRef spriteDmg;
     std::array<int, 4> arrayAmountGold{10, 50, 250, 500};
+
+    KF_FIELDS(GlobalInfo, GreyMaterial, platformWhite, platformYellow, cameraShakeFallHitGround,
+              easeTypeRotateAnglePartMain, rotateAnglePartMain, durationRotateAnglePartMain, layerGround, layerWall,
+              layerNoneCharacter, spriteHp, spriteDmg, arrayAmountGold)
 
     // ---- shared operations ----
     static float MultipX2Dame() { return canMultipDame ? 2.0f : 1.0f; }

@@ -370,3 +370,31 @@ TEST_F(TimedOps, DeclineButtonShowsAfterOneAndAHalfSeconds) {
 }
 
 } // namespace
+
+#include "engine/data/Template.h"
+
+namespace {
+
+TEST_F(RunChecks, SceneValuesComeFromTheStartSceneTemplate) {
+    auto tpl = engine::Template::FromText(R"({"name": "Managers", "components": [
+        {"type": "GameData"},
+        {"type": "GlobalInfo", "GreyMaterial": "mat_grey", "spriteHp": "icon_hp", "layerGround": 512,
+         "arrayAmountGold": [5, 40, 200, 400], "rotateAnglePartMain": [0, 45, 0],
+         "cameraShakeFallHitGround": {"directorShake": [0, 0.4], "durationShake": 0.3}}]})");
+    ASSERT_TRUE(tpl);
+    std::vector<engine::TemplateError> errors;
+    engine::GameObject* managers = tpl->Instantiate(nullptr, &errors);
+    EXPECT_TRUE(errors.empty());
+    auto* info = managers->GetComponent<GlobalInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GreyMaterial.name, "mat_grey");
+    EXPECT_EQ(info->spriteHp.name, "icon_hp");
+    EXPECT_EQ(info->layerGround, 512);
+    EXPECT_EQ(info->GoldImageIndex(45), 1);
+    EXPECT_FLOAT_EQ(info->rotateAnglePartMain.y, 45.0f);
+    EXPECT_FLOAT_EQ(info->cameraShakeFallHitGround.durationShake, 0.3f);
+    EXPECT_NE(managers->GetComponent<GameData>(), nullptr);
+    EXPECT_EQ(GameData::I(), data) << "a second record owner does not take over";
+}
+
+} // namespace
