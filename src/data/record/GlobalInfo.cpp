@@ -9,6 +9,8 @@
 #include "data/tables/ConfigDataManager.h"
 #include "economy/LevelOfferInfo.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/data/ComponentRegistry.h"
 
 KF_REGISTER_COMPONENT(GlobalInfo)
@@ -291,4 +293,14 @@ void GlobalInfo::SetImageGold(const std::vector<engine::GameObject*>& images, in
     const int shown = GoldImageIndex(amount);
     for (size_t i = 0; i < images.size(); ++i)
         if (images[i]) images[i]->SetActive(static_cast<int>(i) == shown);
+}
+
+int GlobalInfo::PreloadRenderObject(engine::GameObject* obj) {
+    if (obj == nullptr) return 0;
+    int count = 0;
+    for (engine::SpriteRenderer* r : obj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        ++count;
+        if (!r->sprite.empty()) engine::SpriteLibrary::I().Find(r->sprite);
+    }
+    return count;
 }

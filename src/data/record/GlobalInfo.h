@@ -221,6 +221,9 @@ public:
     static engine::Routine CR_DelayCheckTimeScale(std::function<void()> callback);
     // Shows a decline button after DurationToShowNoThanks seconds of game time.
     static engine::Routine CheckShowNoThanks(engine::Ref<engine::GameObject> button);
+    // Warms the sprites drawn under the object (inactive ones too) so the first frame that shows it does not
+    // stall; returns how many sprite renderers were looked at.
+    static int PreloadRenderObject(engine::GameObject* obj);
     // The coin pile for an amount: the last threshold reached (0 when none).
     int GoldImageIndex(int amount) const;
     void SetImageGold(const std::vector<engine::GameObject*>& images, int amount) const;

@@ -398,3 +398,21 @@ TEST_F(RunChecks, SceneValuesComeFromTheStartSceneTemplate) {
 }
 
 } // namespace
+
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+TEST(SharedOps, PreloadLooksAtHiddenRenderersToo) {
+    engine::Engine engine;
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    engine::GameObject* arm = engine::GameObject::Create("Arm", model);
+    engine::GameObject* hidden = engine::GameObject::Create("Hidden", arm);
+    model->AddComponent<engine::SpriteRenderer>()->sprite = "btn_fight";
+    hidden->AddComponent<engine::SpriteRenderer>()->sprite = "icon_hp";
+    hidden->SetActive(false);
+    EXPECT_EQ(GlobalInfo::PreloadRenderObject(model), 2);
+    EXPECT_EQ(GlobalInfo::PreloadRenderObject(nullptr), 0);
+}
+
+} // namespace
