@@ -8,6 +8,7 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/LevelOfferInfo.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -219,7 +220,15 @@ void GlobalInfo::EventShowRewardPopup(const std::vector<RewardData>& listRewardD
     std::vector<RewardData> rewards = MergeRewards(listRewardDatas, canRewardChar);
     if (canClaim) {
         GameData& d = Record();
-        for (const RewardData& r : rewards) d.ClaimReward(r._Type, r._Amount, reason, local);
+        // One bad entry (a part id the table lacks) must not cost the player the rest of the list.
+        for (const RewardData& r : rewards) {
+            try {
+                d.ClaimReward(r._Type, r._Amount, reason, local);
+            } catch (const std::exception& e) {
+                engine::Log::Error("reward ", static_cast<int>(r._Type), " x", r._Amount, " at ", local,
+                                   " was not granted: ", e.what());
+            }
+        }
     }
     if (canShowPopup) RecordServices::I().PushRewardPopup(std::move(rewards), std::move(action));
     else if (action) action();

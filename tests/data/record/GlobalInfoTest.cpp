@@ -416,3 +416,23 @@ TEST(SharedOps, PreloadLooksAtHiddenRenderersToo) {
 }
 
 } // namespace
+
+#include "engine/core/Log.h"
+
+namespace {
+
+TEST_F(RewardHub, ABadEntryIsReportedAndTheRestStillGranted) {
+    engine::LogCapture log;
+    int actions = 0;
+    GlobalInfo::EventShowRewardPopup({{RewardType::PART, 9999}, {RewardType::COIN, 40}, {RewardType::PART, 41}}, "Coin",
+                                     "Popup/WinPopup", [&] { ++actions; }, true, true, true);
+    EXPECT_EQ(data->GetSoftCurrency(), 40);
+    EXPECT_TRUE(Unlocked(41));
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("was not granted"));
+    ASSERT_EQ(services->lastPopupRewards.size(), 3u) << "the popup still opens";
+    services->lastPopupAction();
+    EXPECT_EQ(actions, 1);
+}
+
+} // namespace
