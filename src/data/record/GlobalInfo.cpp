@@ -99,7 +99,8 @@ void GlobalInfo::CheckCounterDailyTask(eDailyTaskType taskType) {
 }
 
 bool GlobalInfo::CheckClaimAllTask() {
-    const int rows = ConfigDataManager::configDailyTask ? static_cast<int>(ConfigDataManager::configDailyTask->records.size()) : 0;
+    const int rows =
+        ConfigDataManager::configDailyTask ? static_cast<int>(ConfigDataManager::configDailyTask->records.size()) : 0;
     if (rows == 0) return false;
     for (int row = 0; row < rows; ++row)
         if (!RecordServices::I().GetClaimDailyTask(row)) return false;
@@ -163,33 +164,48 @@ RewardType GlobalInfo::GetCoverRewardType(const std::string& text) {
 
 BoosterType GlobalInfo::GetCoverBoosterType(RewardType rewardType) {
     switch (rewardType) {
-    case RewardType::HPBOOST: return BoosterType::HP;
-    case RewardType::DMGBOOST: return BoosterType::DMG;
-    case RewardType::MPBOOST: return BoosterType::MP;
-    case RewardType::JSBOOST: return BoosterType::JS;
-    default: return BoosterType::None;
+    case RewardType::HPBOOST:
+        return BoosterType::HP;
+    case RewardType::DMGBOOST:
+        return BoosterType::DMG;
+    case RewardType::MPBOOST:
+        return BoosterType::MP;
+    case RewardType::JSBOOST:
+        return BoosterType::JS;
+    default:
+        return BoosterType::None;
     }
 }
 
 std::string GlobalInfo::GetCoverBoosterContentXlat(BoosterType boosterType) {
     switch (boosterType) {
-    case BoosterType::HP: return "Hp booster";
-    case BoosterType::DMG: return "Dmg booster";
-    case BoosterType::MP: return "FULL ENERGY";
-    case BoosterType::JS: return "Justice booster";
-    default: return {};
+    case BoosterType::HP:
+        return "Hp booster";
+    case BoosterType::DMG:
+        return "Dmg booster";
+    case BoosterType::MP:
+        return "FULL ENERGY";
+    case BoosterType::JS:
+        return "Justice booster";
+    default:
+        return {};
     }
 }
 
 std::string GlobalInfo::GetCoverNamePartContentXlat(ePartType partType) {
     switch (partType) {
-    case ePartType::Body: return "BODY";
-    case ePartType::Head: return "HEAD";
+    case ePartType::Body:
+        return "BODY";
+    case ePartType::Head:
+        return "HEAD";
     case ePartType::R_Hand:
-    case ePartType::L_Hand: return "ARM";
+    case ePartType::L_Hand:
+        return "ARM";
     case ePartType::R_Foot:
-    case ePartType::L_Foot: return "LEG";
-    default: return {};
+    case ePartType::L_Foot:
+        return "LEG";
+    default:
+        return {};
     }
 }
 
@@ -248,15 +264,20 @@ std::vector<RewardData> GlobalInfo::GetListRewardPack(const ShopPackInfo& packag
         const RewardData& bonus = packageInfo.bonus;
         list.push_back(bonus);
         switch (bonus._Type) {
-        case RewardType::COIN: d.AddSoftCurrency(bonus._Amount, "IAP", false); break;
-        case RewardType::PART: d.UnlockPart(bonus._Amount, eUnlockType::IAP, local); break;
+        case RewardType::COIN:
+            d.AddSoftCurrency(bonus._Amount, "IAP", false);
+            break;
+        case RewardType::PART:
+            d.UnlockPart(bonus._Amount, eUnlockType::IAP, local);
+            break;
         case RewardType::CHARACTER:
             if (ConfigDataManager::configCharacters)
                 for (const ConfigPart* p : ConfigDataManager::configCharacters->GetPartsByCharacterId(bonus._Amount))
                     d.UnlockPart(p->partId, eUnlockType::IAP, local);
             RecordServices::I().TrackUnlockCharacter(bonus._Amount, eUnlockType::IAP, local);
             break;
-        default: break; // shown only
+        default:
+            break; // shown only
         }
     }
     return list;

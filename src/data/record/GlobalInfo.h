@@ -164,7 +164,7 @@ public:
     engine::Ease easeTypeRotateAnglePartMain = engine::Ease::InOutSine;
     glm::vec3 rotateAnglePartMain{0.0f, 30.0f, 0.0f};
     float durationRotateAnglePartMain = 2.0f;
-    int32_t layerGround = 0;        // layer masks of the fighters' probes
+    int32_t layerGround = 0; // layer masks of the fighters' probes
     int32_t layerWall = 0;
     int32_t layerNoneCharacter = 0;
     SpriteRef spriteHp;
@@ -208,8 +208,8 @@ public:
 
     // ---- shared fight and screen operations ----
     // The forceInfo of the first entry whose weight equals the fighter's exactly, or null.
-    template <class List>
-    static auto GetForceOnWeight(const List& list, float weight) -> decltype(&list.begin()->forceInfo) {
+    template <class List> static auto GetForceOnWeight(const List& list, float weight)
+        -> decltype(&list.begin()->forceInfo) {
         for (const auto& entry : list)
             if (entry.weight == weight) return &entry.forceInfo;
         return nullptr;

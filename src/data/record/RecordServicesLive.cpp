@@ -72,7 +72,9 @@ int RecordServicesLive::PlayedDay() const { return DailyRewardManager::I()->Play
 
 void RecordServicesLive::CounterDailyTask(int index) { DailyRewardManager::I()->CounterDailyTask(index); }
 
-bool RecordServicesLive::GetClaimDailyTask(int index) const { return DailyRewardManager::I()->GetClaimDailyTask(index); }
+bool RecordServicesLive::GetClaimDailyTask(int index) const {
+    return DailyRewardManager::I()->GetClaimDailyTask(index);
+}
 
 // The battle-pass menu's column count; no battle-pass menu exists in this build yet, which reads as the
 // menu not having been built (no columns).
