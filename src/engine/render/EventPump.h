@@ -1,0 +1,49 @@
+#pragma once
+// Turns SDL events into engine events once per frame: closing the window asks the engine to quit (and sends
+// the quit to every component once), focus changes send focus, minimising pauses and restoring resumes.
+// Pointer, key and gamepad events go to the UI and to the game input.
+#include <functional>
+#include <map>
+
+#include <SDL2/SDL.h>
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Engine;
+
+class EventPump {
+public:
+    explicit EventPump(Engine& engine);
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
+
+    // Handles every pending SDL event.
+    void PumpAll();
+    void Handle(const SDL_Event& event);
+
+    // Window points to drawable pixels (differs on high-density displays).
+    void SetPointScale(glm::vec2 scale) { mPointScale = scale; }
+    // A window point as a screen point: pixels, origin bottom-left, y up.
+    glm::vec2 ToScreen(int x, int y) const;
+
+    bool Paused() const { return mPaused; }
+    bool QuitSent() const { return mQuitSent; }
+    size_t OpenControllers() const { return mControllers.size(); }
+
+    // Extra listener for every event (tools, tests).
+    std::function<void(const SDL_Event&)> onEvent;
+
+private:
+    void HandleWindow(const SDL_WindowEvent& w);
+    void Quit();
+
+    Engine& mEngine;
+    glm::vec2 mPointScale{1.0f, 1.0f};
+    bool mPaused = false;
+    bool mQuitSent = false;
+    std::map<SDL_JoystickID, SDL_GameController*> mControllers;
+};
+
+} // namespace engine
