@@ -21,7 +21,7 @@ public:
                ("kfight_tables_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(mDir);
         std::filesystem::create_directories(mDir);
-        for (const char* folder : {"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters"}) {
+        for (const char* folder : {"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters", "Scenes"}) {
             std::filesystem::path from = std::filesystem::path(mOldRoot) / folder;
             if (std::filesystem::exists(from))
                 std::filesystem::copy(from, mDir / folder, std::filesystem::copy_options::recursive);
