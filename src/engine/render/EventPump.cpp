@@ -1,16 +1,14 @@
 #include "engine/render/EventPump.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 
 EventPump::EventPump(Engine& engine) : mEngine(engine) {}
 
-EventPump::~EventPump() {
-    for (auto& [id, pad] : mControllers) SDL_GameControllerClose(pad);
-}
+EventPump::~EventPump() = default;
 
 void EventPump::PumpAll() {
     SDL_Event e;
@@ -58,21 +56,9 @@ void EventPump::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: Quit(); break;
     case SDL_WINDOWEVENT: HandleWindow(e.window); break;
-    case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            mControllers[id] = pad;
-            Log::Info("input: gamepad connected: ", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
-        }
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (auto it = mControllers.find(e.cdevice.which); it != mControllers.end()) {
-            SDL_GameControllerClose(it->second);
-            mControllers.erase(it);
-        }
-        break;
     default: break;
     }
+    Input::HandleSdlEvent(e);
     if (onEvent) onEvent(e);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Turns SDL events into engine events once per frame: closing the window asks the engine to quit (and sends
 // the quit to every component once), focus changes send focus, minimising pauses and restoring resumes.
-// Pointer, key and gamepad events go to the UI and to the game input.
+// Keyboard and gamepad events go to the game input (which also opens gamepads as they connect); pointer and
+// key events go to the UI.
 #include <functional>
-#include <map>
 
 #include <SDL2/SDL.h>
 #include <glm/glm.hpp>
@@ -14,6 +14,9 @@ class Engine;
 
 class EventPump {
 public:
+    // Runs before the other frame-start hooks, so input sampled this frame sees this frame's events.
+    static constexpr int kHookOrder = -1000;
+
     explicit EventPump(Engine& engine);
     ~EventPump();
     EventPump(const EventPump&) = delete;
@@ -30,7 +33,6 @@ public:
 
     bool Paused() const { return mPaused; }
     bool QuitSent() const { return mQuitSent; }
-    size_t OpenControllers() const { return mControllers.size(); }
 
     // Extra listener for every event (tools, tests).
     std::function<void(const SDL_Event&)> onEvent;
@@ -43,7 +45,6 @@ private:
     glm::vec2 mPointScale{1.0f, 1.0f};
     bool mPaused = false;
     bool mQuitSent = false;
-    std::map<SDL_JoystickID, SDL_GameController*> mControllers;
 };
 
 } // namespace engine

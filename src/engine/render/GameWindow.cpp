@@ -29,10 +29,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowSetting
     w->UpdatePointScale();
 
     GameWindow* self = w.get();
-    w->mPumpHook = engine.AddHook(FramePhase::FrameStart, [self] {
-        self->mEvents->PumpAll();
-        self->UpdatePointScale();
-    });
+    w->mPumpHook = engine.AddHook(
+        FramePhase::FrameStart,
+        [self] {
+            self->mEvents->PumpAll();
+            self->UpdatePointScale();
+        },
+        EventPump::kHookOrder);
     w->mRenderHook = engine.AddHook(FramePhase::Render, [self] {
         self->mFrame.Render(*self->mRenderer);
         self->mRenderer->Present();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/input/Input.h"
 #include "engine/render/EventPump.h"
 
 using namespace engine;
@@ -87,6 +88,26 @@ TEST_F(WindowEvents, EveryEventReachesTheExtraListener) {
     pump.Handle(key);
     pump.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_EQ(types, (std::vector<Uint32>{SDL_KEYDOWN, SDL_WINDOWEVENT}));
+}
+
+TEST_F(WindowEvents, KeysReachTheGameInputInTheFrameTheyArrive) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    EventPump pump(*mEngine);
+    Input::GetButton("ATK"); // makes the input manager: its sampling hook is added before the pump's
+    int hook = mEngine->AddHook(FramePhase::FrameStart, [&] { pump.PumpAll(); }, EventPump::kHookOrder);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_j;
+    key.key.keysym.scancode = SDL_SCANCODE_J;
+    SDL_PushEvent(&key);
+    mEngine->Tick();
+    EXPECT_TRUE(Input::GetButtonDown("ATK"));
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    mEngine->Tick();
+    EXPECT_TRUE(Input::GetButtonUp("ATK"));
+    mEngine->RemoveHook(hook);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 } // namespace
