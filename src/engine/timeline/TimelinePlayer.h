@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class Animator;
 class GameObject;
 
 enum class TimelineWrapMode { None = 0, Hold = 1, Loop = 2 };
@@ -71,8 +72,9 @@ public:
 
     // The timeline in use: the inline one, else the loaded file (nullptr when neither).
     const TimelineAsset* ActiveAsset();
-    // This player's own copy of its timeline (the file's tracks are copied into `asset` first), for code that
-    // changes clips per instance. Changes count from the next Play.
+    // This player's own copy of its timeline (a file's tracks are copied into `asset` first), for code that
+    // changes clips per instance. A timeline playing from a file keeps it until it stops; an inline one being
+    // played changes at once.
     TimelineAsset& EditableAsset();
 
 protected:
@@ -87,6 +89,7 @@ private:
     void ResolveBindings(bool saveStates);
     GameObject* FindTarget(const std::string& path, GameObject* under) const;
     void Apply(double time);
+    void PlayOnAnimator(Animator& animator, const TimelineTrack& track, TrackRun& run, const TimelineClip& clip, double clipTime);
     void Restore();
     void FireSignal(const TimelineTrack& track, const TrackRun& run, const TimelineSignal& signal);
     void FireEnd();
