@@ -4,7 +4,8 @@
 #include "engine/data/ComponentRegistry.h"
 #include "framework/singleton/SingletonMono.h"
 
-void GameAds::ShowInter(const std::function<void()>& callBack, const std::string& /*location*/, bool /*forceShowAds*/) {
+void GameAds::ShowInter(const std::function<void()>& callBack, const std::string& location, bool /*forceShowAds*/) {
+    engine::Log::Info("ads: no interstitial at '", location, "' (the interstitial flow is not built yet)");
     if (callBack) callBack();
 }
 
@@ -13,6 +14,7 @@ void GameAds::ShowAdsOpen(const std::function<void()>& callBack, const std::stri
     GameAds* ads = KFramework::SingletonMono<GameAds>::IsInstanceValid() ? KFramework::SingletonMono<GameAds>::I() : nullptr;
     if (ads && !ads->IsAdsRemoved() && ads->IsAppOpenAvailabie(placement))
         engine::Log::Warning("app-open ad for '", placement, "' is ready but cannot be shown yet");
+    else engine::Log::Info("ads: no app-open ad at '", placement, "' (the app-open flow is not built yet)");
     if (callBack) callBack();
 }
 
