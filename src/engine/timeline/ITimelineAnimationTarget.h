@@ -1,7 +1,6 @@
 #pragma once
 // What an animation track drives on its bound object: any component of that object that also derives from
-// this interface. The engine's animator gets an adapter (TimelinePlayer.cpp) once it exists; game code and
-// tests may implement it directly.
+// this interface. Without one, the track plays the clip on the object's engine Animator (TimelinePlayer.cpp).
 #include <string>
 
 namespace engine {

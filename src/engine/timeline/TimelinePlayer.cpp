@@ -1,11 +1,13 @@
 #include "engine/timeline/TimelinePlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -53,6 +55,27 @@ std::vector<ITimelineAnimationTarget*> AnimationTargets(GameObject* object) {
     return out;
 }
 
+Animator* BoundAnimator(GameObject* object) {
+    if (!IsAlive(object)) return nullptr;
+    if (auto* a = object->GetComponent<Animator>()) return a;
+    return object->GetComponentInChildren<Animator>(true);
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A clip names an animator state, or else the clip one of its states plays.
+std::string StateForClip(const Animator& animator, const std::string& clip) {
+    if (animator.HasState(clip)) return clip;
+    if (const AnimatorController* c = animator.Controller())
+        for (const AnimatorStateInfo& s : c->states)
+            if (SameText(s.clip, clip)) return s.name;
+    return {};
+}
+
 GameObject* FindByName(GameObject* under, const std::string& name) {
     for (const auto& child : under->Children()) {
         if (child->IsDestroyed()) continue;
@@ -82,6 +105,8 @@ struct TimelinePlayer::TrackRun {
     glm::quat savedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasSavedFov = false;
     float savedFov = 0.0f;
+    bool hasSavedSpeed = false; // animation on an engine Animator: its speed before a clip changed it
+    float savedSpeed = 1.0f;
 };
 
 TimelinePlayer::TimelinePlayer() = default;
@@ -380,7 +405,8 @@ void TimelinePlayer::Apply(double time) {
         case TimelineTrackType::Animation: {
             const int now = CurrentClip(track.clips, time, duration);
             const auto targets = AnimationTargets(bound);
-            if (bound && targets.empty() && !run.warnedNoTarget) {
+            Animator* animator = targets.empty() ? BoundAnimator(bound) : nullptr;
+            if (bound && targets.empty() && !animator && !run.warnedNoTarget) {
                 run.warnedNoTarget = true;
                 Log::Warning("timeline on '", Name(), "': track '", track.name, "' is bound to '", bound->Name(),
                              "', which has nothing to animate");
@@ -388,11 +414,16 @@ void TimelinePlayer::Apply(double time) {
             if (now != run.clip) {
                 if (run.clip >= 0 && run.clip < static_cast<int>(track.clips.size()))
                     for (auto* t : targets) Guard(*this, "an animation target", [&] { t->OnTimelineClipStop(track.clips[static_cast<size_t>(run.clip)].clip); });
+                if (now < 0 && animator && run.hasSavedSpeed) {
+                    animator->SetSpeed(run.savedSpeed);
+                    run.hasSavedSpeed = false;
+                }
                 run.clip = now;
                 if (now >= 0) {
                     const TimelineClip& c = track.clips[static_cast<size_t>(now)];
                     for (auto* t : targets)
                         Guard(*this, "an animation target", [&] { t->OnTimelineClipStart(c.clip, (time - c.start) * c.speed, c.speed, c.loop); });
+                    if (animator) PlayOnAnimator(*animator, track, run, c, (time - c.start) * c.speed);
                 }
             } else if (now >= 0) {
                 const TimelineClip& c = track.clips[static_cast<size_t>(now)];
@@ -435,6 +466,29 @@ void TimelinePlayer::Apply(double time) {
     }
 }
 
+// The engine animator plays the clip's state from the right point and runs it on its own clock; the clip's
+// speed becomes the animator's until the track leaves its clips.
+void TimelinePlayer::PlayOnAnimator(Animator& animator, const TimelineTrack& track, TrackRun& run, const TimelineClip& clip,
+                                    double clipTime) {
+    const std::string state = StateForClip(animator, clip.clip);
+    if (state.empty()) {
+        if (!run.warnedNoTarget) {
+            run.warnedNoTarget = true;
+            Log::Warning("timeline on '", Name(), "': track '", track.name, "': the animator of '", animator.GetGameObject()->Name(),
+                         "' has no state or clip '", clip.clip, "'");
+        }
+        return;
+    }
+    if (!run.hasSavedSpeed) {
+        run.savedSpeed = animator.Speed();
+        run.hasSavedSpeed = true;
+    }
+    animator.SetSpeed(static_cast<float>(clip.speed));
+    animator.PlayAt(state, 0.0f);
+    const float length = animator.GetClipLength(animator.CurrentClipName());
+    if (clipTime > 0.0 && length > 0.0f) animator.PlayAt(state, static_cast<float>(clipTime / length));
+}
+
 void TimelinePlayer::Restore() {
     if (!mActive) return;
     for (size_t i = 0; i < mActive->tracks.size() && i < mRuns.size(); ++i) {
@@ -452,6 +506,9 @@ void TimelinePlayer::Restore() {
             if (run.clip >= 0 && run.clip < static_cast<int>(track.clips.size()))
                 for (auto* t : AnimationTargets(bound))
                     Guard(*this, "an animation target", [&] { t->OnTimelineClipStop(track.clips[static_cast<size_t>(run.clip)].clip); });
+            if (run.hasSavedSpeed)
+                if (Animator* animator = BoundAnimator(bound)) animator->SetSpeed(run.savedSpeed);
+            run.hasSavedSpeed = false;
             break;
         case TimelineTrackType::Camera:
             if (track.postPlayback != TimelinePostPlayback::Revert) break;

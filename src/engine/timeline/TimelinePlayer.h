@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class Animator;
 class GameObject;
 
 enum class TimelineWrapMode { None = 0, Hold = 1, Loop = 2 };
@@ -87,6 +88,7 @@ private:
     void ResolveBindings(bool saveStates);
     GameObject* FindTarget(const std::string& path, GameObject* under) const;
     void Apply(double time);
+    void PlayOnAnimator(Animator& animator, const TimelineTrack& track, TrackRun& run, const TimelineClip& clip, double clipTime);
     void Restore();
     void FireSignal(const TimelineTrack& track, const TrackRun& run, const TimelineSignal& signal);
     void FireEnd();

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -306,6 +308,50 @@ TEST_F(TimelinePlayerTest, AnimationTracksPlayClipsOnTheBoundAnimator) {
     player->Advance(0.1);
     player->Advance(0.1);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(TimelinePlayerTest, AnimationTracksDriveTheEngineAnimator) {
+    std::vector<std::string> errors;
+    Json clips, controller;
+    ASSERT_TRUE(ParseJson(R"({"clips":[{"name":"idle","length":1.0,"loop":true},{"name":"Corvin_beaten_01","length":2.0}]})", clips));
+    ASSERT_TRUE(ParseJson(R"({"defaultState":"idle","states":[{"name":"idle","clip":"idle"},
+        {"name":"beaten_Ultimate_01","clip":"Corvin_beaten_01"}]})", controller));
+    AnimationSystem::I().AddClipLibrary(ClipLibrary::Parse("Puppet", clips, errors));
+    AnimationSystem::I().AddController(AnimatorController::Parse("Puppet", controller, errors));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    GameObject* model = GameObject::Create("Opponent");
+    GameObject* mesh = GameObject::Create("Mesh", model);
+    auto* animator = mesh->AddComponent<Animator>(); // found below the bound object too
+    ASSERT_TRUE(animator->SetController("Puppet"));
+    animator->SetSpeed(0.75f);
+
+    TimelinePlayer* player = MakePlayer(R"({"duration": 3, "tracks": [{"type": "animation", "name": "Enemy", "clips": [
+        {"start": 0.5, "duration": 1.0, "clip": "beaten_Ultimate_01", "speed": 2},
+        {"start": 1.5, "duration": 0.5, "clip": "idle"},
+        {"start": 2.5, "duration": 0.5, "clip": "no_such_clip"}]}]})");
+    player->timeUpdateMode = TimelineUpdateMode::Manual;
+    player->SetBinding("Enemy", model);
+    player->Play();
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+
+    player->SetTime(1.0); // half a second into the clip at double speed: one second of a two-second clip
+    EXPECT_EQ(animator->CurrentStateName(), "beaten_Ultimate_01");
+    EXPECT_NEAR(animator->NormalizedTime(), 0.5f, 1e-4f);
+    EXPECT_EQ(animator->Speed(), 2.0f);
+
+    player->Advance(0.6); // 1.6: the idle clip, named by its clip rather than its state
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+    EXPECT_EQ(animator->Speed(), 1.0f);
+    player->Advance(0.5); // 2.1: between clips, the animator has its own speed back
+    EXPECT_EQ(animator->Speed(), 0.75f);
+
+    LogCapture log;
+    player->Advance(0.5); // 2.6: a clip the animator does not know
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+    player->Stop();
+    EXPECT_EQ(animator->Speed(), 0.75f);
 }
 
 TEST_F(TimelinePlayerTest, CameraTracksSwitchShotsAndMoveTheRig) {
