@@ -1,0 +1,40 @@
+#include "engine/ui/UIContext.h"
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace engine::ui {
+
+UIContext& UIContext::Current() {
+    Engine& e = Engine::I();
+    if (UIContext* c = e.GetService<UIContext>()) return *c;
+    auto c = std::make_shared<UIContext>(e);
+    e.SetService<UIContext>(c);
+    return *c;
+}
+
+UIContext::UIContext(Engine& engine) : mEngine(&engine), mEvents(std::make_unique<EventSystem>()) {
+    // Layout before the renderer's hooks (order 0 and up).
+    mLayoutHook = engine.AddHook(FramePhase::Render, [] { LayoutRebuilder::RebuildAll(); }, -100);
+    EventSystem* events = mEvents.get();
+    mFrameEndHook = engine.AddHook(FramePhase::FrameEnd, [events] { events->EndFrame(); });
+}
+
+UIContext::~UIContext() {
+    mEngine->RemoveHook(mLayoutHook);
+    mEngine->RemoveHook(mFrameEndHook);
+}
+
+void UIContext::SetScreenSize(float width, float height) {
+    mScreenSize = {width > 1.0f ? width : 1.0f, height > 1.0f ? height : 1.0f};
+}
+
+std::optional<glm::vec2> UIContext::SpriteSize(const std::string& sprite) const {
+    if (!mSpriteSizes) return std::nullopt;
+    return mSpriteSizes(sprite);
+}
+
+} // namespace engine::ui
