@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ const std::string& Component::Name() const {
 }
 
 std::string Component::TypeName() const {
+    if (const std::string* registered = ComponentRegistry::NameOf(typeid(*this))) return *registered;
     int status = 0;
     const char* mangled = typeid(*this).name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);

@@ -15,6 +15,9 @@ public:
 
     const std::string& Name() const { return mName; }
     int BuildIndex() const { return mBuildIndex; }
+    // Resource path of the scene file it was loaded from ("" for scenes made in code).
+    const std::string& Path() const { return mPath; }
+    void SetPath(std::string path) { mPath = std::move(path); }
     bool IsLoaded() const { return mLoaded; }
     void SetLoaded(bool loaded) { mLoaded = loaded; }
 
@@ -26,6 +29,7 @@ private:
     friend class Engine;
     std::string mName;
     int mBuildIndex;
+    std::string mPath;
     bool mLoaded = true;
     std::vector<std::shared_ptr<GameObject>> mRoots;
 };

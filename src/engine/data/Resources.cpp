@@ -63,6 +63,12 @@ std::string Resources::FilePath(const std::string& resourcePath) {
     return (fs::path(Root()) / (resourcePath + ".json")).string();
 }
 
+std::string Resources::DisplayPath(const std::string& resourcePath) {
+    fs::path root = fs::path(Root()).lexically_normal();
+    if (!root.has_filename()) root = root.parent_path();
+    return (root.filename() / (resourcePath + ".json")).generic_string();
+}
+
 bool Resources::Exists(const std::string& resourcePath) {
     std::error_code ec;
     return SafeRelative(resourcePath) && fs::is_regular_file(FilePath(resourcePath), ec);

@@ -19,6 +19,9 @@ public:
     // Full file path of a resource path ("DataTable/ConfigMap" -> <root>/DataTable/ConfigMap.json).
     static std::string FilePath(const std::string& resourcePath);
     static bool Exists(const std::string& resourcePath);
+    // How errors name a resource's file: the assets folder's own name, then the file
+    // ("assets/UI/Popup/MessagePopup.json").
+    static std::string DisplayPath(const std::string& resourcePath);
 
     // Parsed JSON of a resource (comments allowed), cached. *error (if given) receives the reason on failure.
     static std::optional<Json> LoadJson(const std::string& resourcePath, std::string* error = nullptr);

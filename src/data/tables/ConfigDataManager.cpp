@@ -1,0 +1,226 @@
+#include "data/tables/ConfigDataManager.h"
+
+#include "data/tables/TableAssets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+
+std::shared_ptr<ConfigOffer> ConfigDataManager::configOffer;
+std::shared_ptr<ConfigOffer> ConfigDataManager::configOfferMain;
+std::shared_ptr<ConfigShowOffer> ConfigDataManager::configShowOffer;
+std::shared_ptr<ConfigFighter> ConfigDataManager::configFighter;
+std::shared_ptr<ConfigCharacters> ConfigDataManager::configCharacters;
+std::shared_ptr<ConfigMap> ConfigDataManager::configMap;
+std::shared_ptr<ConfigAI> ConfigDataManager::configAI;
+std::shared_ptr<ConfigBigBossAI> ConfigDataManager::configBigBossAI;
+std::shared_ptr<ConfigBigBossInfo> ConfigDataManager::configBigBossInfo;
+std::shared_ptr<ConfigDailyReward> ConfigDataManager::configDailyReward;
+std::shared_ptr<ConfigBooster> ConfigDataManager::configBooster;
+std::shared_ptr<ConfigSoundCharacter> ConfigDataManager::configSoundCharacter;
+std::shared_ptr<ConfigIntroAnimationCharacter> ConfigDataManager::configIntroAnimationCharacter;
+std::shared_ptr<ConfigBattlePassNew> ConfigDataManager::configBattlePassNew;
+std::shared_ptr<ConfigShowNpcOnMatch> ConfigDataManager::configShowNpcOnMatch;
+std::shared_ptr<ConfigDailyTask> ConfigDataManager::configDailyTask;
+std::shared_ptr<ConfigMoveCoin> ConfigDataManager::configMoveCoin;
+std::shared_ptr<ConfigPosAndSizePartUI> ConfigDataManager::configPosAndSizePartUI;
+std::shared_ptr<ConfigFightGift> ConfigDataManager::configFightGift;
+std::shared_ptr<ConfigUpLevelNpc> ConfigDataManager::configUpLevelNpc;
+
+namespace {
+
+ConfigDataManager*& CurrentInstance() {
+    static ConfigDataManager* instance = nullptr;
+    return instance;
+}
+
+// One table: its path and how to load it into its static field.
+struct TableSlot {
+    const char* path;
+    std::function<bool(std::string*)> load; // loads into the field; false with the reason on failure
+    std::function<bool()> present;
+    std::function<void()> clear;
+};
+
+template <class T> TableSlot Slot(const char* path, std::shared_ptr<T>& field) {
+    std::shared_ptr<T>* f = &field;
+    return TableSlot{path,
+                     [f, path](std::string* error) {
+                         *f = TableAssets::Load<T>(path, error);
+                         return *f != nullptr;
+                     },
+                     [f] { return *f != nullptr; }, [f] { f->reset(); }};
+}
+
+const std::vector<TableSlot>& Slots() {
+    using M = ConfigDataManager;
+    static const std::vector<TableSlot> slots{
+        Slot("DataTable/ConfigOffer", M::configOffer),
+        Slot("DataTable/ConfigOfferMain", M::configOfferMain),
+        Slot("DataTable/ConfigShowOffer", M::configShowOffer),
+        Slot("DataTable/ConfigFighter", M::configFighter),
+        Slot("DataTable/ConfigCharacters", M::configCharacters),
+        Slot("DataTable/ConfigMap", M::configMap),
+        Slot("DataTable/ConfigAI", M::configAI),
+        Slot("DataTable/ConfigBigBossAI", M::configBigBossAI),
+        Slot("DataTable/ConfigBigBossInfo", M::configBigBossInfo),
+        Slot("DataTable/ConfigDailyReward", M::configDailyReward),
+        Slot("DataTable/ConfigBooster", M::configBooster),
+        Slot("DataTable/ConfigSoundCharacter", M::configSoundCharacter),
+        Slot("DataTable/ConfigIntroAnimationCharacter", M::configIntroAnimationCharacter),
+        Slot("DataTable/ConfigBattlePassNew", M::configBattlePassNew),
+        Slot("DataTable/ConfigShowNpcOnMatch", M::configShowNpcOnMatch),
+        Slot("DataTable/ConfigDailyTask", M::configDailyTask),
+        Slot("DataTable/ConfigMoveCoin", M::configMoveCoin),
+        Slot("DataTable/ConfigPosAndSizePartUI", M::configPosAndSizePartUI),
+        Slot("DataTable/ConfigFightGift", M::configFightGift),
+        Slot("DataTable/ConfigUpLevelNpc", M::configUpLevelNpc),
+    };
+    return slots;
+}
+
+void Report(ConfigLoadResult& result, const std::string& line) {
+    engine::Log::Error("ConfigDataManager: ", line);
+    result.errors.push_back(line);
+}
+
+// A model or fighter template must exist for the battle to build its fighters.
+void CheckTemplate(ConfigLoadResult& result, const std::string& path, const std::string& usedBy) {
+    if (!engine::Resources::Exists(path))
+        Report(result, "missing template '" + path + "' (" + engine::Resources::FilePath(path) + "), used by " + usedBy);
+}
+
+void FillCaches(ConfigLoadResult& result) {
+    GameLoadData::idlePartControl.clear();
+    if (engine::Resources::Exists(ConfigDataManager::IdlePartControlPath()))
+        GameLoadData::idlePartControl = ConfigDataManager::IdlePartControlPath();
+    else
+        Report(result, std::string("missing animator controller '") + ConfigDataManager::IdlePartControlPath() + "'");
+
+    std::vector<std::string> checkedLinks;
+    auto checkLink = [&](const std::string& link, const std::string& usedBy) {
+        for (const auto& l : checkedLinks)
+            if (l == link) return;
+        checkedLinks.push_back(link);
+        CheckTemplate(result, ConfigDataManager::CharacterPrefabPath(link), usedBy);
+    };
+
+    if (ConfigDataManager::configFighter) {
+        for (size_t i = 0; i < ConfigDataManager::configFighter->records.size(); ++i) {
+            const auto& fighter = ConfigDataManager::configFighter->records[i];
+            const std::string key = fighter.CharacterKey();
+            const std::string where = "DataTable/ConfigFighter $.records[" + std::to_string(i) + "]";
+            if (GameLoadData::allCharacterInfo.count(key)) continue; // keys are unique; the first record wins
+            std::string error;
+            auto info = TableAssets::Load<CharacterInfo>(ConfigDataManager::CharacterInfoPath(key), &error);
+            if (!info) {
+                Report(result, error + " (character '" + key + "' of " + where + ")");
+                continue;
+            }
+            auto power = TableAssets::Load<CharacterPower>(ConfigDataManager::CharacterPowerPath(key), &error);
+            if (!power) Report(result, error + " (character '" + key + "' of " + where + ")");
+            GameLoadData::allCharacterInfo[key] = info;
+            GameLoadData::allCharacterPower[key] = power;
+            checkLink(info->linkCharacterPrefab, ConfigDataManager::CharacterInfoPath(key));
+        }
+    }
+    if (ConfigDataManager::configBigBossInfo) {
+        for (const auto& boss : ConfigDataManager::configBigBossInfo->records)
+            checkLink(boss.nameLinkBigBossPrefab, "big boss '" + boss.nameBigBoss + "'");
+    }
+    CheckTemplate(result, "Characters/PLAYER", "the player fighter");
+    CheckTemplate(result, "Characters/NPC", "the opponent fighter");
+    CheckTemplate(result, "Characters/NPC_Boss", "the big-boss fighter");
+}
+
+} // namespace
+
+const std::vector<std::string>& ConfigDataManager::DefaultPartNames() {
+    static const std::vector<std::string> names{"Body", "Head", "Right Arm", "Left Arm", "Right Leg", "Left Leg"};
+    return names;
+}
+
+const std::vector<std::string>& ConfigDataManager::TablePaths() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> p;
+        for (const auto& s : Slots()) p.emplace_back(s.path);
+        return p;
+    }();
+    return paths;
+}
+
+ConfigDataManager* ConfigDataManager::I() {
+    if (CurrentInstance()) return CurrentInstance();
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return nullptr;
+    if (auto* found = engine->FindObjectOfType<ConfigDataManager>(true)) return found;
+    return engine::GameObject::Create("ConfigDataManager")->AddComponent<ConfigDataManager>();
+}
+
+ConfigDataManager* ConfigDataManager::Current() { return CurrentInstance(); }
+
+void ConfigDataManager::Awake() {
+    if (!CurrentInstance()) CurrentInstance() = this;
+}
+
+void ConfigDataManager::OnDestroy() {
+    if (CurrentInstance() == this) CurrentInstance() = nullptr;
+}
+
+void ConfigDataManager::Init(std::function<void(const ConfigLoadResult&)> callBack) {
+    if (mLoading) {
+        engine::Log::Error("ConfigDataManager: Init while the tables are loading; ignored");
+        return;
+    }
+    StartCoroutine(CRLoad(std::move(callBack)));
+}
+
+engine::Routine ConfigDataManager::CRLoad(std::function<void(const ConfigLoadResult&)> callBack) {
+    ConfigLoadResult result;
+    if (mInitDone) {
+        result.ok = true;
+    } else {
+        mLoading = true;
+        result = LoadAll();
+        mInitDone = result.ok;
+        mLoading = false;
+    }
+    co_await engine::EndOfFrame();
+    if (callBack) callBack(result);
+}
+
+void ConfigDataManager::LoadConfigShowNpcOnMatch() {
+    std::string error;
+    configShowNpcOnMatch = TableAssets::Load<ConfigShowNpcOnMatch>("DataTable/ConfigShowNpcOnMatch", &error);
+    if (!configShowNpcOnMatch) engine::Log::Error("ConfigDataManager: ", error);
+}
+
+ConfigLoadResult ConfigDataManager::LoadAll() {
+    ConfigLoadResult result;
+    for (const auto& slot : Slots()) {
+        std::string error;
+        if (!slot.load(&error)) Report(result, error.empty() ? std::string("cannot load ") + slot.path : error);
+    }
+    GameLoadData::Reset();
+    FillCaches(result);
+    result.ok = result.errors.empty();
+    return result;
+}
+
+bool ConfigDataManager::AllTablesLoaded() {
+    for (const auto& slot : Slots())
+        if (!slot.present()) return false;
+    return true;
+}
+
+void ConfigDataManager::Reset() {
+    for (const auto& slot : Slots()) slot.clear();
+    GameLoadData::Reset();
+}
+
+std::string ConfigPart::PartName() const {
+    const ConfigDataManager* manager = ConfigDataManager::Current();
+    const auto& names = manager ? manager->partNames : ConfigDataManager::DefaultPartNames();
+    size_t index = static_cast<size_t>(partType);
+    return index < names.size() ? names[index] : std::string();
+}

@@ -1,0 +1,12 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+
+void AudioListener::SetVolume(float volume) { AudioSystem::I().SetMasterVolume(volume); }
+float AudioListener::Volume() { return AudioSystem::I().MasterVolume(); }
+void AudioListener::SetPause(bool paused) { AudioSystem::I().SetPaused(paused); }
+bool AudioListener::IsPaused() { return AudioSystem::I().IsPaused(); }
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Turns SDL events into engine events once per frame: closing the window asks the engine to quit (and sends
+// the quit to every component once), focus changes send focus, minimising pauses and restoring resumes.
+// Keyboard and gamepad events go to the game input (which also opens gamepads as they connect); pointer and
+// key events go to the UI.
+#include <functional>
+
+#include <SDL2/SDL.h>
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Engine;
+
+class EventPump {
+public:
+    // Runs before the other frame-start hooks, so input sampled this frame sees this frame's events.
+    static constexpr int kHookOrder = -1000;
+
+    explicit EventPump(Engine& engine);
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
+
+    // Handles every pending SDL event.
+    void PumpAll();
+    void Handle(const SDL_Event& event);
+
+    // Window points to drawable pixels (differs on high-density displays).
+    void SetPointScale(glm::vec2 scale) { mPointScale = scale; }
+    // A window point as a screen point: pixels, origin bottom-left, y up.
+    glm::vec2 ToScreen(int x, int y) const;
+
+    bool Paused() const { return mPaused; }
+    bool QuitSent() const { return mQuitSent; }
+
+    // Extra listener for every event (tools, tests).
+    std::function<void(const SDL_Event&)> onEvent;
+
+private:
+    void HandleWindow(const SDL_WindowEvent& w);
+    void Quit();
+
+    Engine& mEngine;
+    glm::vec2 mPointScale{1.0f, 1.0f};
+    bool mPaused = false;
+    bool mQuitSent = false;
+};
+
+} // namespace engine

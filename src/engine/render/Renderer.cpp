@@ -1,0 +1,292 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/TextPainter.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kHeadlessFormat = SDL_PIXELFORMAT_RGBA32;
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+} // namespace
+
+SDL_Color Renderer::ToSdl(const glm::vec4& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        SetError(error, "headless image size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kHeadlessFormat);
+    if (!r->mSurface) {
+        SetError(error, std::string("cannot create the headless image: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->mRenderer = SDL_CreateSoftwareRenderer(r->mSurface);
+    if (!r->mRenderer) {
+        SetError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!r->InitCommon(error)) return nullptr;
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool software, std::string* error) {
+    if (!window) {
+        SetError(error, "no window to draw into");
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    // Vsync stays off: the loop caps the frame rate itself.
+    if (!software) r->mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->mRenderer) r->mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->mRenderer) {
+        SetError(error, std::string("cannot create a window renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!r->InitCommon(error)) return nullptr;
+    return r;
+}
+
+bool Renderer::InitCommon(std::string* /*error*/) {
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    if (SDL_GetRendererOutputSize(mRenderer, &mWidth, &mHeight) != 0 && mSurface) {
+        mWidth = mSurface->w;
+        mHeight = mSurface->h;
+    }
+    mText = std::make_unique<TextPainter>(*this);
+    return true;
+}
+
+Renderer::~Renderer() {
+    mText.reset(); // its textures belong to the SDL renderer
+    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+    if (mSurface) SDL_FreeSurface(mSurface);
+}
+
+bool Renderer::Resize(int width, int height, std::string* error) {
+    if (!IsHeadless()) {
+        SetError(error, "only a headless renderer can be resized; resize the window instead");
+        return false;
+    }
+    if (width == mWidth && height == mHeight) return true;
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        SetError(error, "headless image size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kHeadlessFormat);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        SetError(error, std::string("cannot create the headless image: ") + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    // Cached text textures belong to the old SDL renderer and go with it.
+    mText.reset();
+    SDL_DestroyRenderer(mRenderer);
+    SDL_FreeSurface(mSurface);
+    mSurface = surface;
+    mRenderer = renderer;
+    mClips.clear();
+    mVertices.clear();
+    mIndices.clear();
+    return InitCommon(error);
+}
+
+void Renderer::BeginFrame() {
+    Flush();
+    if (!IsHeadless()) SDL_GetRendererOutputSize(mRenderer, &mWidth, &mHeight);
+    mClips.clear();
+    ApplyClip();
+    mStats = Stats{};
+}
+
+void Renderer::Clear(const glm::vec4& color) {
+    mVertices.clear();
+    mIndices.clear();
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(mRenderer, c.r, c.g, c.b, c.a);
+    // Clear ignores the clip rectangle in SDL; honour ours by filling instead when one is set.
+    if (mClips.empty()) {
+        SDL_RenderClear(mRenderer);
+    } else {
+        SDL_BlendMode old;
+        SDL_GetRenderDrawBlendMode(mRenderer, &old);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_FRect all{0.0f, 0.0f, float(mWidth), float(mHeight)};
+        SDL_RenderFillRectF(mRenderer, &all);
+        SDL_SetRenderDrawBlendMode(mRenderer, old);
+    }
+}
+
+void Renderer::Present() {
+    Flush();
+    if (mText) mText->EndFrame();
+    SDL_RenderPresent(mRenderer);
+}
+
+void Renderer::Flush() {
+    if (!mIndices.empty()) {
+        SDL_RenderGeometry(mRenderer, nullptr, mVertices.data(), int(mVertices.size()), mIndices.data(),
+                           int(mIndices.size()));
+        ++mStats.batches;
+        mStats.triangles += int(mIndices.size() / 3);
+    }
+    mVertices.clear();
+    mIndices.clear();
+}
+
+void Renderer::AddTriangleFan(const glm::vec2* p, size_t n, SDL_Color color) {
+    if (n < 3 || color.a == 0) return;
+    int base = int(mVertices.size());
+    for (size_t i = 0; i < n; ++i) mVertices.push_back(SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, color, SDL_FPoint{0, 0}});
+    for (size_t i = 1; i + 1 < n; ++i) {
+        mIndices.push_back(base);
+        mIndices.push_back(base + int(i));
+        mIndices.push_back(base + int(i) + 1);
+    }
+    // Keep batches bounded so one call never grows without limit.
+    if (mIndices.size() > 60000) Flush();
+}
+
+void Renderer::FillRect(const PixelRect& rect, const glm::vec4& color) {
+    if (rect.Empty() || !IsVisible(rect)) return;
+    glm::vec2 pts[4] = {{rect.x, rect.y}, {rect.Right(), rect.y}, {rect.Right(), rect.Bottom()}, {rect.x, rect.Bottom()}};
+    AddTriangleFan(pts, 4, ToSdl(color));
+}
+
+void Renderer::DrawRectOutline(const PixelRect& r, float t, const glm::vec4& color) {
+    if (r.Empty() || t <= 0.0f) return;
+    t = std::min({t, r.w * 0.5f, r.h * 0.5f});
+    FillRect({r.x, r.y, r.w, t}, color);
+    FillRect({r.x, r.Bottom() - t, r.w, t}, color);
+    FillRect({r.x, r.y + t, t, r.h - 2 * t}, color);
+    FillRect({r.Right() - t, r.y + t, t, r.h - 2 * t}, color);
+}
+
+void Renderer::FillConvexPolygon(const glm::vec2* points, size_t count, const glm::vec4& color) {
+    if (count < 3) return;
+    if (!mClips.empty()) {
+        glm::vec2 lo = points[0], hi = points[0];
+        for (size_t i = 1; i < count; ++i) {
+            lo = glm::min(lo, points[i]);
+            hi = glm::max(hi, points[i]);
+        }
+        if (!IsVisible({lo.x, lo.y, hi.x - lo.x + 1.0f, hi.y - lo.y + 1.0f})) return;
+    }
+    AddTriangleFan(points, count, ToSdl(color));
+}
+
+void Renderer::DrawLine(glm::vec2 a, glm::vec2 b, float thickness, const glm::vec4& color) {
+    glm::vec2 d = b - a;
+    float len = glm::length(d);
+    if (len < 1e-4f) return;
+    glm::vec2 n = glm::vec2(-d.y, d.x) / len * (std::max(thickness, 1.0f) * 0.5f);
+    glm::vec2 pts[4] = {a + n, b + n, b - n, a - n};
+    FillConvexPolygon(pts, 4, color);
+}
+
+void Renderer::PushClip(const PixelRect& rect) {
+    Flush();
+    mClips.push_back(mClips.empty() ? rect.Intersect(PixelRect{0, 0, float(mWidth), float(mHeight)})
+                                    : mClips.back().Intersect(rect));
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (mClips.empty()) return;
+    Flush();
+    mClips.pop_back();
+    ApplyClip();
+}
+
+PixelRect Renderer::CurrentClip() const {
+    return mClips.empty() ? PixelRect{0, 0, float(mWidth), float(mHeight)} : mClips.back();
+}
+
+bool Renderer::IsVisible(const PixelRect& rect) const {
+    PixelRect clip = CurrentClip();
+    return rect.x < clip.Right() && rect.Right() > clip.x && rect.y < clip.Bottom() && rect.Bottom() > clip.y &&
+           !clip.Empty();
+}
+
+void Renderer::ApplyClip() {
+    if (mClips.empty()) {
+        SDL_RenderSetClipRect(mRenderer, nullptr);
+        return;
+    }
+    const PixelRect& c = mClips.back();
+    int l = int(std::lround(c.x)), t = int(std::lround(c.y));
+    int r = int(std::lround(c.Right())), b = int(std::lround(c.Bottom()));
+    // SDL reads a 0x0 clip rectangle as "no clipping"; an empty clip must hide everything.
+    SDL_Rect rect{l, t, std::max(0, r - l), std::max(0, b - t)};
+    if (rect.w == 0 || rect.h == 0) rect = SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(mRenderer, &rect);
+}
+
+SDL_Surface* Renderer::CaptureSurface(std::string* error) {
+    Flush();
+    SDL_RenderFlush(mRenderer);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, kHeadlessFormat);
+    if (!out) {
+        SetError(error, std::string("cannot allocate the capture image: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (IsHeadless()) {
+        SDL_BlitSurface(mSurface, nullptr, out, nullptr);
+        return out;
+    }
+    if (SDL_RenderReadPixels(mRenderer, nullptr, kHeadlessFormat, out->pixels, out->pitch) != 0) {
+        SetError(error, std::string("cannot read the window's pixels: ") + SDL_GetError());
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+glm::u8vec4 Renderer::ReadPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return glm::u8vec4(0);
+    Flush();
+    SDL_RenderFlush(mRenderer);
+    if (IsHeadless()) {
+        const Uint8* row = static_cast<const Uint8*>(mSurface->pixels) + size_t(y) * mSurface->pitch;
+        const Uint8* p = row + size_t(x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    Uint8 p[4] = {0, 0, 0, 0};
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(mRenderer, &one, kHeadlessFormat, p, 4);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Renderer::SavePng(const std::string& path, std::string* error) {
+    SDL_Surface* image = CaptureSurface(error);
+    if (!image) return false;
+    // A PNG of the frame as shown: fully opaque, whatever alpha the drawing left in the buffer.
+    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+    Uint8* px = static_cast<Uint8*>(image->pixels);
+    for (int y = 0; y < image->h; ++y)
+        for (int x = 0; x < image->w; ++x) px[size_t(y) * image->pitch + size_t(x) * 4 + 3] = 255;
+    int rc = IMG_SavePNG(image, path.c_str());
+    SDL_FreeSurface(image);
+    if (rc != 0) {
+        SetError(error, "cannot write " + path + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

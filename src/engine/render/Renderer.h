@@ -1,0 +1,92 @@
+#pragma once
+// Draws 2D primitives with SDL_Renderer: into a window, or headless into a memory surface through SDL's
+// software renderer (needs no display and no video subsystem). Coordinates are output pixels, origin top-left.
+// Untextured triangles are batched and sent in one call; anything that changes state (text, clipping,
+// reading pixels, presenting) flushes the batch first.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/PixelRect.h"
+
+namespace engine {
+
+class TextPainter;
+
+class Renderer {
+public:
+    struct Stats {
+        int batches = 0;   // geometry calls sent to SDL
+        int triangles = 0;
+        int texts = 0;     // text textures drawn
+    };
+
+    static std::unique_ptr<Renderer> CreateHeadless(int width, int height, std::string* error = nullptr);
+    // Accelerated unless software is asked for or no accelerated driver exists.
+    static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool software, std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool IsHeadless() const { return mSurface != nullptr; }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    // Headless only: a new image of the given size (contents cleared).
+    bool Resize(int width, int height, std::string* error = nullptr);
+
+    // Starts a frame: picks up a changed window size, resets the clip stack and the counters.
+    void BeginFrame();
+    void Clear(const glm::vec4& color);
+    void Present();
+    void Flush();
+
+    void FillRect(const PixelRect& rect, const glm::vec4& color);
+    void DrawRectOutline(const PixelRect& rect, float thickness, const glm::vec4& color);
+    // Points in order around a convex outline (either winding).
+    void FillConvexPolygon(const glm::vec2* points, size_t count, const glm::vec4& color);
+    void FillConvexPolygon(const std::vector<glm::vec2>& points, const glm::vec4& color) {
+        FillConvexPolygon(points.data(), points.size(), color);
+    }
+    void DrawLine(glm::vec2 a, glm::vec2 b, float thickness, const glm::vec4& color);
+
+    // Clip rectangles nest: each push intersects with the current one.
+    void PushClip(const PixelRect& rect);
+    void PopClip();
+    PixelRect CurrentClip() const;
+    // False when the rectangle lies fully outside the current clip, so callers can skip it.
+    bool IsVisible(const PixelRect& rect) const;
+
+    TextPainter& Text() { return *mText; }
+    SDL_Renderer* Native() const { return mRenderer; }
+    const Stats& FrameStats() const { return mStats; }
+
+    // The pixel as RGBA bytes (flushes first).
+    glm::u8vec4 ReadPixel(int x, int y);
+    // Writes the current image as a PNG file.
+    bool SavePng(const std::string& path, std::string* error = nullptr);
+
+    static SDL_Color ToSdl(const glm::vec4& color);
+
+private:
+    Renderer() = default;
+    bool InitCommon(std::string* error);
+    void ApplyClip();
+    void AddTriangleFan(const glm::vec2* points, size_t count, SDL_Color color);
+    // A copy of the image as an RGBA32 surface.
+    SDL_Surface* CaptureSurface(std::string* error);
+
+    SDL_Surface* mSurface = nullptr;   // headless target, owned
+    SDL_Renderer* mRenderer = nullptr; // owned
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<PixelRect> mClips;
+    std::vector<SDL_Vertex> mVertices;
+    std::vector<int> mIndices;
+    std::unique_ptr<TextPainter> mText;
+    Stats mStats;
+};
+
+} // namespace engine

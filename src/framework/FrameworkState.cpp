@@ -1,0 +1,17 @@
+#include "framework/FrameworkState.h"
+
+#include "framework/pool/ObjectPool.h"
+#include "framework/pool/PoolTemplates.h"
+#include "framework/singleton/SingletonRegistry.h"
+#include "framework/util/Utility.h"
+
+namespace KFramework {
+
+void FrameworkState::ResetForTests() {
+    SingletonRegistry::ResetAll();
+    Utility::ResetForTests();
+    ObjectPool::ResetForTests();
+    PoolTemplates::ResetForTests();
+}
+
+} // namespace KFramework

@@ -1,0 +1,27 @@
+#pragma once
+// What the framework needs of the platform: the preferences store, the device identifier, the data folder,
+// reachability and the local addresses. The running engine holds one as a service; tests install a double.
+#include <string>
+#include <vector>
+
+namespace KFramework {
+
+class FrameworkPlatform {
+public:
+    virtual ~FrameworkPlatform() = default;
+    virtual std::string GetPreference(const std::string& key, const std::string& defaultValue) = 0;
+    // False when the value could not be kept.
+    virtual bool SetPreference(const std::string& key, const std::string& value) = 0;
+    // The platform's own identifier for this device; empty when it has none.
+    virtual std::string DeviceUniqueIdentifier() = 0;
+    // The folder where the game keeps its files, without a trailing "/"; empty when there is none.
+    virtual std::string PersistentDataPath() = 0;
+    virtual bool IsNetworkReachable() = 0;
+    // IPv4 addresses of this machine as dotted text; may throw.
+    virtual std::vector<std::string> LocalIPv4Addresses() = 0;
+
+    // The running engine's platform, or null.
+    static FrameworkPlatform* Current();
+};
+
+} // namespace KFramework

@@ -1,0 +1,149 @@
+#include "framework/util/Utility.h"
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "framework/util/FrameworkPlatform.h"
+
+namespace KFramework {
+
+namespace {
+struct UtilityState {
+    std::string sDeviceUDID;
+    std::string sSavePath;
+    bool sLastInternetState = true;
+    double sLastInternetCheckTime = -999.0;
+};
+UtilityState& State() {
+    static UtilityState state;
+    return state;
+}
+constexpr const char* DeviceIdPreference = "didu";
+} // namespace
+
+void Utility::ResetForTests() { State() = UtilityState{}; }
+
+DateTime Utility::GetCurrentTime() { return DateTime::UtcNow(); }
+
+DateTime Utility::GetCurrentDate() { return GetCurrentTime().Date(); }
+
+double Utility::GetCurrentTimeSecond() {
+    return static_cast<double>(GetCurrentTime().Ticks()) / TimeSpan::TicksPerSecond;
+}
+
+double Utility::GetCurrentTimeMillisecond() {
+    return static_cast<double>(GetCurrentTime().Ticks()) / TimeSpan::TicksPerMillisecond;
+}
+
+DateTime Utility::FromEpochTime(int64_t seconds) {
+    return DateTime(DateTime::UnixEpochTicks + seconds * TimeSpan::TicksPerSecond, DateTimeKind::Utc);
+}
+
+int64_t Utility::ToEpochTime(const DateTime& date) {
+    return (date.ToUniversalTime().Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond;
+}
+
+std::string Utility::TimeFormat(float time) {
+    const double up = std::ceil(static_cast<double>(time));
+    const int64_t s = std::isfinite(up) ? static_cast<int64_t>(up) : 0;
+    auto two = [](int64_t v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%s%02lld", v < 0 ? "-" : "", static_cast<long long>(v < 0 ? -v : v));
+        return std::string(buf);
+    };
+    return two(s / 3600) + ":" + two((s % 3600) / 60) + ":" + two(s % 60);
+}
+
+std::string Utility::MakeDeviceId() {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
+        int v = nibble(device);
+        if (i == 12) v = 4;                 // version 4
+        if (i == 16) v = 8 | (v & 3);       // RFC 4122 variant
+        id += hex[v];
+    }
+    return id;
+}
+
+std::string Utility::GetUDID() {
+    UtilityState& s = State();
+    if (!s.sDeviceUDID.empty()) return s.sDeviceUDID;
+    FrameworkPlatform* platform = FrameworkPlatform::Current();
+    if (!platform) {
+        engine::Log::Error("device id: no platform preferences");
+        return {};
+    }
+    std::string id = platform->GetPreference(DeviceIdPreference, "");
+    if (id.empty()) {
+        id = platform->DeviceUniqueIdentifier();
+        // Save files are scrambled with this id, so an empty one is never used.
+        if (id.empty()) id = MakeDeviceId();
+        if (!platform->SetPreference(DeviceIdPreference, id)) {
+            engine::Log::Error("device id: it cannot be kept in the preferences");
+            return {};
+        }
+    }
+    s.sDeviceUDID = id;
+    return id;
+}
+
+std::string Utility::GetSavePath() {
+    UtilityState& s = State();
+    if (!s.sSavePath.empty()) return s.sSavePath;
+    FrameworkPlatform* platform = FrameworkPlatform::Current();
+    const std::string folder = platform ? platform->PersistentDataPath() : std::string();
+    if (folder.empty()) return {};
+    s.sSavePath = folder.back() == '/' ? folder : folder + "/";
+    return s.sSavePath;
+}
+
+bool Utility::HasInternet() {
+    FrameworkPlatform* platform = FrameworkPlatform::Current();
+    return platform ? platform->IsNetworkReachable() : true;
+}
+
+bool Utility::DelayHasInternet() {
+    UtilityState& s = State();
+    const double now = engine::Time::UnscaledTime();
+    // A clock that went back by 3 s or more also asks again.
+    if (std::fabs(now - s.sLastInternetCheckTime) >= 3.0) {
+        s.sLastInternetState = HasInternet();
+        s.sLastInternetCheckTime = now;
+    }
+    return s.sLastInternetState;
+}
+
+std::vector<std::string> Utility::GetLocalIPAddress() {
+    FrameworkPlatform* platform = FrameworkPlatform::Current();
+    if (!platform) return {};
+    try {
+        return platform->LocalIPv4Addresses();
+    } catch (const std::exception& e) {
+        engine::Log::Warning("local addresses: ", e.what());
+    } catch (...) {
+        engine::Log::Warning("local addresses: unknown failure");
+    }
+    return {};
+}
+
+std::optional<std::string> Utility::GetUrlFilename(const std::optional<std::string>& url) {
+    if (!url) return std::nullopt;
+    std::string cut = url->substr(0, url->find('?'));
+    const size_t slash = cut.rfind('/');
+    if (slash == std::string::npos) return std::nullopt;
+    return cut.substr(slash + 1);
+}
+
+engine::Routine Utility::CRDelayFunction(float time, std::function<void()> callback) {
+    co_await engine::WaitSeconds(time);
+    if (callback) callback();
+}
+
+} // namespace KFramework
