@@ -1,6 +1,10 @@
 #include "engine/ui/Button.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(Button)
 
 void Button::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerButton::Left) return;

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIContext.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(Canvas)
 
 bool Canvas::IsRootCanvas() const {
     const GameObject* o = GetGameObject();
@@ -47,17 +50,17 @@ float Canvas::ComputeScaleFactor(glm::vec2 screen, ScaleMode mode, glm::vec2 ref
 
 float Canvas::ScaleFactor() const {
     if (!IsRootCanvas()) return const_cast<Canvas*>(this)->RootCanvas()->ScaleFactor();
-    return ComputeScaleFactor(UIContext::Current().ScreenSize(), uiScaleMode, referenceResolution, screenMatchMode,
+    return ComputeScaleFactor(UIContext::ScreenSize(), uiScaleMode, referenceResolution, screenMatchMode,
                               matchWidthOrHeight, scaleFactor);
 }
 
 glm::vec2 Canvas::CanvasSize() const {
     const float s = ScaleFactor();
-    return UIContext::Current().ScreenSize() / (s > 0.0f ? s : 1.0f);
+    return UIContext::ScreenSize() / (s > 0.0f ? s : 1.0f);
 }
 
 Rect Canvas::PixelRect() const {
-    const glm::vec2 size = UIContext::Current().ScreenSize();
+    const glm::vec2 size = UIContext::ScreenSize();
     return {0.0f, 0.0f, size.x, size.y};
 }
 

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(CanvasGroup)
 
 GroupState CanvasGroup::Apply(const GroupState& inherited) const {
     GroupState s = ignoreParentGroups ? GroupState{} : inherited;

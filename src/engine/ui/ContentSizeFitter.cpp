@@ -1,10 +1,13 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(ContentSizeFitter)
 
 void ContentSizeFitter::Apply(Axis axis) {
     const FitMode fit = axis == Axis::Horizontal ? horizontalFit : verticalFit;

@@ -29,7 +29,7 @@ struct Walker {
 
     glm::vec2 ToScreen(const glm::mat4& m, glm::vec2 local) const {
         const glm::vec4 p = m * glm::vec4(local, 0.0f, 1.0f);
-        return {screen.x * 0.5f + p.x * scale, screen.y * 0.5f - p.y * scale};
+        return {screen.x * 0.5f + p.x * scale, screen.y * 0.5f + p.y * scale};
     }
 
     std::array<glm::vec2, 4> Corners(const glm::mat4& m, const Rect& r) const {
@@ -103,9 +103,9 @@ glm::vec2 UIDrawItem::UnitToScreen(glm::vec2 u) const {
 bool UIDrawItem::Hits(glm::vec2 screen) const {
     if (!rect) return false;
     if (clip && !clip->Contains(screen)) return false;
-    const glm::vec2 size = UIContext::Current().ScreenSize();
+    const glm::vec2 size = UIContext::ScreenSize();
     if (scaleFactor <= 0.0f) return false;
-    const glm::vec2 root{(screen.x - size.x * 0.5f) / scaleFactor, (size.y * 0.5f - screen.y) / scaleFactor};
+    const glm::vec2 root{(screen.x - size.x * 0.5f) / scaleFactor, (screen.y - size.y * 0.5f) / scaleFactor};
     const float a = toRoot[0][0], b = toRoot[0][1], c = toRoot[1][0], d = toRoot[1][1];
     const float det = a * d - b * c;
     if (std::fabs(det) < 1e-12f) return false;
@@ -126,7 +126,7 @@ std::vector<Canvas*> DrawOrder::RootCanvases() {
 std::vector<UIDrawItem> DrawOrder::Collect() {
     LayoutRebuilder::RebuildAll();
     std::vector<Batch> batches;
-    const glm::vec2 screen = UIContext::Current().ScreenSize();
+    const glm::vec2 screen = UIContext::ScreenSize();
     for (Canvas* c : RootCanvases()) {
         Walker w;
         w.root = c;

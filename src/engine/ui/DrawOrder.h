@@ -32,7 +32,7 @@ struct UIDrawItem {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;     // the canvas that sorts it (root or overriding nested canvas)
     Canvas* rootCanvas = nullptr;
-    std::array<glm::vec2, 4> corners{}; // the graphic's draw rect in screen pixels: bl, tl, tr, br
+    std::array<glm::vec2, 4> corners{}; // the graphic's draw rect in screen points (y up): bl, tl, tr, br
     Rect bounds;                        // their bounding box
     std::optional<Rect> clip;           // screen rect that masks above it leave visible
     Color color;                        // colour x canvas colour, alpha x group alpha

@@ -10,7 +10,7 @@
 //   scroll (mouse wheel)         like pointer down
 //   select / deselect            focus changes (input fields)
 //   key down, text input         the focused object first, then every key listener
-// Positions and deltas are screen pixels: origin top-left, y down.
+// Positions and deltas are screen pixels: origin bottom-left, y up (as engine::Screen and the cameras).
 #include <string>
 
 #include <glm/vec2.hpp>

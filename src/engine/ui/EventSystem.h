@@ -33,7 +33,7 @@ public:
     // Presses on the same object within this many real seconds count up clickCount.
     double multiClickTime = 0.3;
 
-    // ---- pointers (screen pixels, origin top-left, y down) ----
+    // ---- pointers (screen pixels, origin bottom-left, y up) ----
     void PointerDown(glm::vec2 screen, int pointerId = 0, PointerButton button = PointerButton::Left);
     void PointerMove(glm::vec2 screen, int pointerId = 0);
     // Moves to the point first when the pointer is elsewhere.

@@ -1,6 +1,7 @@
 #include "engine/ui/FontCache.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@ FontCache& FontCache::I() {
 void FontCache::Reset() { Slot().reset(); }
 
 FontCache::FontCache() {
+    if (const char* folder = std::getenv("KF_FONT_DIR"); folder && *folder) mFolder = folder;
     mTtfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!mTtfReady) Log::Error("fonts: SDL_ttf did not start: ", TTF_GetError());
 }

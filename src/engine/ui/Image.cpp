@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIContext.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(Image)
 
 namespace {
 
@@ -59,7 +62,7 @@ void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 
 
 std::optional<glm::vec2> Image::SpriteSize() const {
     if (sprite.empty()) return std::nullopt;
-    return UIContext::Current().SpriteSize(sprite);
+    return SpriteLibrary::I().NativeSize(sprite);
 }
 
 void Image::SetNativeSize() {
@@ -72,7 +75,7 @@ void Image::SetNativeSize() {
 
 Rect Image::DrawRect() const {
     Rect r = Graphic::DrawRect();
-    if (!preserveAspect || (type != ImageType::Simple && type != ImageType::Filled)) return r;
+    if (!preserveAspect || (imageType != ImageType::Simple && imageType != ImageType::Filled)) return r;
     auto size = SpriteSize();
     const RectTransform* rt = GetRectTransform();
     if (!size || size->x <= 0.0f || size->y <= 0.0f || r.width <= 0.0f || r.height <= 0.0f || !rt) return r;
@@ -92,7 +95,7 @@ Rect Image::DrawRect() const {
 
 std::vector<glm::vec2> Image::FillPolygon() const {
     const std::vector<glm::vec2> whole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    if (type != ImageType::Filled) return whole;
+    if (imageType != ImageType::Filled) return whole;
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return {};
     if (amount >= 1.0f) return whole;

@@ -23,18 +23,18 @@ KF_UI_ENUM_JSON(FillMethod, "Horizontal", "Vertical", "Radial90", "Radial180", "
 class Image : public Graphic {
 public:
     std::string sprite;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple; // "type" names the component in templates
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1.0f;
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
-    KF_FIELDS_DERIVED(Image, Graphic, sprite, type, fillMethod, fillAmount, fillOrigin, fillClockwise, preserveAspect)
+    KF_FIELDS_DERIVED(Image, Graphic, sprite, imageType, fillMethod, fillAmount, fillOrigin, fillClockwise, preserveAspect)
 
     void SetSprite(std::string name) { sprite = std::move(name); }
     void SetFillAmount(float amount);
 
-    // Native sprite size from the renderer's lookup, or nullopt.
+    // Native sprite size from the placeholder table (assets/UI/Sprites.json), or nullopt.
     std::optional<glm::vec2> SpriteSize() const;
     // Sizes the rect to the sprite's native size (nothing when the size is unknown).
     void SetNativeSize();

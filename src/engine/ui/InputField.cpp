@@ -5,10 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(InputField)
 
 namespace {
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }

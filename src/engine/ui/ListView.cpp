@@ -6,8 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(ListView)
 
 namespace {
 
@@ -494,8 +497,10 @@ void ListView::LateUpdate() {
         scrollerScrolled.Invoke(this, position);
     }
     const bool dragging = scroll->IsDragging();
-    if (mWasDragging && !dragging) mSnapPending = true;
-    mWasDragging = dragging;
+    if (scroll->FinishedDrags() != mSeenDrags) {
+        mSeenDrags = scroll->FinishedDrags();
+        mSnapPending = true; // a drag was let go: snap once the glide slows down
+    }
     if (snapping && !dragging && !mTweening && mCount > 0) {
         const float v = Velocity();
         if (std::fabs(v) <= snapVelocityThreshold && (v != 0.0f || mSnapPending)) {

@@ -166,7 +166,7 @@ private:
     std::function<void()> mTweenDone;
     int mSnappedCell = -1;
 
-    bool mWasDragging = false;
+    int mSeenDrags = 0;
     bool mSnapPending = false;
 };
 

@@ -7,10 +7,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIContext.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(RectTransform)
 
 namespace {
 bool IsRootCanvasObject(const GameObject* o) {
@@ -115,8 +118,8 @@ glm::mat4 RectTransform::ToRootMatrix() const {
 glm::vec2 RectTransform::RootToScreen(glm::vec2 p) const {
     const Canvas* canvas = RootCanvas();
     const float s = canvas ? canvas->ScaleFactor() : 1.0f;
-    const glm::vec2 screen = UIContext::Current().ScreenSize();
-    return {screen.x * 0.5f + p.x * s, screen.y * 0.5f - p.y * s};
+    const glm::vec2 screen = UIContext::ScreenSize();
+    return {screen.x * 0.5f + p.x * s, screen.y * 0.5f + p.y * s};
 }
 
 std::array<glm::vec2, 4> RectTransform::CanvasCorners() const {
@@ -158,8 +161,8 @@ bool RectTransform::ScreenToLocal(glm::vec2 screen, glm::vec2& local) const {
     const Canvas* canvas = RootCanvas();
     const float s = canvas ? canvas->ScaleFactor() : 1.0f;
     if (s <= 0.0f) return false;
-    const glm::vec2 size = UIContext::Current().ScreenSize();
-    const glm::vec2 root{(screen.x - size.x * 0.5f) / s, (size.y * 0.5f - screen.y) / s};
+    const glm::vec2 size = UIContext::ScreenSize();
+    const glm::vec2 root{(screen.x - size.x * 0.5f) / s, (screen.y - size.y * 0.5f) / s};
     // Only the plane matters: the 2D part of the affine map.
     const glm::mat4 m = ToRootMatrix();
     const float a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
@@ -181,7 +184,7 @@ void RectTransform::SyncTransform() {
     Transform& t = o->GetTransform();
     if (IsRootCanvasObject(o)) {
         const Canvas* canvas = o->GetComponent<Canvas>();
-        const glm::vec2 screen = UIContext::Current().ScreenSize();
+        const glm::vec2 screen = UIContext::ScreenSize();
         const float s = canvas->ScaleFactor();
         const glm::vec3 want{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
         if (t.Position() != want) t.SetPosition(want);

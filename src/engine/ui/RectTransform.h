@@ -6,10 +6,10 @@
 // Spaces:
 //   local   relative to the pivot, in canvas units, y up (LocalRect)
 //   canvas  the root canvas, origin at its bottom-left corner, canvas units, y up (CanvasRect)
-//   screen  window pixels, origin top-left, y down (ScreenRect; pointer events use it too)
+//   screen  output pixels, origin bottom-left, y up, like engine::Screen (ScreenRect; pointer events too)
 // The object's Transform mirrors the layout: its local position is the pivot's place in the parent's local
 // space, and a root canvas sits at the screen centre scaled by its scale factor, so world positions of UI
-// objects are window pixels with y up. Local rotation and scale of the Transform turn and scale the rect about
+// objects are screen points. Local rotation and scale of the Transform turn and scale the rect about
 // its pivot. Moving the Transform directly is picked up as a new anchoredPosition at the next layout pass.
 #include <array>
 

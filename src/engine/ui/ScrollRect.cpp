@@ -8,9 +8,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(ScrollRect)
 
 namespace {
 
@@ -171,6 +174,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
     if (e.button != PointerButton::Left) return;
+    if (mDragging) ++mFinishedDrags;
     mDragging = false;
 }
 

@@ -47,6 +47,8 @@ public:
     void SetVelocity(glm::vec2 v) { mVelocity = v; }
     void StopMovement() { mVelocity = {0.0f, 0.0f}; }
     bool IsDragging() const { return mDragging; }
+    // Counts finished drags, so a watcher notices a drag that began and ended between two frames.
+    int FinishedDrags() const { return mFinishedDrags; }
 
     glm::vec2 NormalizedPosition();
     float HorizontalNormalizedPosition() { return NormalizedPosition().x; }
@@ -84,6 +86,7 @@ private:
     glm::vec2 mVelocity{0.0f};
     bool mDragging = false;
     bool mScrolling = false;
+    int mFinishedDrags = 0;
     glm::vec2 mPointerStartLocal{0.0f};
     glm::vec2 mContentStartPosition{0.0f};
     glm::vec2 mPrevPosition{0.0f};

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(Text)
 
 const std::vector<RichTextRun>& Text::Runs() const {
     if (!mParsed || mParsedText != text || mParsedRich != richText) {

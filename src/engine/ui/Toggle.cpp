@@ -1,6 +1,10 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(Toggle)
 
 void Toggle::SetGroup(ToggleGroup* newGroup) {
     if (mRegistered && mRegistered != newGroup && IsAlive(mRegistered)) mRegistered->UnregisterToggle(this);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine::ui {
+
+KF_REGISTER_COMPONENT(ToggleGroup)
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
     for (auto& t : mToggles)

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRebuilder.h"
 
@@ -28,13 +29,6 @@ UIContext::~UIContext() {
     mEngine->RemoveHook(mFrameEndHook);
 }
 
-void UIContext::SetScreenSize(float width, float height) {
-    mScreenSize = {width > 1.0f ? width : 1.0f, height > 1.0f ? height : 1.0f};
-}
-
-std::optional<glm::vec2> UIContext::SpriteSize(const std::string& sprite) const {
-    if (!mSpriteSizes) return std::nullopt;
-    return mSpriteSizes(sprite);
-}
+glm::vec2 UIContext::ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
 } // namespace engine::ui

@@ -1,11 +1,8 @@
 #pragma once
-// Per-engine UI state: the window size canvases scale to, the sprite size lookup the renderer installs, the
-// event system, and the frame hooks (the layout pass before rendering, the end of the key frame state).
-// Made on first use for the running engine and dropped with it, so every test engine starts clean.
-#include <functional>
+// Per-engine UI state: the event system and the frame hooks (the layout pass before rendering, the end of
+// the frame's key presses). Made on first use for the running engine and dropped with it, so every test
+// engine starts clean. The screen size comes from engine::Screen (the window, or the headless image).
 #include <memory>
-#include <optional>
-#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -27,21 +24,13 @@ public:
     UIContext(const UIContext&) = delete;
     UIContext& operator=(const UIContext&) = delete;
 
-    // Window size in pixels; 1920x1080 until the window (or a test) says otherwise.
-    glm::vec2 ScreenSize() const { return mScreenSize; }
-    void SetScreenSize(float width, float height);
-
-    // Native size in pixels of a sprite by name, for preserveAspect and native sizing; nullopt when unknown.
-    using SpriteSizeLookup = std::function<std::optional<glm::vec2>(const std::string&)>;
-    void SetSpriteSizeLookup(SpriteSizeLookup lookup) { mSpriteSizes = std::move(lookup); }
-    std::optional<glm::vec2> SpriteSize(const std::string& sprite) const;
+    // The output size in pixels (engine::Screen).
+    static glm::vec2 ScreenSize();
 
     EventSystem& Events() { return *mEvents; }
 
 private:
     Engine* mEngine;
-    glm::vec2 mScreenSize{1920.0f, 1080.0f};
-    SpriteSizeLookup mSpriteSizes;
     std::unique_ptr<EventSystem> mEvents;
     int mLayoutHook = 0;
     int mFrameEndHook = 0;

@@ -27,19 +27,16 @@ char32_t Utf8::Next(std::string_view s, size_t& pos) {
         ++pos;
         return kReplacement;
     }
-    if (pos + static_cast<size_t>(extra) >= s.size()) { // the sequence is cut short
-        ++pos;
-        return kReplacement;
-    }
+    // A sequence cut short or broken off becomes one replacement for the bytes it did have.
     for (int i = 1; i <= extra; ++i) {
-        if (!IsContinuation(byte(pos + i))) {
-            ++pos;
+        if (pos + i >= s.size() || !IsContinuation(byte(pos + i))) {
+            pos += i;
             return kReplacement;
         }
         cp = (cp << 6) | (byte(pos + i) & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
+        pos += extra + 1;
         return kReplacement;
     }
     pos += extra + 1;
@@ -77,7 +74,8 @@ bool Utf8::IsValid(std::string_view s) {
     for (size_t pos = 0; pos < s.size();) {
         const size_t before = pos;
         const char32_t cp = Next(s, pos);
-        if (cp == kReplacement && !(pos - before == 3 && static_cast<unsigned char>(s[before]) == 0xEF)) return false;
+        // U+FFFD written out in the text is fine; one made up for bad bytes is not.
+        if (cp == kReplacement && s.substr(before, pos - before) != "\xEF\xBF\xBD") return false;
     }
     return true;
 }
