@@ -1,5 +1,6 @@
 #include "framework/FrameworkState.h"
 
+#include "framework/config/FrameworkGlobalConfig.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/pool/PoolTemplates.h"
 #include "framework/singleton/SingletonRegistry.h"
@@ -12,6 +13,8 @@ void FrameworkState::ResetForTests() {
     Utility::ResetForTests();
     ObjectPool::ResetForTests();
     PoolTemplates::ResetForTests();
+    FrameworkGlobalConfig::ResetForTests();
+    iOSATTConfig::isChecked = false;
 }
 
 } // namespace KFramework

@@ -183,3 +183,21 @@ TEST(FixedStep, TimeScaleZeroRunsNoFixedStep) {
 }
 
 } // namespace
+
+namespace {
+class QuitCounter : public engine::Component {
+public:
+    int quits = 0;
+
+protected:
+    void OnApplicationQuit() override { ++quits; }
+};
+} // namespace
+
+TEST(ApplicationEvents, QuitIsSentOnce) {
+    engine::Engine engine;
+    auto* q = engine::GameObject::Create("q")->AddComponent<QuitCounter>();
+    engine.SendApplicationQuit();
+    engine.SendApplicationQuit();
+    EXPECT_EQ(q->quits, 1);
+}

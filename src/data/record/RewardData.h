@@ -5,7 +5,7 @@
 
 class RewardData {
 public:
-    RewardType _Type = RewardType::COIN;
+    RewardType _Type = RewardType::None;
     int _Amount = 0;
 
     RewardData() = default;

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/ComponentRegistry.h"
+
+KF_REGISTER_COMPONENT(engine::AudioListener)
 
 namespace engine {
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
+
+KF_REGISTER_COMPONENT(engine::AudioSource)
 
 namespace engine {
 

@@ -391,6 +391,9 @@ void Engine::SendApplicationFocus(bool focused) {
 }
 
 void Engine::SendApplicationQuit() {
+    // The application quits once: the window's close and the end of a headless run may both report it.
+    if (mQuitSent) return;
+    mQuitSent = true;
     ForEachAwoken(mAwoken, [&](Component* c) { Guarded(c, "OnApplicationQuit", [&] { LifecycleCalls::Quit(c); }); });
 }
 

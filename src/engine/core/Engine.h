@@ -72,7 +72,7 @@ public:
     // ---- application events ----
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
-    void SendApplicationQuit();
+    void SendApplicationQuit(); // at most once per engine
     void RequestQuit() { mQuitRequested = true; }
     bool QuitRequested() const { return mQuitRequested; }
     bool HasFocus() const { return mHasFocus; }
@@ -171,6 +171,7 @@ private:
 
     bool mInFrame = false;
     bool mQuitRequested = false;
+    bool mQuitSent = false;
     bool mHasFocus = true;
     Engine* mPrevious = nullptr;
 };

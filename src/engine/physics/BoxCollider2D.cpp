@@ -1,6 +1,10 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace engine {
+
+KF_REGISTER_COMPONENT(BoxCollider2D)
 
 Collider2D::ShapeParams BoxCollider2D::Params() const { return {1, {size.x, size.y, 0.0f, 0.0f}}; }
 

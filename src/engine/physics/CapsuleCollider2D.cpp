@@ -1,6 +1,10 @@
 #include "engine/physics/CapsuleCollider2D.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace engine {
+
+KF_REGISTER_COMPONENT(CapsuleCollider2D)
 
 Collider2D::ShapeParams CapsuleCollider2D::Params() const {
     return {3, {size.x, size.y, direction == CapsuleDirection2D::Vertical ? 0.0f : 1.0f, 0.0f}};

@@ -1,8 +1,12 @@
 #include "engine/physics/CircleCollider2D.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 #include <algorithm>
 
 namespace engine {
+
+KF_REGISTER_COMPONENT(CircleCollider2D)
 
 Collider2D::ShapeParams CircleCollider2D::Params() const { return {2, {radius, 0.0f, 0.0f, 0.0f}}; }
 

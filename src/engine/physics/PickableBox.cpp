@@ -1,5 +1,7 @@
 #include "engine/physics/PickableBox.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,8 @@
 #include "engine/physics/Picking.h"
 
 namespace engine {
+
+KF_REGISTER_COMPONENT(PickableBox)
 
 PickableBox::~PickableBox() {
     if (mPicking) mPicking->Unregister(this);

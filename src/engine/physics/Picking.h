@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PickableBox.h"
+#include "engine/render/Ray.h"
 
 namespace engine {
 
@@ -31,6 +32,11 @@ public:
     // order. A ray starting inside a box hits it at distance 0.
     static PickHit Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                            uint32_t layerMask = kAllLayers);
+    // A camera's ray (Camera::ScreenPointToRay).
+    static PickHit Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+                           uint32_t layerMask = kAllLayers) {
+        return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
+    }
     // Every box along the ray, nearest first.
     static std::vector<PickHit> RaycastAll(glm::vec3 origin, glm::vec3 direction,
                                            float maxDistance = std::numeric_limits<float>::infinity(),

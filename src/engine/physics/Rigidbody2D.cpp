@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 #include <cmath>
 
 #include <box2d/box2d.h>
@@ -10,6 +12,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
+
+KF_REGISTER_COMPONENT(Rigidbody2D)
 
 namespace {
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }

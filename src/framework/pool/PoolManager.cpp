@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace KFramework {
 
@@ -65,3 +66,5 @@ void PoolManager::RemovePool() {
 }
 
 } // namespace KFramework
+
+KF_REGISTER_COMPONENT(KFramework::PoolManager)

@@ -1,6 +1,8 @@
 #include "framework/pool/PoolTemplates.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/Template.h"
 
 namespace KFramework {
 
@@ -19,10 +21,7 @@ bool PoolTemplates::IsRegistered(const std::string& path) { return Entries().cou
 
 PooledObject* PoolTemplates::Load(const std::string& path) {
     auto it = Entries().find(path);
-    if (it == Entries().end()) {
-        engine::Log::Warning("pool template '", path, "' not found");
-        return nullptr;
-    }
+    if (it == Entries().end()) return LoadFromResource(path);
     if (PooledObject* loaded = it->second.loaded.Get()) return loaded;
     // Named after the last part of the path, as an asset is.
     const size_t slash = path.rfind('/');
@@ -32,7 +31,34 @@ PooledObject* PoolTemplates::Load(const std::string& path) {
     return templ;
 }
 
+PooledObject* PoolTemplates::LoadFromResource(const std::string& path) {
+    Entry& entry = Resourced()[path];
+    if (PooledObject* loaded = entry.loaded.Get()) return loaded;
+    std::string error;
+    std::shared_ptr<const engine::Template> source = engine::Template::Load(path, &error);
+    if (!source) {
+        engine::Log::Warning("pool template '", path, "' not found: ", error);
+        return nullptr;
+    }
+    engine::GameObject* go = source->Instantiate(PooledObject::TemplateShelf());
+    PooledObject* templ = go ? go->GetComponent<PooledObject>() : nullptr;
+    if (!templ) {
+        engine::Log::Error("pool template '", path, "' has no pooled object component");
+        if (go) engine::Engine::I().DestroyImmediate(go);
+        return nullptr;
+    }
+    templ->SetMaker([source](engine::GameObject* parent) { return source->Instantiate(parent); });
+    entry.loaded.Reset(templ);
+    return templ;
+}
+
+std::map<std::string, PoolTemplates::Entry>& PoolTemplates::Resourced() {
+    static std::map<std::string, Entry> entries;
+    return entries;
+}
+
 void PoolTemplates::ResetForTests() {
+    Resourced().clear();
     for (auto& [path, entry] : Entries()) entry.loaded.Reset();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pool templates by resource path ("Prefabs/Skills/Fireball"): loaded once and handed out as the same
-// template object on every read, as assets are. A path resolves to a recipe registered in code; an unknown
-// path gives null and a warning, as a missing resource does.
+// template object on every read, as assets are. A path resolves to a recipe registered in code, else to the
+// JSON template of that resource (engine::Template); a missing one gives null and a warning.
 #include <map>
 #include <string>
 
@@ -24,6 +24,8 @@ private:
         engine::Ref<PooledObject> loaded;
     };
     static std::map<std::string, Entry>& Entries();
+    static std::map<std::string, Entry>& Resourced();
+    static PooledObject* LoadFromResource(const std::string& path);
 };
 
 } // namespace KFramework

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "framework/pool/ObjectPool.h"
 
 namespace KFramework {
@@ -85,3 +86,5 @@ PooledObject* PooledObject::TakeFromOwnPool() {
 }
 
 } // namespace KFramework
+
+KF_REGISTER_COMPONENT(KFramework::PooledObject)

@@ -1,6 +1,7 @@
 #include "framework/time/TimeServer.h"
 
 #include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
 #include "framework/util/Utility.h"
 
 namespace KFramework {
@@ -15,3 +16,5 @@ void TimeServer::Update() {
 DateTime TimeServer::CurrentDateTime() const { return Utility::GetCurrentTime(); }
 
 } // namespace KFramework
+
+KF_REGISTER_COMPONENT(KFramework::TimeServer)

@@ -28,13 +28,14 @@ public:
     DateTime CurrentDateTime() const;
     bool IsServerTime() const { return true; }
 
-    std::vector<TimerServerFormat> mServerInfo;
+    KF_FIELDS(TimeServer, mServerInfo)
 
 protected:
     void Awake() override;
     void Update() override;
 
 private:
+    std::vector<TimerServerFormat> mServerInfo;
     int mCurrentServerIndex = 0;
     bool mIsTimeUpdated = false;
     double mOffsetTime = 0.0;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -250,7 +252,8 @@ TEST(SoundSynth, RendersTheDescribedToneRepeatably) {
 }
 
 TEST(SdlMixerBackend, PlaysAndStopsOnTheDummyDevice) {
-    SdlMixerBackend mixer; // SDL_AUDIODRIVER=dummy in tests
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card needed; a driver chosen by the caller wins
+    SdlMixerBackend mixer;
     if (!mixer.IsOpen()) GTEST_SKIP() << "no audio driver";
     SoundDesc d;
     d.name = "beep";

@@ -83,6 +83,10 @@ TEST_F(PickingTest, TiesGoByCreationOrderAndDisabledBoxesAreSkipped) {
     first->SetEnabled(true);
     EXPECT_EQ(Picking::Raycast({0, 0, 0}, {0, 0, 1}).box.Get(), first);
     // A box squashed to nothing (a hidden model) cannot be picked.
+    Ray ray;
+    ray.origin = {0, 0, 0};
+    ray.direction = {0, 0, 1};
+    EXPECT_EQ(Picking::Raycast(ray).box.Get(), first);
     first->GetGameObject()->GetTransform().SetLocalScale({0, 0, 0});
     EXPECT_FALSE(Picking::Raycast({0, 0, 0}, {0, 0, 1}));
     engine.DestroyImmediate(first->GetGameObject());

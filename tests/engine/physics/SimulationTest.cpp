@@ -271,6 +271,31 @@ TEST_F(SimulationTest, BodiesLeaveAndRejoinTheWorldWithTheirObjects) {
     EXPECT_EQ(Physics2D::Raycast({0.0f, 20.0f}, {0.0f, -1.0f}).collider.Get(), collider);
 }
 
+TEST_F(SimulationTest, FreeBodiesTurnTheirTransformFixedOnesDoNot) {
+    struct Case {
+        const char* name;
+        bool fixedRotation;
+        float expectedDegrees;
+    };
+    const Case cases[] = {{"Free", false, 45.0f}, {"Fixed", true, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = At("Spinner", {0.0f, 0.0f});
+        auto* body = go->AddComponent<Rigidbody2D>();
+        body->gravityScale = 0.0f;
+        body->angularDrag = 0.0f;
+        body->fixedRotation = c.fixedRotation;
+        go->AddComponent<BoxCollider2D>()->size = {1.0f, 0.2f};
+        body->SetAngularVelocity(90.0f);
+        Steps(engine, 25); // half a second at 90 degrees a second
+        EXPECT_NEAR(body->Rotation(), c.expectedDegrees, 1e-3f);
+        EXPECT_NEAR(go->GetTransform().EulerAngles().z, c.expectedDegrees, 1e-3f);
+        // The box turned with it: its far end now reaches up along the diagonal.
+        EXPECT_NEAR(Physics2D::Raycast({-5.0f, 0.0f}, {1.0f, 0.0f}).distance, c.fixedRotation ? 4.5f : 5.0f - 0.1f / 0.70710678f, 1e-3f);
+        engine.DestroyImmediate(go);
+    }
+}
+
 TEST_F(SimulationTest, NonFiniteInputIsRefusedWithAnError) {
     Rigidbody2D* body = CapsuleBody("Body", {0.0f, 0.0f}, {0.5f, 1.0f});
     body->SetGravityScale(0.0f);

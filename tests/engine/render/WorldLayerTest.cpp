@@ -251,3 +251,42 @@ TEST_F(WorldLayer, ATemplateWithABadFieldNamesIt) {
 }
 
 } // namespace
+
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsDebugDraw.h"
+
+namespace {
+
+TEST_F(WorldLayer, PhysicsOutlinesShowOnlyWhenAsked) {
+    Layers::Reset();
+    auto* box = GameObject::Create("Floor")->AddComponent<BoxCollider2D>();
+    box->size = {4, 2}; // x -2..2, y -1..1 -> pixels x 80..120, y 40..60
+    GameObject* ball = GameObject::Create("Ball");
+    ball->GetTransform().SetPosition({6, 0, 0});
+    ball->AddComponent<CircleCollider2D>()->radius = 2.0f; // pixels x 140..180
+    const glm::vec4 green = glm::vec4(PhysicsDebugDraw::kStatic.r, PhysicsDebugDraw::kStatic.g, PhysicsDebugDraw::kStatic.b, 255) / 255.0f;
+    const auto want = Rgba(int(green.r * 255), int(green.g * 255), int(green.b * 255));
+
+    Render();
+    EXPECT_TRUE(Near(Pixel(80, 50), Rgba(0, 0, 0))) << "off by default";
+
+    mFrame.options.drawPhysicsDebug = true;
+    Render();
+    // Outlines are two pixels wide: look for them within a pixel of where they belong.
+    auto litNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Near(Pixel(x + dx, y + dy), want)) return true;
+        return false;
+    };
+    EXPECT_TRUE(litNear(80, 50)) << "box left edge";
+    EXPECT_TRUE(litNear(100, 40)) << "box top edge";
+    EXPECT_TRUE(Near(Pixel(100, 50), Rgba(0, 0, 0))) << "outlines only";
+    EXPECT_TRUE(litNear(140, 50)) << "circle left";
+    EXPECT_TRUE(litNear(160, 30)) << "circle top";
+    EXPECT_TRUE(Near(Pixel(160, 50), Rgba(0, 0, 0)));
+}
+
+} // namespace

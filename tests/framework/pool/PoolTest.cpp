@@ -8,6 +8,11 @@
 #include "framework/pool/PoolTemplates.h"
 #include "framework/pool/PooledObject.h"
 #include "engine/data/Json.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+
+#include <filesystem>
+#include <fstream>
 
 using engine::GameObject;
 using KFramework::IntPoolData;
@@ -36,6 +41,8 @@ std::vector<GameObject*> Children(const GameObject* o) {
         if (!c->IsDestroyed()) out.push_back(c.get());
     return out;
 }
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 class PoolTest : public kftest::FrameworkTest {};
 
@@ -141,16 +148,18 @@ TEST_F(PoolTest, RemovedPoolDestroysItsCopiesAndStrandedOnesDestroyThemselvesOnR
     GameObject* arena = GameObject::Create("Arena");
     movedOut->GetGameObject()->SetParent(arena);
 
+    // Destroyed objects are freed at the end of the frame: watch them through weak handles.
+    engine::Ref<PooledObject> keptRef(kept), insideRef(leftInside), movedRef(movedOut);
     ObjectPool::RemovePool(pool);
     engine->Tick();
     EXPECT_EQ(ObjectPool::Find("Spark Pool"), nullptr);
-    EXPECT_TRUE(kept->IsDestroyed());
-    EXPECT_TRUE(leftInside->IsDestroyed()) << "out, but still a child of the pool object";
-    ASSERT_FALSE(movedOut->IsDestroyed());
+    EXPECT_FALSE(keptRef);
+    EXPECT_FALSE(insideRef) << "out, but still a child of the pool object";
+    ASSERT_TRUE(movedRef);
 
     movedOut->ReturnToPool();
     engine->Tick();
-    EXPECT_TRUE(movedOut->IsDestroyed());
+    EXPECT_FALSE(movedRef);
 
     // The template still points at the dead pool; the next pre-fill makes a fresh one.
     EXPECT_EQ(templ->Pool(), nullptr);
@@ -275,9 +284,10 @@ TEST_F(PoolManagerTest, RemovePoolEmptiesEverything) {
     EXPECT_FALSE(Manager().IsMapped(1));
     EXPECT_EQ(ObjectPool::Find("Fireball Pool"), nullptr);
     EXPECT_THROW(Manager().SpawnObject(1, "skill"), std::out_of_range);
+    engine::Ref<PooledObject> outRef(out);
     out->ReturnToPool();
     engine->Tick();
-    EXPECT_TRUE(out->IsDestroyed());
+    EXPECT_FALSE(outRef);
 }
 
 TEST_F(PoolManagerTest, TemplatesByPathAreLoadedOnceAndMissingOnesSkipped) {
@@ -302,6 +312,36 @@ TEST_F(PoolManagerTest, TemplatesByPathAreLoadedOnceAndMissingOnesSkipped) {
     EXPECT_THROW(Manager().SpawnObject(5, "ghost"), std::out_of_range);
     EXPECT_TRUE(log.Contains("NoSuchThing"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+TEST_F(PoolManagerTest, TemplatesByPathFallBackToJsonTemplates) {
+    const std::string previousRoot = engine::Resources::Root();
+    std::filesystem::create_directories(folder.Path() + "/assets/Prefabs/Test");
+    WriteText(folder.Path() + "/assets/Prefabs/Test/Orb.json",
+              R"({"name": "Orb", "components": [{"type": "PooledObject"}], "children": [{"name": "Glow"}]})");
+    engine::Resources::SetRoot(folder.Path() + "/assets");
+    engine::Template::ClearCache();
+
+    IntPoolData orb;
+    orb.namePoolObject = "orb";
+    orb.templateLink = "Prefabs/Test/Orb";
+    orb.num = 2;
+    Manager().CacheCharacterData(4, {orb});
+    ObjectPool* pool = ObjectPool::Find("Orb Pool");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->availableObjects.size(), 2u);
+    EXPECT_EQ(orb.TemplateData()->GetGameObject()->Parent(), PooledObject::TemplateShelf());
+    PooledObject* a = Manager().SpawnObject(4, "orb");
+    PooledObject* b = Manager().SpawnObject(4, "orb");
+    PooledObject* grown = Manager().SpawnObject(4, "orb");
+    for (PooledObject* p : {a, b, grown}) {
+        EXPECT_EQ(p->GetGameObject()->Name(), "Orb(Clone)");
+        EXPECT_EQ(Children(p->GetGameObject()).size(), 1u);
+        EXPECT_TRUE(p->GetGameObject()->ActiveInHierarchy());
+    }
+
+    engine::Resources::SetRoot(previousRoot);
+    engine::Template::ClearCache();
 }
 
 TEST_F(PoolManagerTest, PoolDataReadsFromJson) {

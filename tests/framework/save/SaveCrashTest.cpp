@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +75,8 @@ TEST_F(SaveCrashTest, KilledWriterLeavesTheLastOrThePreviousSave) {
     SetState(0);
     ASSERT_TRUE(SaveGameManager::I().Save(true, false, true));
 
-    // Spread the kills over a few save durations of this machine.
+    // Kills land within the next two saves after the writer has one behind it (its first save after the
+    // fork is slow while the process copies its pages, and is not where the interest lies).
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) {
         SetState(0);
@@ -82,7 +84,7 @@ TEST_F(SaveCrashTest, KilledWriterLeavesTheLastOrThePreviousSave) {
     }
     const auto saveMicros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 5;
-    const int maxDelay = static_cast<int>(std::clamp<int64_t>(saveMicros * 4, 300, 20000));
+    const int maxDelay = static_cast<int>(std::clamp<int64_t>(saveMicros * 2, 200, 20000));
 
     std::mt19937 rng(20240601);
     std::uniform_int_distribution<int> delay(0, maxDelay);
@@ -98,13 +100,17 @@ TEST_F(SaveCrashTest, KilledWriterLeavesTheLastOrThePreviousSave) {
             RunWriter(current, fds[1], static_cast<uint32_t>(kill));
         }
         close(fds[1]);
+        int64_t lastReported = current, n = 0;
+        pollfd wait{fds[0], POLLIN, 0};
+        const bool started = poll(&wait, 1, 10000) == 1 && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);
+        if (started) lastReported = n;
         std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(started) << "the writer completed no save within 10 s";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
 
-        int64_t lastReported = current, n = 0;
         while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) lastReported = n;
         close(fds[0]);
 

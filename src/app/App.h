@@ -1,0 +1,21 @@
+#pragma once
+// Runs the game from its command line: the desktop window, the headless loop, or the asset validation.
+#include "app/CommandLine.h"
+
+namespace engine {
+class Engine;
+}
+
+class App {
+public:
+    explicit App(CommandLine commandLine) : mCommandLine(std::move(commandLine)) {}
+    // Returns the process exit code.
+    int Run();
+
+private:
+    int RunValidate();
+    int RunHeadless(engine::Engine& engine);
+    int RunWindow(engine::Engine& engine);
+
+    CommandLine mCommandLine;
+};

@@ -1,0 +1,130 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+
+namespace engine {
+
+namespace {
+// Loads one file of a kind; problems are prefixed with the file's path.
+template <class T> std::shared_ptr<T> LoadAsset(const char* folder, const std::string& name, std::vector<std::string>& errors) {
+    const std::string path = AnimationResourcePath(folder, name);
+    std::string error;
+    auto json = Resources::LoadJson(path, &error);
+    if (!json) {
+        errors.push_back(error.empty() ? Resources::FilePath(path) + ": cannot be read" : error);
+        return nullptr;
+    }
+    std::vector<std::string> local;
+    auto made = T::Parse(name, *json, local);
+    for (const auto& e : local) errors.push_back(Resources::FilePath(path) + ": " + e);
+    return made;
+}
+
+template <class T>
+std::shared_ptr<const T> Cached(std::map<std::string, std::shared_ptr<const T>>& cache, const char* folder, const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    std::vector<std::string> errors;
+    std::shared_ptr<const T> made = LoadAsset<T>(folder, name, errors);
+    // Resources already warned about a missing file; broken content is an error of its own.
+    for (const auto& e : errors)
+        if (e.find("missing resource") == std::string::npos) Log::Error(e);
+    cache[name] = made; // a failure is remembered too, so it is reported once
+    return made;
+}
+
+template <class T> bool Check(const char* folder, const std::string& name, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    LoadAsset<T>(folder, name, errors);
+    return errors.size() == before;
+}
+} // namespace
+
+AnimationSystem::AnimationSystem(Engine& engine) : mEngine(engine) {
+    mHook = mEngine.AddHook(FramePhase::Tweens, [this] { Update(); }, kHookOrder);
+}
+
+AnimationSystem::~AnimationSystem() { mEngine.RemoveHook(mHook); }
+
+AnimationSystem& AnimationSystem::I() {
+    Engine& engine = Engine::I();
+    if (auto* s = engine.GetService<AnimationSystem>()) return *s;
+    auto made = std::make_shared<AnimationSystem>(engine);
+    engine.SetService<AnimationSystem>(made);
+    return *made;
+}
+
+std::shared_ptr<const ClipLibrary> AnimationSystem::GetClipLibrary(const std::string& name) {
+    return Cached<ClipLibrary>(mLibraries, ClipLibrary::kFolder, name);
+}
+
+std::shared_ptr<const AnimatorController> AnimationSystem::GetController(const std::string& name) {
+    return Cached<AnimatorController>(mControllers, AnimatorController::kFolder, name);
+}
+
+std::shared_ptr<const AnimatorOverrideSet> AnimationSystem::GetOverrideSet(const std::string& name) {
+    return Cached<AnimatorOverrideSet>(mOverrides, AnimatorOverrideSet::kFolder, name);
+}
+
+void AnimationSystem::AddClipLibrary(std::shared_ptr<const ClipLibrary> library) {
+    if (library) mLibraries[library->name] = std::move(library);
+}
+
+void AnimationSystem::AddController(std::shared_ptr<const AnimatorController> controller) {
+    if (controller) mControllers[controller->name] = std::move(controller);
+}
+
+void AnimationSystem::AddOverrideSet(std::shared_ptr<const AnimatorOverrideSet> set) {
+    if (set) mOverrides[set->name] = std::move(set);
+}
+
+bool AnimationSystem::CheckClipLibrary(const std::string& name, std::vector<std::string>& errors) {
+    return Check<ClipLibrary>(ClipLibrary::kFolder, name, errors);
+}
+
+bool AnimationSystem::CheckController(const std::string& name, std::vector<std::string>& errors) {
+    return Check<AnimatorController>(AnimatorController::kFolder, name, errors);
+}
+
+bool AnimationSystem::CheckOverrideSet(const std::string& name, std::vector<std::string>& errors) {
+    return Check<AnimatorOverrideSet>(AnimatorOverrideSet::kFolder, name, errors);
+}
+
+void AnimationSystem::Register(Animator* animator) { mAnimators.push_back(animator); }
+
+void AnimationSystem::Unregister(Animator* animator) {
+    // During a pass the slot is emptied and swept afterwards, so the pass never touches a gone animator.
+    for (auto& a : mAnimators)
+        if (a == animator) a = nullptr;
+    if (!mUpdating) mAnimators.erase(std::remove(mAnimators.begin(), mAnimators.end(), nullptr), mAnimators.end());
+}
+
+void AnimationSystem::Register(ClipPlayer* player) { mPlayers.push_back(player); }
+
+void AnimationSystem::Unregister(ClipPlayer* player) {
+    for (auto& p : mPlayers)
+        if (p == player) p = nullptr;
+    if (!mUpdating) mPlayers.erase(std::remove(mPlayers.begin(), mPlayers.end(), nullptr), mPlayers.end());
+}
+
+void AnimationSystem::Update() {
+    const TimeState& time = mEngine.GetTime();
+    // Event handlers may add animated objects (they join the next pass) or destroy them (their slot empties).
+    mUpdating = true;
+    for (size_t i = 0, n = mAnimators.size(); i < n; ++i)
+        if (Animator* a = mAnimators[i]; a && a->IsActiveAndEnabled()) a->Advance(time.frameDeltaTime, time.unscaledDeltaTime);
+    for (size_t i = 0, n = mPlayers.size(); i < n; ++i)
+        if (ClipPlayer* p = mPlayers[i]; p && p->IsActiveAndEnabled()) p->Advance(time.frameDeltaTime, time.unscaledDeltaTime);
+    mUpdating = false;
+    mAnimators.erase(std::remove(mAnimators.begin(), mAnimators.end(), nullptr), mAnimators.end());
+    mPlayers.erase(std::remove(mPlayers.begin(), mPlayers.end(), nullptr), mPlayers.end());
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/animation/AnimatorController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace engine {
+
+int AnimatorController::StringToHash(std::string_view stateName) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : stateName) h = (h ^ c) * 16777619u;
+    return static_cast<int>(h);
+}
+
+int AnimatorController::FindState(std::string_view stateName) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == stateName) return int(i);
+    return -1;
+}
+
+int AnimatorController::FindState(int hash) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (StringToHash(states[i].name) == hash) return int(i);
+    return -1;
+}
+
+int AnimatorController::DefaultStateIndex() const {
+    if (states.empty()) return -1;
+    if (defaultState.empty()) return 0;
+    return std::max(0, FindState(defaultState));
+}
+
+std::vector<std::string> AnimatorController::ClipNames() const {
+    std::vector<std::string> out;
+    for (const auto& s : states)
+        if (!s.clip.empty() && std::find(out.begin(), out.end(), s.clip) == out.end()) out.push_back(s.clip);
+    return out;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& name, const Json& json,
+                                                              std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    if (!json.is_object()) {
+        errors.push_back(std::string("$: expected an object, got ") + JsonTypeName(json));
+        return nullptr;
+    }
+    auto c = std::make_shared<AnimatorController>();
+    c->name = name;
+    if (auto d = json.find("defaultState"); d != json.end()) {
+        JsonReader r("$.defaultState");
+        if (!ReadJson(*d, c->defaultState, r)) errors.push_back(r.ErrorText());
+    }
+    auto list = json.find("states");
+    if (list == json.end()) {
+        errors.push_back("$: missing \"states\"");
+        return nullptr;
+    }
+    JsonReader r("$.states");
+    if (!ReadJson(*list, c->states, r)) {
+        errors.push_back(r.ErrorText());
+        return nullptr;
+    }
+    std::set<std::string> seen;
+    for (size_t i = 0; i < c->states.size(); ++i) {
+        const AnimatorStateInfo& s = c->states[i];
+        const std::string at = "$.states[" + std::to_string(i) + "]";
+        if (s.name.empty()) errors.push_back(at + ".name: must not be empty");
+        else if (!seen.insert(s.name).second) errors.push_back(at + ".name: state '" + s.name + "' is defined twice");
+        if (!(s.speed >= 0.0f) || !std::isfinite(s.speed)) errors.push_back(at + ".speed: must be 0 or more");
+    }
+    if (!c->defaultState.empty() && c->FindState(c->defaultState) < 0)
+        errors.push_back("$.defaultState: no state is named '" + c->defaultState + "'");
+    if (errors.size() != before) return nullptr;
+    return c;
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Animation clips as data: name, length, loop and timed events. A library is one file,
+// assets/Animation/Clips/<Name>.json:
+//   {"clips":[{"name":"idle","length":1.0,"loop":true,"events":[{"time":0.2,"function":"OnHit","parameter":""}]}]}
+// There is no pose data: the renderer poses its puppets from the clip name and time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/Json.h"
+#include "engine/data/Reflect.h"
+
+namespace engine {
+
+struct AnimationEventInfo {
+    float time = 0.0f; // seconds into the clip
+    std::string function;
+    std::string parameter;
+    KF_FIELDS(AnimationEventInfo, time, function, parameter)
+};
+
+struct AnimationClipInfo {
+    std::string name;
+    float length = 1.0f; // seconds
+    bool loop = false;
+    std::vector<AnimationEventInfo> events; // sorted by time once loaded
+    KF_FIELDS(AnimationClipInfo, name, length, loop, events)
+};
+
+class ClipLibrary {
+public:
+    static constexpr const char* kFolder = "Animation/Clips";
+
+    std::string name;
+    std::vector<AnimationClipInfo> clips;
+
+    // Exact name; nullptr when absent.
+    const AnimationClipInfo* Find(const std::string& clipName) const;
+
+    // Reads a library; every problem goes to errors with its JSON path. A library with errors is not made.
+    static std::shared_ptr<ClipLibrary> Parse(const std::string& name, const Json& json, std::vector<std::string>& errors);
+};
+
+// "Fighter" -> "Animation/Clips/Fighter"; a name holding a '/' is taken as a resource path already.
+std::string AnimationResourcePath(const char* folder, const std::string& name);
+// Lowers ASCII letters only (names are compared the same whatever the locale).
+std::string AsciiLower(const std::string& s);
+
+} // namespace engine

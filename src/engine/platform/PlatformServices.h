@@ -1,0 +1,65 @@
+#pragma once
+// Installs the platform services on an engine (Engine::SetService) and finds them again.
+//
+//   Service (GetService<...>)   desktop                               test double
+//   DataFolder                  --data-dir / $XDG_DATA_HOME / ~/.local  a given (temporary) folder
+//   Settings                    settings.json + --setting overrides     JSON given by the test
+//   Preferences                 FilePreferences ("prefs.json")          MemoryPreferences
+//   DeviceId                    UUID v4 in the preference "didu"         the same over MemoryPreferences
+//   Reachability                SettingsReachability                    ScriptedReachability
+//   NetworkInfo                 DesktopNetworkInfo (getifaddrs)         ScriptedNetworkInfo
+//   UrlOpener                   DesktopUrlOpener (xdg-open)             RecordingUrlOpener
+//   HttpClient                  CurlHttpClient (policy from settings)   ScriptedHttpClient
+//   LocalNotifications          FileNotifications ("notifications.jsonl") RecordingNotifications
+//
+// The Get functions answer the running engine's service; when none was installed they install the test
+// double (and a fresh temporary data folder), with a warning, so nothing ever touches the machine's real
+// data folder or network by accident.
+#include <string>
+#include <vector>
+
+#include "engine/data/Json.h"
+
+namespace engine {
+
+class Engine;
+class DataFolder;
+class Settings;
+class Preferences;
+class DeviceId;
+class Reachability;
+class NetworkInfo;
+class UrlOpener;
+class HttpClient;
+class LocalNotifications;
+
+struct PlatformOptions {
+    std::string dataDir;                       // empty: the desktop default
+    std::vector<std::string> settingOverrides; // "key=value", applied over settings.json
+    bool logToFile = true;                     // "kfight.log" in the data folder
+};
+
+class PlatformServices {
+public:
+    static constexpr const char* kSettingsFile = "settings.json";
+    static constexpr const char* kPreferencesFile = "prefs.json";
+    static constexpr const char* kNotificationsFile = "notifications.jsonl";
+    static constexpr const char* kLogFile = "kfight.log";
+
+    // False and *error when the data folder cannot be made or an override is malformed; a damaged settings
+    // file is logged and replaced by empty settings.
+    static bool InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error = nullptr);
+    static void InstallTestDoubles(Engine& engine, const std::string& dataDir, Json settings = Json::object());
+
+    static DataFolder& GetDataFolder();
+    static Settings& GetSettings();
+    static Preferences& GetPreferences();
+    static DeviceId& GetDeviceId();
+    static Reachability& GetReachability();
+    static NetworkInfo& GetNetworkInfo();
+    static UrlOpener& GetUrlOpener();
+    static HttpClient& GetHttp();
+    static LocalNotifications& GetNotifications();
+};
+
+} // namespace engine

@@ -1,0 +1,5 @@
+#include "framework/behaviours/CheckPosOnIphone.h"
+
+#include "engine/data/ComponentRegistry.h"
+
+KF_REGISTER_COMPONENT(KFramework::CheckPosOnIphone)

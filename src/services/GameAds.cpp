@@ -1,0 +1,19 @@
+#include "services/GameAds.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
+#include "framework/singleton/SingletonMono.h"
+
+void GameAds::ShowInter(const std::function<void()>& callBack, const std::string& /*location*/, bool /*forceShowAds*/) {
+    if (callBack) callBack();
+}
+
+void GameAds::ShowAdsOpen(const std::function<void()>& callBack, const std::string& /*reason*/,
+                          const std::string& placement, bool /*forceShowAds*/) {
+    GameAds* ads = KFramework::SingletonMono<GameAds>::IsInstanceValid() ? KFramework::SingletonMono<GameAds>::I() : nullptr;
+    if (ads && !ads->IsAdsRemoved() && ads->IsAppOpenAvailabie(placement))
+        engine::Log::Warning("app-open ad for '", placement, "' is ready but cannot be shown yet");
+    if (callBack) callBack();
+}
+
+KF_REGISTER_COMPONENT(GameAds)

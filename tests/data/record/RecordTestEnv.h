@@ -1,0 +1,141 @@
+#pragma once
+// Shared set-up of the record tests: a fresh engine over a temporary data folder and a fixed clock, the small
+// tables of RecordTestTables.h, a recording double of the record's services, and a loaded new-player record.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordTestTables.h"
+#include "data/manager/GameManager.h"
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
+#include "data/record/RecordServices.h"
+#include "data/record/ShopPackCatalogue.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "framework/FrameworkState.h"
+#include "framework/util/ScriptedFrameworkPlatform.h"
+
+namespace recordtest {
+
+// Writes down every call as one line of text and answers from its fields.
+class FakeRecordServices : public RecordServices {
+public:
+    std::vector<std::string> calls;
+    bool adsRemoved = false;
+    int playedDay = 0;
+    std::vector<bool> dailyTaskClaimed;
+    int battlePassColumns = 0;
+    AdsPackSettings adsPack;
+    OrderedMap<std::string, int> adsPackPrices;
+    bool hasPriceMap = true;
+    DateTime now = DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+    std::vector<RewardData> lastPopupRewards;
+    std::function<void()> lastPopupAction;
+    std::function<void()> lastInterCallback;
+
+    void Log(std::string line) { calls.push_back(std::move(line)); }
+    static std::string Params(const std::optional<TrackingParams>& p) {
+        if (!p) return "-";
+        std::string s;
+        for (const auto& [k, v] : *p) s += k + "=" + std::to_string(v);
+        return s;
+    }
+
+    void CloudEarnVirtualCurrency(const std::string& type, int amount, const std::string& reason,
+                                  const std::optional<TrackingParams>& p) override {
+        Log("earn " + type + " " + std::to_string(amount) + " " + reason + " " + Params(p));
+    }
+    void CloudSpendVirtualCurrency(const std::string& type, int amount, const std::string& reason,
+                                   const std::optional<TrackingParams>& p) override {
+        Log("spend " + type + " " + std::to_string(amount) + " " + reason + " " + Params(p));
+    }
+    void TrackUnlockPart(int partId, eUnlockType reason, const std::string& local) override {
+        Log("UNLOCK_PART " + std::to_string(partId) + " " + UnlockTypeName(reason) + " " + local);
+    }
+    void TrackUnlockCharacter(int id, eUnlockType reason, const std::string& local) override {
+        Log("UNLOCK_CHARACTER " + std::to_string(id) + " " + UnlockTypeName(reason) + " " + local);
+    }
+    void PurchaseRemoveAds() override {
+        adsRemoved = true;
+        Log("removeads");
+    }
+    bool IsAdsRemoved() const override { return adsRemoved; }
+    void ShowInter(std::function<void()> callBack, const std::string& location, bool force) override {
+        Log("inter " + location + (force ? " forced" : ""));
+        lastInterCallback = std::move(callBack);
+    }
+    void AddBooster(int index, int amount) override { Log("booster " + std::to_string(index) + " " + std::to_string(amount)); }
+    int PlayedDay() const override { return playedDay; }
+    void CounterDailyTask(int index) override { Log("task " + std::to_string(index)); }
+    bool GetClaimDailyTask(int index) const override { return dailyTaskClaimed.at(static_cast<size_t>(index)); }
+    int BattlePassColumns() const override { return battlePassColumns; }
+    AdsPackSettings AdsPackRemote() const override { return adsPack; }
+    std::optional<int> AdsPackPrice(const std::string& packName) const override {
+        if (!hasPriceMap) return std::nullopt;
+        const int* price = adsPackPrices.Find(packName);
+        return price ? std::optional<int>(*price) : std::nullopt;
+    }
+    void PushRewardPopup(std::vector<RewardData> rewards, std::function<void()> action) override {
+        Log("popup " + std::to_string(rewards.size()));
+        lastPopupRewards = std::move(rewards);
+        lastPopupAction = std::move(action);
+    }
+    DateTime Now() const override { return now; }
+};
+
+inline void ResetRecordState() {
+    KFramework::FrameworkState::ResetForTests();
+    GameData::ResetForTests();
+    GameData::ClearEventsForTests();
+    GlobalInfo::ResetRunState();
+    RecordServices::ResetForTests();
+    ShopPackCatalogue::ResetForTests();
+    ConfigDataManager::Reset();
+    GameManager::ResetStatics();
+}
+
+class RecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetRecordState();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kfight-record-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        folder = pattern;
+        engine::Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
+        engine = std::make_unique<engine::Engine>();
+        platform = std::make_shared<KFramework::ScriptedFrameworkPlatform>();
+        platform->dataPath = folder + "/data";
+        std::filesystem::create_directories(platform->dataPath);
+        engine->SetService<KFramework::FrameworkPlatform>(platform);
+        InstallTables();
+        services = std::make_shared<FakeRecordServices>();
+        RecordServices::SetInstance(services);
+        data = engine::GameObject::Create("GameData")->AddComponent<GameData>();
+        data->SetData("");
+        data->SetDataChanged(false);
+    }
+    void TearDown() override {
+        engine.reset();
+        ResetRecordState();
+        engine::Clock::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    SaveGameData& Rec() { return data->Data(); }
+    bool Unlocked(int partId) { return data->GetPartUnlockSave(partId)->unlocked; }
+
+    std::string folder;
+    std::unique_ptr<engine::Engine> engine;
+    std::shared_ptr<KFramework::ScriptedFrameworkPlatform> platform;
+    std::shared_ptr<FakeRecordServices> services;
+    GameData* data = nullptr;
+};
+
+} // namespace recordtest

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
+
+using namespace engine;
+
+namespace {
+
+Json Parse(const char* text) {
+    Json j;
+    EXPECT_TRUE(ParseJson(text, j)) << text;
+    return j;
+}
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> errors;
+        auto& sys = AnimationSystem::I();
+        sys.AddClipLibrary(ClipLibrary::Parse("Fighter", Parse(R"({"clips":[
+            {"name":"idle","length":1.0,"loop":true},
+            {"name":"taunt","length":1.005,"loop":true,
+             "events":[{"time":0.91,"function":"Late"},{"time":0.0,"function":"Begin"},{"time":0.21,"function":"Mid","parameter":"a"},
+                       {"time":0.21,"function":"Mid","parameter":"b"}]},
+            {"name":"run","length":0.5,"loop":true},
+            {"name":"attack","length":0.6,"loop":false,"events":[{"time":0.3,"function":"OnHit","parameter":"combat_01"}]},
+            {"name":"jump_up","length":0.4},
+            {"name":"Jump_Up","length":0.7},
+            {"name":"combat_01","length":0.5},
+            {"name":"Corvin_combat_01","length":0.8}
+        ]})"), errors));
+        sys.AddController(AnimatorController::Parse("Fighter", Parse(R"({"defaultState":"idle","states":[
+            {"name":"idle","clip":"idle","loop":true,"speed":1.0},
+            {"name":"run","clip":"run","speed":2.0},
+            {"name":"attack","clip":"attack","loop":false},
+            {"name":"jump","clip":"jump_up"},
+            {"name":"JUMP","clip":"Jump_Up"},
+            {"name":"combo1","clip":"combat_01"},
+            {"name":"combo1_again","clip":"combat_01"},
+            {"name":"empty","clip":""},
+            {"name":"taunt","clip":"taunt"}
+        ]})"), errors));
+        sys.AddOverrideSet(AnimatorOverrideSet::Parse("Corvin", Parse(R"({"controller":"Fighter","overrides":[
+            {"base":"combat_01","clip":"Corvin_combat_01"}]})"), errors));
+        ASSERT_TRUE(errors.empty()) << errors[0];
+        animator = GameObject::Create("Player")->AddComponent<Animator>();
+        ASSERT_TRUE(animator->SetController("Fighter"));
+        animator->SetEventHandler([this](const std::string& f, const std::string& p) {
+            events.push_back(f + (p.empty() ? "" : ":" + p) + "@" + std::to_string(Time::FrameCount()));
+        });
+    }
+    Engine engine;
+    Animator* animator = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(AnimatorTest, StartsInTheDefaultStateAndAdvancesWithGameTime) {
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+    EXPECT_EQ(animator->CurrentClipName(), "idle");
+    engine.RunFrames(30);
+    EXPECT_NEAR(animator->NormalizedTime(), 0.5f, 1e-4f);
+    engine.RunFrames(60);
+    EXPECT_NEAR(animator->NormalizedTime(), 1.5f, 1e-4f); // whole part: loops done
+    EXPECT_NEAR(animator->PoseTime(), 0.5f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, UnforcedPlayLeavesTheCurrentStateForcedRestartsIt) {
+    animator->Play("attack");
+    engine.RunFrames(12);
+    const float t = animator->NormalizedTime();
+    EXPECT_GT(t, 0.3f);
+    animator->Play("attack", false);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), t);
+    animator->Play(Animator::StringToHash("attack"), false); // the hash reaches the same state
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), t);
+    animator->Play("attack", true);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 0.0f);
+    engine.RunFrames(60); // a clip that does not loop goes on past 1, posed at its end
+    EXPECT_NEAR(animator->NormalizedTime(), 1.0f / 0.6f, 1e-3f);
+    EXPECT_FLOAT_EQ(animator->PoseTime(), 0.6f);
+}
+
+TEST_F(AnimatorTest, CrossFadeLastsAFractionOfTheCurrentStateLength) {
+    engine.RunFrames(6);
+    animator->CrossFade("run", 0.25f, 0.5f); // idle lasts 1 s: a 0.25 s fade; run starts halfway
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+    EXPECT_EQ(animator->NextStateName(), "run");
+    EXPECT_FLOAT_EQ(animator->NextNormalizedTime(), 0.5f);
+    engine.RunFrames(6);
+    EXPECT_NEAR(animator->TransitionProgress(), 0.4f, 1e-4f);
+    animator->CrossFade("run", 0.25f); // already fading there: ignored
+    EXPECT_NEAR(animator->TransitionProgress(), 0.4f, 1e-4f);
+    engine.RunFrames(8);
+    EXPECT_TRUE(animator->IsInTransition());
+    engine.RunFrames(1);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_EQ(animator->CurrentStateName(), "run");
+    // run plays at state speed 2 on a 0.5 s clip: 15 frames = 0.5 s of clip = one loop, after the 0.5 offset.
+    EXPECT_NEAR(animator->NormalizedTime(), 1.5f, 1e-3f);
+    EXPECT_NEAR(animator->CurrentStateLength(), 0.25f, 1e-6f);
+
+    animator->CrossFade("idle", 0.0f); // no duration: at once
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+    animator->CrossFade("attack", 0.5f, 0.0f, 0.9f); // 0.5 s fade, nine tenths done already
+    engine.RunFrames(2);
+    EXPECT_TRUE(animator->IsInTransition());
+    engine.RunFrames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "attack");
+}
+
+TEST_F(AnimatorTest, SpeedZeroFreezesTimeFadesAndEventsWhileStillEnabled) {
+    engine.RunFrames(3);
+    animator->CrossFade("run", 0.5f);
+    events.clear();
+    animator->SetSpeed(0.0f);
+    const float t = animator->NormalizedTime();
+    engine.RunFrames(120);
+    EXPECT_TRUE(animator->Enabled());
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), t);
+    EXPECT_FLOAT_EQ(animator->TransitionProgress(), 0.0f);
+    EXPECT_TRUE(events.empty());
+    animator->SetSpeed(1.0f);
+    animator->SetEnabled(false); // disabled: the pose freezes too
+    engine.RunFrames(30);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), t);
+    animator->SetEnabled(true);
+    engine.RunFrames(30);
+    EXPECT_FALSE(animator->IsInTransition());
+}
+
+TEST_F(AnimatorTest, DeactivatingTheObjectSendsItBackToTheDefaultState) {
+    animator->Play("attack");
+    engine.RunFrames(10);
+    animator->GetGameObject()->SetActive(false);
+    engine.RunFrames(10);
+    animator->GetGameObject()->SetActive(true);
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 0.0f);
+}
+
+TEST_F(AnimatorTest, ClipLengthByNameIgnoresCaseAndTakesTheFirstMatch) {
+    struct Case {
+        const char* name;
+        float length;
+    };
+    const Case cases[] = {
+        {"jump_up", 0.4f}, {"JUMP_UP", 0.4f}, {"Jump_Up", 0.4f}, // "jump_up" comes first in the clip list
+        {"IDLE", 1.0f},    {"attack", 0.6f},  {"walk", -1.0f},   {"", -1.0f},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(animator->GetClipLength(c.name), c.length) << c.name;
+    EXPECT_EQ(animator->EffectiveClipNames(),
+              (std::vector<std::string>{"idle", "run", "attack", "jump_up", "Jump_Up", "combat_01", "taunt"}));
+}
+
+TEST_F(AnimatorTest, OverridesReplaceClipsAndTheirLengths) {
+    ASSERT_TRUE(animator->SetOverrideSet("Corvin"));
+    EXPECT_FLOAT_EQ(animator->GetClipLength("corvin_COMBAT_01"), 0.8f);
+    EXPECT_FLOAT_EQ(animator->GetClipLength("combat_01"), -1.0f); // the names compared are the overriding clips'
+    animator->Play("combo1");
+    EXPECT_EQ(animator->CurrentClipName(), "Corvin_combat_01");
+    EXPECT_FLOAT_EQ(animator->CurrentStateLength(), 0.8f);
+    animator->SetOverride("combat_01", "attack"); // in code, over the set
+    EXPECT_FLOAT_EQ(animator->GetClipLength("attack"), 0.6f);
+    EXPECT_EQ(animator->CurrentClipName(), "attack");
+    animator->ClearOverrides();
+    EXPECT_FLOAT_EQ(animator->GetClipLength("combat_01"), 0.5f);
+}
+
+TEST_F(AnimatorTest, EventsFireOncePerLoopInTimeOrderAndSeveralInOneFrame) {
+    animator->Play("taunt");
+    engine.RunFrames(120); // two loops; frame k covers [k/60, (k+1)/60) of clip time
+    const std::vector<std::string> expected = {"Begin@0", "Mid:a@12", "Mid:b@12", "Late@54",
+                                               "Begin@60", "Mid:a@72", "Mid:b@72", "Late@114"};
+    EXPECT_EQ(events, expected);
+    events.clear();
+    animator->Play("taunt", true);
+    engine.Tick(0.3); // one long frame passes three events
+    EXPECT_EQ(events, (std::vector<std::string>{"Begin@120", "Mid:a@120", "Mid:b@120"}));
+    events.clear();
+    animator->Play("attack");
+    engine.RunFrames(120); // a clip that does not loop fires its event once
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].substr(0, 17), "OnHit:combat_01@1");
+}
+
+TEST_F(AnimatorTest, EventHandlerExceptionsAreLoggedAndPlayingGoesOn) {
+    animator->SetEventHandler([](const std::string&, const std::string&) { throw std::runtime_error("no hit box"); });
+    animator->Play("taunt");
+    LogCapture log;
+    engine.RunFrames(20);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3); // Begin and both Mid events
+    EXPECT_TRUE(log.Contains("no hit box"));
+    EXPECT_TRUE(log.Contains("'Player'"));
+    EXPECT_NEAR(animator->NormalizedTime(), (20.0f / 60.0f) / 1.005f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, UnknownStatesWarnOnceAndKeepTheCurrentState) {
+    LogCapture log;
+    animator->Play("fly");
+    animator->CrossFade("fly", 0.1f);
+    animator->Play(12345);
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains("no state 'fly'"));
+}
+
+TEST_F(AnimatorTest, UnscaledAnimatorRunsAtTimeScaleZero) {
+    auto* menu = GameObject::Create("Popup")->AddComponent<Animator>();
+    menu->unscaledTime = true;
+    ASSERT_TRUE(menu->SetController("Fighter"));
+    Time::SetTimeScale(0.0);
+    engine.RunFrames(30);
+    EXPECT_NEAR(menu->NormalizedTime(), 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 0.0f);
+}
+
+TEST_F(AnimatorTest, RegisteredForTemplates) {
+    for (const char* name : {"Animator", "ClipPlayer", "AudioSource", "AudioListener"}) {
+        const ComponentType* type = ComponentRegistry::Find(name);
+        ASSERT_NE(type, nullptr) << name;
+    }
+    EXPECT_EQ(ComponentRegistry::Find("Animator")->fieldNames,
+              (std::vector<std::string>{"controller", "clipLibraries", "overrideSet", "speed", "unscaledTime"}));
+}
+
+TEST_F(AnimatorTest, ClipPlayerPlaysStopsAndEndsOneShotClips) {
+    auto* prop = GameObject::Create("Chest")->AddComponent<ClipPlayer>();
+    prop->clipLibrary = "Fighter";
+    std::vector<std::string> hits;
+    prop->SetEventHandler([&](const std::string& f, const std::string&) { hits.push_back(f); });
+    EXPECT_TRUE(prop->Play("attack"));
+    EXPECT_TRUE(prop->IsPlaying("attack"));
+    engine.RunFrames(35);
+    EXPECT_TRUE(prop->IsPlaying());
+    engine.RunFrames(1);
+    EXPECT_FALSE(prop->IsPlaying());
+    EXPECT_FLOAT_EQ(prop->Time(), 0.6f);
+    EXPECT_EQ(hits, (std::vector<std::string>{"OnHit"}));
+    EXPECT_TRUE(prop->Play("run")); // loops until stopped
+    engine.RunFrames(120);
+    EXPECT_TRUE(prop->IsPlaying("run"));
+    prop->Stop();
+    EXPECT_FALSE(prop->IsPlaying());
+    LogCapture log;
+    EXPECT_FALSE(prop->Play("dance"));
+    EXPECT_TRUE(log.Contains("no clip 'dance'"));
+}
+
+TEST(AnimationData, BadFilesReportEveryProblemWithItsPath) {
+    struct Case {
+        const char* kind;
+        const char* json;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"clips", R"({"clips":[{"name":"a","length":0},{"name":"a","length":1,"events":[{"time":2,"function":""}]}]})",
+         {"$.clips[0].length: must be more than 0", "$.clips[1].name: clip 'a' is defined twice",
+          "$.clips[1].events[0].function: must not be empty", "$.clips[1].events[0].time: must be between 0 and the clip's length"}},
+        {"clips", R"({"clips":[{"name":5}]})", {"$.clips[0].name: expected a string, got a number"}},
+        {"clips", R"({})", {"$: missing \"clips\""}},
+        {"controller", R"({"defaultState":"fly","states":[{"name":"idle","speed":-1},{"name":"idle"}]})",
+         {"$.states[0].speed: must be 0 or more", "$.states[1].name: state 'idle' is defined twice",
+          "$.defaultState: no state is named 'fly'"}},
+        {"controller", R"({"states":[{"name":"idle","loop":"yes"}]})", {"$.states[0].loop: expected true or false, got a string"}},
+        {"overrides", R"({"overrides":[{"base":"a","clip":""},{"base":"a","clip":"b"}]})",
+         {"$.overrides[0].clip: must not be empty", "$.overrides[1].base: 'a' is overridden twice"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        const Json j = Parse(c.json);
+        const std::string kind = c.kind;
+        bool made = kind == "clips"        ? ClipLibrary::Parse("X", j, errors) != nullptr
+                    : kind == "controller" ? AnimatorController::Parse("X", j, errors) != nullptr
+                                           : AnimatorOverrideSet::Parse("X", j, errors) != nullptr;
+        EXPECT_FALSE(made) << c.json;
+        EXPECT_EQ(errors, c.errors) << c.json;
+    }
+}
+
+TEST(AnimationData, MissingControllerIsReportedAndTheAnimatorPlaysNothing) {
+    Engine engine;
+    LogCapture log;
+    auto* a = GameObject::Create("Ghost")->AddComponent<Animator>();
+    EXPECT_FALSE(a->SetController("NoSuchController"));
+    EXPECT_FALSE(a->HasController());
+    EXPECT_TRUE(log.Contains("NoSuchController"));
+    a->Play("idle");
+    engine.RunFrames(5);
+    EXPECT_EQ(a->CurrentStateName(), "");
+    EXPECT_FLOAT_EQ(a->GetClipLength("idle"), -1.0f);
+}
+
+} // namespace
