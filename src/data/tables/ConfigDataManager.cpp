@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "engine/data/Template.h"
 
 std::shared_ptr<ConfigOffer> ConfigDataManager::configOffer;
 std::shared_ptr<ConfigOffer> ConfigDataManager::configOfferMain;
@@ -85,9 +86,15 @@ void Report(ConfigLoadResult& result, const std::string& line) {
 }
 
 // A model or fighter template must exist for the battle to build its fighters.
-void CheckTemplate(ConfigLoadResult& result, const std::string& path, const std::string& usedBy) {
-    if (!engine::Resources::Exists(path))
+CharacterTemplatePtr LoadTemplate(ConfigLoadResult& result, const std::string& path, const std::string& usedBy) {
+    if (!engine::Resources::Exists(path)) {
         Report(result, "missing template '" + path + "' (" + engine::Resources::FilePath(path) + "), used by " + usedBy);
+        return nullptr;
+    }
+    std::string error;
+    CharacterTemplatePtr t = engine::Template::Load(path, &error);
+    if (!t) Report(result, error + " (used by " + usedBy + ")");
+    return t;
 }
 
 void FillCaches(ConfigLoadResult& result) {
@@ -97,12 +104,10 @@ void FillCaches(ConfigLoadResult& result) {
     else
         Report(result, std::string("missing animator controller '") + ConfigDataManager::IdlePartControlPath() + "'");
 
-    std::vector<std::string> checkedLinks;
+    // Heroes share model templates: each link is loaded once and kept under its name, missing ones as null.
     auto checkLink = [&](const std::string& link, const std::string& usedBy) {
-        for (const auto& l : checkedLinks)
-            if (l == link) return;
-        checkedLinks.push_back(link);
-        CheckTemplate(result, ConfigDataManager::CharacterPrefabPath(link), usedBy);
+        if (GameLoadData::allCharacterPrefabs.count(link)) return;
+        GameLoadData::allCharacterPrefabs[link] = LoadTemplate(result, ConfigDataManager::CharacterPrefabPath(link), usedBy);
     };
 
     if (ConfigDataManager::configFighter) {
@@ -128,9 +133,9 @@ void FillCaches(ConfigLoadResult& result) {
         for (const auto& boss : ConfigDataManager::configBigBossInfo->records)
             checkLink(boss.nameLinkBigBossPrefab, "big boss '" + boss.nameBigBoss + "'");
     }
-    CheckTemplate(result, "Characters/PLAYER", "the player fighter");
-    CheckTemplate(result, "Characters/NPC", "the opponent fighter");
-    CheckTemplate(result, "Characters/NPC_Boss", "the big-boss fighter");
+    GameLoadData::allBaseCharacterPrefabs["Player"] = LoadTemplate(result, "Characters/PLAYER", "the player fighter");
+    GameLoadData::allBaseCharacterPrefabs["Npc"] = LoadTemplate(result, "Characters/NPC", "the opponent fighter");
+    GameLoadData::allBaseCharacterPrefabs["NpcBigBoss"] = LoadTemplate(result, "Characters/NPC_Boss", "the big-boss fighter");
 }
 
 } // namespace

@@ -30,7 +30,8 @@ public:
 
     ConfigMoveCoin() { primaryKeyName = "targetAmount"; }
 
-    // The last record whose targetAmount does not exceed the amount; null when the amount is below them all.
+    // The last record whose targetAmount does not exceed the amount; record 0 when the amount is below them
+    // all; null for an empty table.
     const ConfigMoveCoinRecord* GetForAmount(int32_t amount) const;
 
     KF_FIELDS_DERIVED(ConfigMoveCoin, ZRDataTable<ConfigMoveCoinRecord>, lengthSpawnAwake, durationCounterCurrency)

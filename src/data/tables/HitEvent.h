@@ -10,6 +10,7 @@
 #include "data/tables/EffectData.h"
 #include "data/tables/TableEnums.h"
 #include "engine/data/Reflect.h"
+#include "engine/tween/Ease.h"
 
 // A push: impulse (x, y) and how long it lasts (0 or less: no timer).
 struct ForceInfo {
@@ -49,7 +50,7 @@ struct PunchShakeInfo {
     glm::vec2 directorShake{0.0f, 0.0f};
     float durationShake = 0.0f;
     int32_t vibrato = 10;
-    int32_t easeType = 0; // an ease of the tween library, by its number
+    engine::Ease easeType = engine::Ease::Unset; // Unset: the tween library's default
 
     KF_FIELDS(PunchShakeInfo, directorShake, durationShake, vibrato, easeType)
 };

@@ -89,10 +89,12 @@ template <class V> bool ParseScalar(const std::string& text, V& out) {
     }
 }
 
+// "(x,y)" or "(x,y,z)". A comma inside a cell always splits the cell (the quotes are gone by then), so a
+// sheet writes vectors with ';' between the parts: "(1.5;2)".
 template <class Vec> bool ParseVector(const std::string& text, Vec& out) {
     std::string s;
     for (char c : text)
-        if (c != '(' && c != ')') s += c;
+        if (c != '(' && c != ')') s += c == ';' ? ',' : c;
     auto parts = TextParse::Split(s, ',');
     if (parts.size() < static_cast<size_t>(Vec::length())) return false;
     Vec v{};

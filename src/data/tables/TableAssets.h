@@ -17,7 +17,7 @@ public:
             if (error) *error = why;
             return nullptr;
         }
-        return FromJson<T>(*json, engine::Resources::FilePath(resourcePath), error);
+        return FromJson<T>(*json, engine::Resources::DisplayPath(resourcePath), error);
     }
 
     template <class T>

@@ -4,6 +4,9 @@
 
 namespace engine {
 
-bool SettingsReachability::IsReachable() const { return !(mSettings && mSettings->Offline()); }
+eNetworkReachability SettingsReachability::GetReachability() const {
+    return mSettings && mSettings->Offline() ? eNetworkReachability::NotReachable
+                                             : eNetworkReachability::ReachableViaLocalAreaNetwork;
+}
 
 } // namespace engine

@@ -95,10 +95,15 @@ TEST(ReachabilityTest, OnlineUnlessTheSettingsSayOffline) {
     auto settings = std::make_shared<Settings>();
     SettingsReachability r(settings);
     EXPECT_TRUE(r.IsReachable());
+    EXPECT_TRUE(r.IsOnLocalAreaNetwork());
     settings->Set("offline", true);
     EXPECT_FALSE(r.IsReachable());
+    EXPECT_EQ(r.GetReachability(), eNetworkReachability::NotReachable);
     ScriptedReachability scripted;
+    EXPECT_TRUE(scripted.IsOnLocalAreaNetwork());
+    scripted.SetReachability(eNetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_TRUE(scripted.IsReachable());
+    EXPECT_FALSE(scripted.IsOnLocalAreaNetwork());
     scripted.SetReachable(false);
     EXPECT_FALSE(scripted.IsReachable());
 }

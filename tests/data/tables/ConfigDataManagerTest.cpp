@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "TempAssets.h"
+#include "data/tables/ConfigDataManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+class ConfigLoad : public ::testing::Test {
+protected:
+    void SetUp() override { ConfigDataManager::Reset(); }
+    void TearDown() override { ConfigDataManager::Reset(); }
+
+    ConfigDataManager* MakeManager() { return engine::GameObject::Create("Config")->AddComponent<ConfigDataManager>(); }
+
+    engine::Engine engine;
+};
+
+TEST_F(ConfigLoad, EverythingLoadsInTheFrameOfInitAndTheCallbackRunsAtItsEnd) {
+    ConfigDataManager* manager = MakeManager();
+    int calls = 0;
+    ConfigLoadResult got;
+    manager->Init([&](const ConfigLoadResult& r) {
+        ++calls;
+        got = r;
+    });
+    EXPECT_TRUE(ConfigDataManager::AllTablesLoaded());
+    EXPECT_TRUE(manager->InitDone());
+    EXPECT_EQ(calls, 0); // not inside Init
+    engine.Tick();
+    ASSERT_EQ(calls, 1);
+    EXPECT_TRUE(got.ok);
+    EXPECT_TRUE(got.errors.empty()) << got.errors.front();
+
+    // Every fighter record's character is cached, and heroes that share a model share one template.
+    for (const auto& f : ConfigDataManager::configFighter->records) {
+        ASSERT_TRUE(GameLoadData::allCharacterInfo.count(f.CharacterKey())) << f.levelData;
+        ASSERT_NE(GameLoadData::allCharacterPower.at(f.CharacterKey()), nullptr);
+    }
+    EXPECT_EQ(GameLoadData::allCharacterInfo.size(), ConfigDataManager::configFighter->records.size());
+    EXPECT_NE(GameLoadData::allCharacterPrefabs.at("Char_Empty"), nullptr);
+    for (const auto& boss : ConfigDataManager::configBigBossInfo->records)
+        EXPECT_NE(GameLoadData::allCharacterPrefabs.at(boss.nameLinkBigBossPrefab), nullptr);
+    for (const char* base : {"Player", "Npc", "NpcBigBoss"}) EXPECT_NE(GameLoadData::allBaseCharacterPrefabs.at(base), nullptr);
+    EXPECT_FALSE(GameLoadData::idlePartControl.empty());
+}
+
+TEST_F(ConfigLoad, InitAfterCompletionReloadsNothing) {
+    ConfigDataManager* manager = MakeManager();
+    manager->Init(nullptr);
+    engine.Tick();
+    auto* characters = ConfigDataManager::configCharacters.get();
+    int calls = 0;
+    manager->Init([&](const ConfigLoadResult& r) {
+        EXPECT_TRUE(r.ok);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0);
+    engine.Tick();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ConfigDataManager::configCharacters.get(), characters);
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const TempAssets&)> breakIt;
+    std::vector<std::string> messageParts; // every part appears in one reported line
+};
+
+class ConfigLoadBroken : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(ConfigLoadBroken, ReportsTheFaultAndTheCallerLearnsOfIt) {
+    const auto& c = GetParam();
+    engine::Engine engine;
+    TempAssets assets;
+    c.breakIt(assets);
+    assets.Use();
+    engine::LogCapture log;
+    auto* manager = engine::GameObject::Create("Config")->AddComponent<ConfigDataManager>();
+    std::optional<ConfigLoadResult> got;
+    manager->Init([&](const ConfigLoadResult& r) { got = r; });
+    engine.Tick();
+    ASSERT_TRUE(got.has_value()) << "the caller must hear of a failed load, not wait forever";
+    EXPECT_FALSE(got->ok);
+    EXPECT_FALSE(manager->InitDone());
+    bool found = false;
+    for (const auto& line : got->errors) {
+        bool all = true;
+        for (const auto& part : c.messageParts) all = all && line.find(part) != std::string::npos;
+        found = found || all;
+    }
+    EXPECT_TRUE(found) << c.name << ": " << (got->errors.empty() ? "no errors" : got->errors.front());
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ConfigLoadBroken,
+    ::testing::Values(
+        BrokenCase{"missing table", [](const TempAssets& a) { a.Remove("DataTable/ConfigMap.json"); }, {"ConfigMap.json"}},
+        BrokenCase{"value of the wrong type",
+                   [](const TempAssets& a) { ASSERT_TRUE(a.Replace("DataTable/ConfigMap.json", "\"id\": 2", "\"id\": \"two\"")); },
+                   {"ConfigMap.json", "$.records[1].id", "expected a number"}},
+        BrokenCase{"text that is not JSON", [](const TempAssets& a) { a.Write("DataTable/ConfigAI.json", "{\"records\": [ }"); },
+                   {"ConfigAI.json"}},
+        BrokenCase{"missing character info", [](const TempAssets& a) { a.Remove("CharacterInfo/Talvok.json"); },
+                   {"CharacterInfo/Talvok", "Talvok"}},
+        BrokenCase{"missing character power", [](const TempAssets& a) { a.Remove("CharacterPower/Gale.json"); },
+                   {"CharacterPower/Gale"}},
+        BrokenCase{"bad combat move kind",
+                   [](const TempAssets& a) {
+                       ASSERT_TRUE(a.Replace("CharacterInfo/Corvin.json", "\"type\": \"ConfigHitDataCombat\"", "\"type\": \"Kick\""));
+                   },
+                   {"Corvin.json", "$.listConfigCombat[0].type", "Kick"}},
+        BrokenCase{"missing model template", [](const TempAssets& a) { a.Remove("Prefabs/Characters/Ver_Color/Boss_FrostWarden.json"); },
+                   {"Boss_FrostWarden", "Frost Warden"}},
+        BrokenCase{"missing base fighter template", [](const TempAssets& a) { a.Remove("Characters/NPC.json"); },
+                   {"Characters/NPC"}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(ConfigLoadCache, AMissingCharacterDropsOnlyThatCharacter) {
+    TempAssets assets;
+    assets.Remove("CharacterInfo/Talvok.json");
+    assets.Use();
+    engine::LogCapture log;
+    ConfigLoadResult r = ConfigDataManager::LoadAll();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(GameLoadData::allCharacterInfo.count("Talvok"), 0u);
+    EXPECT_EQ(GameLoadData::allCharacterPower.count("Talvok"), 0u);
+    EXPECT_EQ(GameLoadData::allCharacterInfo.count("Corvin"), 1u);
+    EXPECT_EQ(GameLoadData::allCharacterInfo.size(), ConfigDataManager::configFighter->records.size() - 1);
+    EXPECT_THROW(GameLoadData::Info("Talvok"), std::out_of_range);
+    EXPECT_NO_THROW(GameLoadData::Info("Corvin"));
+}
+
+} // namespace

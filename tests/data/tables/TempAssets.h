@@ -1,0 +1,70 @@
+#pragma once
+// A private copy of the authored assets in a temporary folder, used as the resource root while it lives, so
+// a test can break one file without touching the real content.
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "data/tables/ConfigDataManager.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+
+class TempAssets {
+public:
+    // folders: the asset folders to copy (all of the content the tables need by default).
+    TempAssets() : mOldRoot(engine::Resources::Root()) {
+        static std::atomic<int> counter{0};
+        mDir = std::filesystem::temp_directory_path() /
+               ("kfight_tables_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+        for (const char* folder : {"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters", "Scenes"}) {
+            std::filesystem::path from = std::filesystem::path(mOldRoot) / folder;
+            if (std::filesystem::exists(from))
+                std::filesystem::copy(from, mDir / folder, std::filesystem::copy_options::recursive);
+        }
+        Use();
+    }
+    ~TempAssets() {
+        engine::Resources::SetRoot(mOldRoot);
+        engine::Template::ClearCache();
+        ConfigDataManager::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(mDir, ec);
+    }
+    TempAssets(const TempAssets&) = delete;
+    TempAssets& operator=(const TempAssets&) = delete;
+
+    std::filesystem::path Path(const std::string& rel) const { return mDir / rel; }
+    void Remove(const std::string& rel) const { std::filesystem::remove(mDir / rel); }
+    void Write(const std::string& rel, const std::string& text) const {
+        std::filesystem::create_directories((mDir / rel).parent_path());
+        std::ofstream(mDir / rel, std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string Read(const std::string& rel) const {
+        std::ifstream in(mDir / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Applies a text replacement to a file (the first occurrence); false when the text is not there.
+    bool Replace(const std::string& rel, const std::string& from, const std::string& to) const {
+        std::string s = Read(rel);
+        auto at = s.find(from);
+        if (at == std::string::npos) return false;
+        s.replace(at, from.size(), to);
+        Write(rel, s);
+        return true;
+    }
+    // Drops cached files after an edit.
+    void Use() const {
+        engine::Resources::SetRoot(mDir.string());
+        engine::Template::ClearCache();
+    }
+    const std::string& OriginalRoot() const { return mOldRoot; }
+
+private:
+    std::string mOldRoot;
+    std::filesystem::path mDir;
+};
