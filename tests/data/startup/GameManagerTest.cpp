@@ -6,6 +6,8 @@
 #include "data/record/GameData.h"
 #include "data/startup/FlashScreenPopup.h"
 #include "data/startup/LocalRemoteConfig.h"
+#include "data/startup/StartupErrorScreen.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
@@ -237,6 +239,12 @@ TEST_F(GameManagerTest, AMissingTableStopsTheBootWithAClearError) {
     EXPECT_NE(Manager()->BootErrors()[0].find("tables could not be loaded"), std::string::npos);
     EXPECT_NE(Manager()->BootErrors()[1].find("DataTable/"), std::string::npos);
     EXPECT_TRUE(log.Contains("tables could not be loaded"));
+    // The player is told on screen, above everything else.
+    engine::GameObject* panel = StartupErrorScreen::Find();
+    ASSERT_NE(panel, nullptr);
+    auto* text = panel->Find("Message")->GetComponent<engine::ui::Text>();
+    EXPECT_NE(text->text.find("tables could not be loaded"), std::string::npos);
+    EXPECT_NE(text->text.find("DataTable/"), std::string::npos);
 }
 
 TEST_F(GameManagerTest, ABlockThatCannotRegisterStopsTheBootBeforeTheLoad) {
