@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void WriteJsonValue(Json& out, const AudioChannel& channel) { out = channel == AudioChannel::Music ? "Music" : "Effects"; }
+void WriteJsonValue(Json& out, const AudioChannel& channel) { out = int(channel); }
 
 bool ReadJsonValue(const Json& j, AudioChannel& channel, JsonReader& r) {
     if (j.is_string()) {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// In JSON: "Effects" or "Music" (0 and 1 are read as well).
+// In JSON: read as "Effects" or "Music" (or 0 and 1), written as the integer.
 enum class AudioChannel { Effects = 0, Music = 1 };
 void WriteJsonValue(Json& out, const AudioChannel& channel);
 bool ReadJsonValue(const Json& j, AudioChannel& channel, JsonReader& r);

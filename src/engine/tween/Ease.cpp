@@ -164,7 +164,8 @@ const char* Easing::Name(Ease ease) {
     return "Unset";
 }
 
-void WriteJsonValue(Json& out, const Ease& ease) { out = Easing::Name(ease); }
+// Written as the integer, as every enum the engine writes; names are for people writing templates.
+void WriteJsonValue(Json& out, const Ease& ease) { out = int(ease); }
 
 bool ReadJsonValue(const Json& j, Ease& ease, JsonReader& r) {
     if (j.is_string()) {

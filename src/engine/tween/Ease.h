@@ -1,6 +1,6 @@
 #pragma once
 // Easing curves. Every curve maps 0 to 0 and 1 to 1; Back and Elastic overshoot in between.
-// In JSON (templates) an ease is written by name ("OutBack"); its stable integer is read as well.
+// In JSON an ease is read by name ("OutBack") or by its stable integer, and written as the integer.
 #include <string>
 
 #include "engine/data/Json.h"

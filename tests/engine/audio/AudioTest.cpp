@@ -286,7 +286,7 @@ TEST(AudioChannelJson, NamesOrIntegers) {
     std::string error;
     EXPECT_FALSE(FromJsonText(R"("Bass")", c, &error));
     EXPECT_NE(error.find("unknown audio channel 'Bass'"), std::string::npos);
-    EXPECT_EQ(ToJson(AudioChannel::Music).get<std::string>(), "Music");
+    EXPECT_EQ(ToJson(AudioChannel::Music).get<int>(), 1);
 }
 
 } // namespace

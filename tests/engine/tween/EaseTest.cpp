@@ -62,7 +62,7 @@ TEST(Ease, BackOvershootsAndUnsetMeansOutQuad) {
 
 namespace {
 
-TEST(Ease, ReadsNamesOrIntegersAndWritesNames) {
+TEST(Ease, ReadsNamesOrIntegersAndWritesIntegers) {
     struct Case {
         const char* json;
         bool ok;
@@ -78,7 +78,7 @@ TEST(Ease, ReadsNamesOrIntegersAndWritesNames) {
         EXPECT_EQ(FromJson(j, e, &error), c.ok) << c.json << " " << error;
         EXPECT_EQ(e, c.expected) << c.json;
     }
-    EXPECT_EQ(ToJson(Ease::InOutQuad).get<std::string>(), "InOutQuad");
+    EXPECT_EQ(ToJson(Ease::OutQuad).get<int>(), 6);
 }
 
 } // namespace
