@@ -1,6 +1,7 @@
 #include "data/tables/ConfigDataManager.h"
 
 #include "data/tables/TableAssets.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -98,11 +99,17 @@ CharacterTemplatePtr LoadTemplate(ConfigLoadResult& result, const std::string& p
 }
 
 void FillCaches(ConfigLoadResult& result) {
-    GameLoadData::idlePartControl.clear();
-    if (engine::Resources::Exists(ConfigDataManager::IdlePartControlPath()))
-        GameLoadData::idlePartControl = ConfigDataManager::IdlePartControlPath();
-    else
-        Report(result, std::string("missing animator controller '") + ConfigDataManager::IdlePartControlPath() + "'");
+    {
+        const std::string path = ConfigDataManager::IdlePartControlPath();
+        std::string error;
+        auto json = engine::Resources::LoadJson(path, &error);
+        std::vector<std::string> problems;
+        std::shared_ptr<const engine::AnimatorController> controller;
+        if (json) controller = engine::AnimatorController::Parse("Idle_Part_Control", *json, problems);
+        if (!json) Report(result, "missing animator controller: " + error);
+        for (const auto& p : problems) Report(result, engine::Resources::DisplayPath(path) + ": " + p);
+        GameLoadData::idlePartControl = controller;
+    }
 
     // Heroes share model templates: each link is loaded once and kept under its name, missing ones as null.
     auto checkLink = [&](const std::string& link, const std::string& usedBy) {

@@ -4,6 +4,7 @@
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST_F(ConfigLoad, EverythingLoadsInTheFrameOfInitAndTheCallbackRunsAtItsEnd) {
     for (const auto& boss : ConfigDataManager::configBigBossInfo->records)
         EXPECT_NE(GameLoadData::allCharacterPrefabs.at(boss.nameLinkBigBossPrefab), nullptr);
     for (const char* base : {"Player", "Npc", "NpcBigBoss"}) EXPECT_NE(GameLoadData::allBaseCharacterPrefabs.at(base), nullptr);
-    EXPECT_FALSE(GameLoadData::idlePartControl.empty());
+    ASSERT_NE(GameLoadData::idlePartControl, nullptr);
+    EXPECT_GE(GameLoadData::idlePartControl->FindState("idle"), 0);
 }
 
 TEST_F(ConfigLoad, InitAfterCompletionReloadsNothing) {
