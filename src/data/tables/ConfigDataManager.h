@@ -30,6 +30,7 @@
 #include "data/tables/ConfigUpLevelNpc.h"
 #include "data/tables/GameLoadData.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 // What a load ended with; `errors` holds one line per problem ("<file>: <JSON path>: <what>").
 struct ConfigLoadResult {
@@ -83,6 +84,11 @@ public:
     bool InitDone() const { return mInitDone; }
 
     static void LoadConfigShowNpcOnMatch();
+
+    // Part previews: the target's local x and y become 0 (z kept), then the target moves in world space so that
+    // the centre of its first shape's bounds (the part's drawn mesh) sits on the parent's position. A target
+    // without a shape only gets the reset.
+    static void UpdateCenter(engine::GameObject* target, engine::GameObject* parent);
 
     // Loads every table and fills the caches now (no frame waits): the routine's body, also used by tools,
     // the validator and tests. Every problem is reported, not only the first.
