@@ -37,11 +37,6 @@ std::shared_ptr<ConfigUpLevelNpc> ConfigDataManager::configUpLevelNpc;
 
 namespace {
 
-ConfigDataManager*& CurrentInstance() {
-    static ConfigDataManager* instance = nullptr;
-    return instance;
-}
-
 // One table: its path and how to load it into its static field.
 struct TableSlot {
     const char* path;
@@ -167,24 +162,6 @@ const std::vector<std::string>& ConfigDataManager::TablePaths() {
     return paths;
 }
 
-ConfigDataManager* ConfigDataManager::I() {
-    if (CurrentInstance()) return CurrentInstance();
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return nullptr;
-    if (auto* found = engine->FindObjectOfType<ConfigDataManager>(true)) return found;
-    return engine::GameObject::Create("ConfigDataManager")->AddComponent<ConfigDataManager>();
-}
-
-ConfigDataManager* ConfigDataManager::Current() { return CurrentInstance(); }
-
-void ConfigDataManager::Awake() {
-    if (!CurrentInstance()) CurrentInstance() = this;
-}
-
-void ConfigDataManager::OnDestroy() {
-    if (CurrentInstance() == this) CurrentInstance() = nullptr;
-}
-
 void ConfigDataManager::Init(std::function<void(const ConfigLoadResult&)> callBack) {
     if (mLoading) {
         engine::Log::Error("ConfigDataManager: Init while the tables are loading; ignored");
@@ -267,7 +244,8 @@ void ConfigDataManager::Reset() {
 }
 
 std::string ConfigPart::PartName() const {
-    const ConfigDataManager* manager = ConfigDataManager::Current();
+    // Names come from the manager in the scene when there is one; asking never creates it.
+    const ConfigDataManager* manager = ConfigDataManager::IsInstanceValid() ? ConfigDataManager::instance() : nullptr;
     const auto& names = manager ? manager->partNames : ConfigDataManager::DefaultPartNames();
     size_t index = static_cast<size_t>(partType);
     return index < names.size() ? names[index] : std::string();
