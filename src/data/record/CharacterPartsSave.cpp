@@ -100,8 +100,8 @@ void CharacterPartsSave::RandomPart(ePartType type) {
         if (p.rarity == eRarity::Common && p.partType == type) candidates.push_back(&p);
     if (candidates.empty()) throw std::out_of_range("no Common part for that slot");
     if (!IsValidPartSlot(static_cast<int>(type))) throw std::out_of_range("not a build slot");
-    const ConfigPart& pick = *candidates[static_cast<size_t>(
-        engine::Random::Global().Range(0, static_cast<int>(candidates.size())))];
+    const ConfigPart& pick =
+        *candidates[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(candidates.size())))];
     SetPartId(type, pick.partId);
     if (type == ePartType::R_Hand || type == ePartType::L_Hand) isWeaponPart = pick.isWeaponPart;
 }

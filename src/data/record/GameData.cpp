@@ -11,8 +11,11 @@
 #include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
+
+KF_REGISTER_COMPONENT(GameData)
 
 namespace {
 
@@ -206,8 +209,7 @@ void GameData::PurchasePackage(const std::string& packName) {
 
 bool GameData::canShowRateGame() const {
     const SaveGameData& d = Data();
-    if (d.StoryModeProgress == 14)
-        return d.counterShowRateGame == 1 && GameManager::canShowRatePopup && !d.rateStatus;
+    if (d.StoryModeProgress == 14) return d.counterShowRateGame == 1 && GameManager::canShowRatePopup && !d.rateStatus;
     if (d.StoryModeProgress == 9) return d.counterShowRateGame == 0;
     return false;
 }
@@ -219,7 +221,8 @@ void GameData::UpdateCurrentCharacterPart(const ConfigPart& part) {
         throw std::out_of_range("part " + std::to_string(part.partId) + " has no build slot");
     CharacterPartsSave& build = *Data().currentCharacter;
     build.SetPartId(part.partType, part.partId);
-    if (part.partType == ePartType::R_Hand || part.partType == ePartType::L_Hand) build.isWeaponPart = part.isWeaponPart;
+    if (part.partType == ePartType::R_Hand || part.partType == ePartType::L_Hand)
+        build.isWeaponPart = part.isWeaponPart;
     MarkChanged();
 }
 
@@ -238,23 +241,31 @@ void GameData::ClaimReward(RewardType rewardType, int amount, const std::string&
     case RewardType::CUSTOM:
         if (amount == 1) RecordServices::I().PurchaseRemoveAds();
         break;
-    case RewardType::HPBOOST: RecordServices::I().AddBooster(0, amount); break;
-    case RewardType::DMGBOOST: RecordServices::I().AddBooster(1, amount); break;
-    case RewardType::MPBOOST: RecordServices::I().AddBooster(2, amount); break;
-    case RewardType::JSBOOST: RecordServices::I().AddBooster(3, amount); break;
+    case RewardType::HPBOOST:
+        RecordServices::I().AddBooster(0, amount);
+        break;
+    case RewardType::DMGBOOST:
+        RecordServices::I().AddBooster(1, amount);
+        break;
+    case RewardType::MPBOOST:
+        RecordServices::I().AddBooster(2, amount);
+        break;
+    case RewardType::JSBOOST:
+        RecordServices::I().AddBooster(3, amount);
+        break;
     case RewardType::PART:
         UnlockPart(amount, unlockReason, location);
         MarkChanged();
         break;
-    default: break; // None, DICE, IAPPACK and anything unknown grant nothing
+    default:
+        break; // None, DICE, IAPPACK and anything unknown grant nothing
     }
 }
 
 void GameData::SendCurrencyEvent(bool earn, const char* currency, int amount, const std::string& reason) {
     std::optional<TrackingParams> params;
     const GameMode mode = Data().CurrentGameMode;
-    if (mode == GameMode::VERSUS || mode == GameMode::STORY)
-        params.emplace()["max_level"] = Data().StoryModeProgress;
+    if (mode == GameMode::VERSUS || mode == GameMode::STORY) params.emplace()["max_level"] = Data().StoryModeProgress;
     if (earn) RecordServices::I().CloudEarnVirtualCurrency(currency, amount, reason, params);
     else RecordServices::I().CloudSpendVirtualCurrency(currency, amount, reason, params);
 }

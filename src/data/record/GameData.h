@@ -18,11 +18,11 @@
 struct ConfigPart;
 
 // Declares a property over one record field: the getter reads it, the setter writes it and marks the change.
-#define KF_RECORD_PROPERTY(Type, Name, Setter)                                                                        \
-    Type Name() const { return Data().Name; }                                                                         \
-    void Setter(Type value) {                                                                                         \
-        Data().Name = value;                                                                                          \
-        MarkChanged();                                                                                                \
+#define KF_RECORD_PROPERTY(Type, Name, Setter)                                                                         \
+    Type Name() const { return Data().Name; }                                                                          \
+    void Setter(Type value) {                                                                                          \
+        Data().Name = value;                                                                                           \
+        MarkChanged();                                                                                                 \
     }
 
 class GameData : public KFramework::ManualSingletonMono<GameData>, public KFramework::ISaveData {

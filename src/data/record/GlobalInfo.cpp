@@ -8,7 +8,13 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/LevelOfferInfo.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/data/ComponentRegistry.h"
+
+KF_REGISTER_COMPONENT(GlobalInfo)
 
 void GlobalInfo::ResetRunState() {
     listPackageName = DefaultPackageNames;
@@ -93,7 +99,8 @@ void GlobalInfo::CheckCounterDailyTask(eDailyTaskType taskType) {
 }
 
 bool GlobalInfo::CheckClaimAllTask() {
-    const int rows = ConfigDataManager::configDailyTask ? static_cast<int>(ConfigDataManager::configDailyTask->records.size()) : 0;
+    const int rows =
+        ConfigDataManager::configDailyTask ? static_cast<int>(ConfigDataManager::configDailyTask->records.size()) : 0;
     if (rows == 0) return false;
     for (int row = 0; row < rows; ++row)
         if (!RecordServices::I().GetClaimDailyTask(row)) return false;
@@ -157,33 +164,48 @@ RewardType GlobalInfo::GetCoverRewardType(const std::string& text) {
 
 BoosterType GlobalInfo::GetCoverBoosterType(RewardType rewardType) {
     switch (rewardType) {
-    case RewardType::HPBOOST: return BoosterType::HP;
-    case RewardType::DMGBOOST: return BoosterType::DMG;
-    case RewardType::MPBOOST: return BoosterType::MP;
-    case RewardType::JSBOOST: return BoosterType::JS;
-    default: return BoosterType::None;
+    case RewardType::HPBOOST:
+        return BoosterType::HP;
+    case RewardType::DMGBOOST:
+        return BoosterType::DMG;
+    case RewardType::MPBOOST:
+        return BoosterType::MP;
+    case RewardType::JSBOOST:
+        return BoosterType::JS;
+    default:
+        return BoosterType::None;
     }
 }
 
 std::string GlobalInfo::GetCoverBoosterContentXlat(BoosterType boosterType) {
     switch (boosterType) {
-    case BoosterType::HP: return "Hp booster";
-    case BoosterType::DMG: return "Dmg booster";
-    case BoosterType::MP: return "FULL ENERGY";
-    case BoosterType::JS: return "Justice booster";
-    default: return {};
+    case BoosterType::HP:
+        return "Hp booster";
+    case BoosterType::DMG:
+        return "Dmg booster";
+    case BoosterType::MP:
+        return "FULL ENERGY";
+    case BoosterType::JS:
+        return "Justice booster";
+    default:
+        return {};
     }
 }
 
 std::string GlobalInfo::GetCoverNamePartContentXlat(ePartType partType) {
     switch (partType) {
-    case ePartType::Body: return "BODY";
-    case ePartType::Head: return "HEAD";
+    case ePartType::Body:
+        return "BODY";
+    case ePartType::Head:
+        return "HEAD";
     case ePartType::R_Hand:
-    case ePartType::L_Hand: return "ARM";
+    case ePartType::L_Hand:
+        return "ARM";
     case ePartType::R_Foot:
-    case ePartType::L_Foot: return "LEG";
-    default: return {};
+    case ePartType::L_Foot:
+        return "LEG";
+    default:
+        return {};
     }
 }
 
@@ -214,7 +236,15 @@ void GlobalInfo::EventShowRewardPopup(const std::vector<RewardData>& listRewardD
     std::vector<RewardData> rewards = MergeRewards(listRewardDatas, canRewardChar);
     if (canClaim) {
         GameData& d = Record();
-        for (const RewardData& r : rewards) d.ClaimReward(r._Type, r._Amount, reason, local);
+        // One bad entry (a part id the table lacks) must not cost the player the rest of the list.
+        for (const RewardData& r : rewards) {
+            try {
+                d.ClaimReward(r._Type, r._Amount, reason, local);
+            } catch (const std::exception& e) {
+                engine::Log::Error("reward ", static_cast<int>(r._Type), " x", r._Amount, " at ", local,
+                                   " was not granted: ", e.what());
+            }
+        }
     }
     if (canShowPopup) RecordServices::I().PushRewardPopup(std::move(rewards), std::move(action));
     else if (action) action();
@@ -234,15 +264,20 @@ std::vector<RewardData> GlobalInfo::GetListRewardPack(const ShopPackInfo& packag
         const RewardData& bonus = packageInfo.bonus;
         list.push_back(bonus);
         switch (bonus._Type) {
-        case RewardType::COIN: d.AddSoftCurrency(bonus._Amount, "IAP", false); break;
-        case RewardType::PART: d.UnlockPart(bonus._Amount, eUnlockType::IAP, local); break;
+        case RewardType::COIN:
+            d.AddSoftCurrency(bonus._Amount, "IAP", false);
+            break;
+        case RewardType::PART:
+            d.UnlockPart(bonus._Amount, eUnlockType::IAP, local);
+            break;
         case RewardType::CHARACTER:
             if (ConfigDataManager::configCharacters)
                 for (const ConfigPart* p : ConfigDataManager::configCharacters->GetPartsByCharacterId(bonus._Amount))
                     d.UnlockPart(p->partId, eUnlockType::IAP, local);
             RecordServices::I().TrackUnlockCharacter(bonus._Amount, eUnlockType::IAP, local);
             break;
-        default: break; // shown only
+        default:
+            break; // shown only
         }
     }
     return list;
@@ -288,4 +323,14 @@ void GlobalInfo::SetImageGold(const std::vector<engine::GameObject*>& images, in
     const int shown = GoldImageIndex(amount);
     for (size_t i = 0; i < images.size(); ++i)
         if (images[i]) images[i]->SetActive(static_cast<int>(i) == shown);
+}
+
+int GlobalInfo::PreloadRenderObject(engine::GameObject* obj) {
+    if (obj == nullptr) return 0;
+    int count = 0;
+    for (engine::SpriteRenderer* r : obj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        ++count;
+        if (!r->sprite.empty()) engine::SpriteLibrary::I().Find(r->sprite);
+    }
+    return count;
 }

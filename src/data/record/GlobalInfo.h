@@ -22,7 +22,10 @@
 #include "framework/singleton/SingletonMono.h"
 #include "framework/time/DateTime.h"
 
+#include "data/tables/AssetRef.h"
 #include "data/tables/ConfigBigBossInfo.h"
+#include "data/tables/HitEvent.h"
+#include "engine/tween/Ease.h"
 #include "data/tables/ConfigShowNpcOnMatch.h"
 
 class LevelOfferInfo;
@@ -153,8 +156,24 @@ public:
     // Every static back to its start value (application start; tests).
     static void ResetRunState();
 
-    // ---- scene values ----
+    // ---- scene values (set in the start scene's template) ----
+    MaterialRef GreyMaterial;
+    MaterialRef platformWhite;
+    MaterialRef platformYellow;
+    PunchShakeInfo cameraShakeFallHitGround;
+    engine::Ease easeTypeRotateAnglePartMain = engine::Ease::InOutSine;
+    glm::vec3 rotateAnglePartMain{0.0f, 30.0f, 0.0f};
+    float durationRotateAnglePartMain = 2.0f;
+    int32_t layerGround = 0; // layer masks of the fighters' probes
+    int32_t layerWall = 0;
+    int32_t layerNoneCharacter = 0;
+    SpriteRef spriteHp;
+    SpriteRef spriteDmg;
     std::array<int, 4> arrayAmountGold{10, 50, 250, 500};
+
+    KF_FIELDS(GlobalInfo, GreyMaterial, platformWhite, platformYellow, cameraShakeFallHitGround,
+              easeTypeRotateAnglePartMain, rotateAnglePartMain, durationRotateAnglePartMain, layerGround, layerWall,
+              layerNoneCharacter, spriteHp, spriteDmg, arrayAmountGold)
 
     // ---- shared operations ----
     static float MultipX2Dame() { return canMultipDame ? 2.0f : 1.0f; }
@@ -189,8 +208,8 @@ public:
 
     // ---- shared fight and screen operations ----
     // The forceInfo of the first entry whose weight equals the fighter's exactly, or null.
-    template <class List>
-    static auto GetForceOnWeight(const List& list, float weight) -> decltype(&list.begin()->forceInfo) {
+    template <class List> static auto GetForceOnWeight(const List& list, float weight)
+        -> decltype(&list.begin()->forceInfo) {
         for (const auto& entry : list)
             if (entry.weight == weight) return &entry.forceInfo;
         return nullptr;
@@ -202,6 +221,9 @@ public:
     static engine::Routine CR_DelayCheckTimeScale(std::function<void()> callback);
     // Shows a decline button after DurationToShowNoThanks seconds of game time.
     static engine::Routine CheckShowNoThanks(engine::Ref<engine::GameObject> button);
+    // Warms the sprites drawn under the object (inactive ones too) so the first frame that shows it does not
+    // stall; returns how many sprite renderers were looked at.
+    static int PreloadRenderObject(engine::GameObject* obj);
     // The coin pile for an amount: the last threshold reached (0 when none).
     int GoldImageIndex(int amount) const;
     void SetImageGold(const std::vector<engine::GameObject*>& images, int amount) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/Reflect.h"
+#include "framework/time/DateTime.h"
 
 struct OfferMainSave {
     int index = -1;
@@ -16,6 +17,11 @@ struct OfferMainSave {
     bool isLastChangeShowed = false;
     bool needChangeOffer = false;
     int countShow = 0;
+
+    DateTime startTime() const { return DateTime::FromBinary(strStartTime); }
+    void SetStartTime(const DateTime& value) { strStartTime = value.ToBinary(); }
+    DateTime endTime() const { return DateTime::FromBinary(strEndTime); }
+    void SetEndTime(const DateTime& value) { strEndTime = value.ToBinary(); }
 
     bool operator==(const OfferMainSave&) const = default;
 

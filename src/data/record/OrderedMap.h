@@ -71,7 +71,8 @@ template <class K, class V> void WriteJsonValue(engine::Json& out, const Ordered
 }
 
 template <class K, class V> bool ReadJsonValue(const engine::Json& j, OrderedMap<K, V>& out, engine::JsonReader& r) {
-    if (!j.is_object()) return r.Fail(std::string("expected an object with _keys and _values, got ") + engine::JsonTypeName(j)), false;
+    if (!j.is_object())
+        return r.Fail(std::string("expected an object with _keys and _values, got ") + engine::JsonTypeName(j)), false;
     OrderedMap<K, V> result;
     auto keys = j.find("_keys");
     auto values = j.find("_values");

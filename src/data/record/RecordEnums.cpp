@@ -9,15 +9,24 @@ bool IsValidRarity(int value) { return value >= -1 && value <= static_cast<int>(
 
 std::string UnlockTypeName(eUnlockType type) {
     switch (type) {
-    case eUnlockType::Free: return "Free";
-    case eUnlockType::Ads: return "Ads";
-    case eUnlockType::Coin: return "Coin";
-    case eUnlockType::BattlePass: return "BattlePass";
-    case eUnlockType::IAP: return "IAP";
-    case eUnlockType::DailyReward: return "DailyReward";
-    case eUnlockType::DailyMisson: return "DailyMisson";
-    case eUnlockType::Story: return "Story";
-    case eUnlockType::None: break;
+    case eUnlockType::Free:
+        return "Free";
+    case eUnlockType::Ads:
+        return "Ads";
+    case eUnlockType::Coin:
+        return "Coin";
+    case eUnlockType::BattlePass:
+        return "BattlePass";
+    case eUnlockType::IAP:
+        return "IAP";
+    case eUnlockType::DailyReward:
+        return "DailyReward";
+    case eUnlockType::DailyMisson:
+        return "DailyMisson";
+    case eUnlockType::Story:
+        return "Story";
+    case eUnlockType::None:
+        break;
     }
     return "None";
 }

@@ -49,10 +49,10 @@ enum class BoosterType : int { None = -1, HP = 0, DMG = 1, MP = 2, JS = 3, NUM =
 
 bool IsValidGameMode(int value);
 bool IsValidGameDifficult(int value);
-bool IsValidRewardType(int value);   // None .. JSBOOST, not LENGTH
+bool IsValidRewardType(int value); // None .. JSBOOST, not LENGTH
 bool IsValidUnlockType(int value);
-bool IsValidPartSlot(int value);     // Body .. L_Foot
-bool IsValidRarity(int value);       // None .. Mythical
+bool IsValidPartSlot(int value); // Body .. L_Foot
+bool IsValidRarity(int value);   // None .. Mythical
 
 // The name analytics sends for an unlock reason ("Free", "Ads", ..., "None").
 std::string UnlockTypeName(eUnlockType type);

@@ -1,41 +1,101 @@
 #include "data/record/RecordServicesLive.h"
 
+#include "data/record/GameData.h"
+#include "economy/DailyRewardManager.h"
 #include "engine/core/Log.h"
 #include "framework/time/TimeServer.h"
 #include "framework/util/Utility.h"
+#include "services/AdsManager.h"
+#include "services/GameAds.h"
+#include "services/GameRemoteConfigSingleton.h"
+#include "services/TrackingManager.h"
 
 namespace {
-// The managers below are still being connected; until then a call is reported, never silently dropped.
-void NotConnected(const char* what) { engine::Log::Error("record services: ", what, " is not connected yet"); }
+
+TrackingManager::ParameterMap ToParameters(const std::optional<TrackingParams>& params) {
+    TrackingManager::ParameterMap out = TrackingManager::ParameterMap::object();
+    if (params)
+        for (const auto& [key, value] : *params) out[key] = value;
+    return out;
+}
+
+int StoryLevel() {
+    const GameData* data = GameData::I();
+    return data && data->IsLoaded() ? data->GetStoryModeProgress() + 1 : 1;
+}
+
+// The unlock events of the game's analytics vocabulary: id, reason name, location and story level.
+void TrackUnlock(const char* eventName, int id, eUnlockType reason, const std::string& local) {
+    TrackingManager::ParameterMap parameters = TrackingManager::ParameterMap::object();
+    parameters["id"] = id;
+    parameters["type"] = UnlockTypeName(reason);
+    parameters["local"] = local;
+    parameters["level"] = StoryLevel();
+    TrackingManager::I()->TrackEvent(eventName, parameters);
+}
+
+KFramework::Ads::AdsManager* Ads() { return KFramework::Ads::AdsManager::I(); }
+
 } // namespace
 
-void RecordServicesLive::CloudEarnVirtualCurrency(const std::string&, int, const std::string&,
-                                                  const std::optional<TrackingParams>&) {
-    NotConnected("TrackingManager::CloudEarnVirtualCurrency");
+void RecordServicesLive::CloudEarnVirtualCurrency(const std::string& type, int amount, const std::string& reason,
+                                                  const std::optional<TrackingParams>& additionalParams) {
+    const auto parameters = ToParameters(additionalParams);
+    TrackingManager::I()->CloudEarnVirtualCurrency(type, amount, reason, additionalParams ? &parameters : nullptr);
 }
-void RecordServicesLive::CloudSpendVirtualCurrency(const std::string&, int, const std::string&,
-                                                   const std::optional<TrackingParams>&) {
-    NotConnected("TrackingManager::CloudSpendVirtualCurrency");
+
+void RecordServicesLive::CloudSpendVirtualCurrency(const std::string& type, int amount, const std::string& reason,
+                                                   const std::optional<TrackingParams>& additionalParams) {
+    const auto parameters = ToParameters(additionalParams);
+    TrackingManager::I()->CloudSpendVirtualCurrency(type, amount, reason, additionalParams ? &parameters : nullptr);
 }
-void RecordServicesLive::TrackUnlockPart(int, eUnlockType, const std::string&) { NotConnected("GameTracking::TrackUnlockPart"); }
-void RecordServicesLive::TrackUnlockCharacter(int, eUnlockType, const std::string&) {
-    NotConnected("GameTracking::TrackUnlockCharacter");
+
+void RecordServicesLive::TrackUnlockPart(int partId, eUnlockType reason, const std::string& local) {
+    TrackUnlock("UNLOCK_PART", partId, reason, local);
 }
-void RecordServicesLive::PurchaseRemoveAds() { NotConnected("AdsManager::PurchaseRemoveAds"); }
-bool RecordServicesLive::IsAdsRemoved() const { return false; }
-void RecordServicesLive::ShowInter(std::function<void()> callBack, const std::string&, bool) {
-    NotConnected("GameAds::ShowInter");
-    if (callBack) callBack();
+
+void RecordServicesLive::TrackUnlockCharacter(int characterId, eUnlockType reason, const std::string& local) {
+    TrackUnlock("UNLOCK_CHARACTER", characterId, reason, local);
 }
-void RecordServicesLive::AddBooster(int, int) { NotConnected("DailyRewardManager::AddBooster"); }
-int RecordServicesLive::PlayedDay() const { return 0; }
-void RecordServicesLive::CounterDailyTask(int) { NotConnected("DailyRewardManager::CounterDailyTask"); }
-bool RecordServicesLive::GetClaimDailyTask(int) const { return false; }
+
+void RecordServicesLive::PurchaseRemoveAds() { Ads()->PurchaseRemoveAds(); }
+
+bool RecordServicesLive::IsAdsRemoved() const { return Ads()->IsAdsRemoved(); }
+
+void RecordServicesLive::ShowInter(std::function<void()> callBack, const std::string& location, bool forceShowAds) {
+    GameAds::ShowInter(callBack, location, forceShowAds);
+}
+
+void RecordServicesLive::AddBooster(int index, int amount) { DailyRewardManager::I()->AddBooster(index, amount); }
+
+int RecordServicesLive::PlayedDay() const { return DailyRewardManager::I()->PlayedDay(); }
+
+void RecordServicesLive::CounterDailyTask(int index) { DailyRewardManager::I()->CounterDailyTask(index); }
+
+bool RecordServicesLive::GetClaimDailyTask(int index) const {
+    return DailyRewardManager::I()->GetClaimDailyTask(index);
+}
+
+// The battle-pass menu's column count; no battle-pass menu exists in this build yet, which reads as the
+// menu not having been built (no columns).
 int RecordServicesLive::BattlePassColumns() const { return 0; }
-AdsPackSettings RecordServicesLive::AdsPackRemote() const { return {}; }
-std::optional<int> RecordServicesLive::AdsPackPrice(const std::string&) const { return std::nullopt; }
-void RecordServicesLive::PushRewardPopup(std::vector<RewardData>, std::function<void()> action) {
-    NotConnected("CanvasManager::Push(\"Popup/RewardPopup\")");
+
+AdsPackSettings RecordServicesLive::AdsPackRemote() const {
+    const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
+    return {remote->AdsPackFeatureAvailable, remote->AdsPackAvailableDay, remote->AdsPackHourLimit};
+}
+
+std::optional<int> RecordServicesLive::AdsPackPrice(const std::string& packName) const {
+    const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
+    if (!remote->AdsPackPrice) return std::nullopt;
+    auto it = remote->AdsPackPrice->find(packName);
+    if (it == remote->AdsPackPrice->end()) return std::nullopt;
+    return it->second;
+}
+
+// The menu stack is not in this build yet: the popup cannot open, so the caller's flow goes on at once.
+void RecordServicesLive::PushRewardPopup(std::vector<RewardData> rewards, std::function<void()> action) {
+    engine::Log::Error("reward popup: no menu stack to push \"Popup/RewardPopup\" (", rewards.size(), " rewards)");
     if (action) action();
 }
 

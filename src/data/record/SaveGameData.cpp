@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace {
 
 using engine::Json;
@@ -15,15 +17,15 @@ template <class T> constexpr bool IsRecord = IsPlainRecord<T> || RecordPointer<T
 // Reads what can be read and keeps the default for the rest, so one damaged value costs only itself.
 template <class T> void ReadLenient(const Json& j, T& out, const std::string& path, Warnings& w) {
     if constexpr (engine::CustomJson<T> || !(engine::IsSharedPtr<T>::value || engine::IsVectorLike<T>::value ||
-                                              engine::IsStdArray<T>::value || engine::Reflected<T>)) {
+                                             engine::IsStdArray<T>::value || engine::Reflected<T>)) {
         engine::JsonReader r(path);
         T value = out;
         if (engine::ReadJson(j, value, r)) out = std::move(value);
-        else w.push_back(r.ErrorText() + "; kept the default");
+        else w.push_back(engine::Log::Concat(r.ErrorText(), "; kept the default"));
     } else if constexpr (engine::IsSharedPtr<T>::value) {
         using E = typename T::element_type;
         if (j.is_null()) {
-            w.push_back(path + ": no record; kept the default");
+            w.push_back(engine::Log::Concat(path, ": no record; kept the default"));
             return;
         }
         auto copy = out ? std::make_shared<E>(*out) : std::make_shared<E>();
@@ -31,18 +33,20 @@ template <class T> void ReadLenient(const Json& j, T& out, const std::string& pa
         out = std::move(copy);
     } else if constexpr (engine::IsVectorLike<T>::value) {
         if (!j.is_array()) {
-            w.push_back(path + ": expected an array, got " + engine::JsonTypeName(j) + "; kept the default");
+            w.push_back(
+                engine::Log::Concat(path, ": expected an array, got ", engine::JsonTypeName(j), "; kept the default"));
             return;
         }
         T result;
         for (size_t i = 0; i < j.size(); ++i) {
-            const std::string itemPath = path + "[" + std::to_string(i) + "]";
+            const std::string itemPath = engine::Log::Concat(path, "[", i, "]");
             using Item = typename T::value_type;
             Item item{};
             if constexpr (IsRecord<Item>) {
                 // Records carry their own ids, so one that is not even an object is dropped.
                 if (!j[i].is_object()) {
-                    w.push_back(itemPath + ": expected an object, got " + engine::JsonTypeName(j[i]) + "; dropped");
+                    w.push_back(engine::Log::Concat(itemPath, ": expected an object, got ", engine::JsonTypeName(j[i]),
+                                                    "; dropped"));
                     continue;
                 }
                 if constexpr (engine::IsSharedPtr<Item>::value) item = std::make_shared<typename Item::element_type>();
@@ -52,7 +56,7 @@ template <class T> void ReadLenient(const Json& j, T& out, const std::string& pa
                 // type's default instead of being dropped.
                 engine::JsonReader r(itemPath);
                 if (!engine::ReadJson(j[i], item, r)) {
-                    w.push_back(r.ErrorText() + "; took the default");
+                    w.push_back(engine::Log::Concat(r.ErrorText(), "; took the default"));
                     item = typename T::value_type{};
                 }
             }
@@ -61,22 +65,24 @@ template <class T> void ReadLenient(const Json& j, T& out, const std::string& pa
         out = std::move(result);
     } else if constexpr (engine::IsStdArray<T>::value) {
         if (!j.is_array()) {
-            w.push_back(path + ": expected an array, got " + engine::JsonTypeName(j) + "; kept the default");
+            w.push_back(
+                engine::Log::Concat(path, ": expected an array, got ", engine::JsonTypeName(j), "; kept the default"));
             return;
         }
         if (j.size() != out.size())
-            w.push_back(path + ": expected " + std::to_string(out.size()) + " items, got " + std::to_string(j.size()) +
-                        "; missing items keep their defaults, extra items are ignored");
+            w.push_back(engine::Log::Concat(path, ": expected ", out.size(), " items, got ", j.size(),
+                                            "; missing items keep their defaults, extra items are ignored"));
         for (size_t i = 0; i < out.size() && i < j.size(); ++i)
-            ReadLenient(j[i], out[i], path + "[" + std::to_string(i) + "]", w);
+            ReadLenient(j[i], out[i], engine::Log::Concat(path, "[", i, "]"), w);
     } else {
         if (!j.is_object()) {
-            w.push_back(path + ": expected an object, got " + engine::JsonTypeName(j) + "; kept the default");
+            w.push_back(
+                engine::Log::Concat(path, ": expected an object, got ", engine::JsonTypeName(j), "; kept the default"));
             return;
         }
         engine::ForEachField(out, [&](const char* name, auto& member) {
             auto it = j.find(name);
-            if (it != j.end()) ReadLenient(*it, member, path + "." + name, w);
+            if (it != j.end()) ReadLenient(*it, member, engine::Log::Concat(path, ".", name), w);
         });
     }
 }
@@ -87,15 +93,15 @@ void RepairBuild(std::shared_ptr<CharacterPartsSave>& build, const std::array<in
                  const char* name, int partCount, Warnings& w) {
     if (!build) {
         build = std::make_shared<CharacterPartsSave>(defaults, false, false);
-        w.push_back(std::string("$.") + name + ": no build; took the default");
+        w.push_back(engine::Log::Concat("$.", name, ": no build; took the default"));
         return;
     }
     for (size_t slot = 0; slot < build->partsId.size(); ++slot) {
         const int id = build->partsId[slot];
         if (PartIdInRange(id, partCount)) continue;
         build->partsId[slot] = defaults[slot];
-        w.push_back(std::string("$.") + name + ".partsId[" + std::to_string(slot) + "]: part " + std::to_string(id) +
-                    " is not in the part table; took " + std::to_string(defaults[slot]));
+        w.push_back(engine::Log::Concat("$.", name, ".partsId[", slot, "]: part ", id,
+                                        " is not in the part table; took ", defaults[slot]));
     }
 }
 
@@ -112,8 +118,7 @@ template <class R> void DropBadParts(std::vector<R>& list, const char* name, int
             kept.push_back(list[i]);
             continue;
         }
-        w.push_back(std::string("$.") + name + "[" + std::to_string(i) + "]: part " + std::to_string(id) +
-                    " is not in the part table; dropped");
+        w.push_back(engine::Log::Concat("$.", name, "[", i, "]: part ", id, " is not in the part table; dropped"));
     }
     list = std::move(kept);
 }
@@ -148,7 +153,7 @@ SaveGameData SaveGameData::FromSavedText(const std::string& text, const Limits& 
     Json json;
     std::string error;
     if (!engine::ParseJson(text, json, &error, false)) {
-        warnings.push_back("the saved text is not JSON (" + error + "); started a new record");
+        warnings.push_back(engine::Log::Concat("the saved text is not JSON (", error, "); started a new record"));
         SaveGameData fresh;
         fresh.Repair(limits, warnings);
         return fresh;
@@ -159,8 +164,8 @@ SaveGameData SaveGameData::FromSavedText(const std::string& text, const Limits& 
 SaveGameData SaveGameData::FromSavedJson(const Json& json, const Limits& limits, Warnings& warnings) {
     SaveGameData data;
     if (!json.is_object()) {
-        warnings.push_back(std::string("$: expected an object, got ") + engine::JsonTypeName(json) +
-                           "; started a new record");
+        warnings.push_back(
+            engine::Log::Concat("$: expected an object, got ", engine::JsonTypeName(json), "; started a new record"));
     } else {
         ReadLenient(json, data, "$", warnings);
         // An old record without the list gets the new player's; one of another length keeps what it has.
@@ -180,19 +185,19 @@ void SaveGameData::Repair(const Limits& limits, Warnings& w) {
     DropBadParts(listPartStoryInfo, "listPartStoryInfo", limits.partCount, w);
 
     if (!IsValidGameMode(static_cast<int>(CurrentGameMode))) {
-        w.push_back("$.CurrentGameMode: unknown mode " + std::to_string(static_cast<int>(CurrentGameMode)) +
-                    "; took VERSUS");
+        w.push_back(engine::Log::Concat("$.CurrentGameMode: unknown mode ", static_cast<int>(CurrentGameMode),
+                                        "; took VERSUS"));
         CurrentGameMode = GameMode::VERSUS;
     }
     if (ModeDifficult.size() != static_cast<size_t>(GameModeCount)) {
-        w.push_back("$.ModeDifficult: " + std::to_string(ModeDifficult.size()) + " entries; kept the first " +
-                    std::to_string(GameModeCount) + ", new ones MEDIUM");
+        w.push_back(engine::Log::Concat("$.ModeDifficult: ", ModeDifficult.size(), " entries; kept the first ",
+                                        GameModeCount, ", new ones MEDIUM"));
         ModeDifficult.resize(GameModeCount, GameDifficult::MEDIUM);
     }
     for (size_t mode = 0; mode < ModeDifficult.size(); ++mode) {
         if (IsValidGameDifficult(static_cast<int>(ModeDifficult[mode]))) continue;
-        w.push_back("$.ModeDifficult[" + std::to_string(mode) + "]: unknown difficulty " +
-                    std::to_string(static_cast<int>(ModeDifficult[mode])) + "; took the default");
+        w.push_back(engine::Log::Concat("$.ModeDifficult[", mode, "]: unknown difficulty ",
+                                        static_cast<int>(ModeDifficult[mode]), "; took the default"));
         ModeDifficult[mode] = DefaultDifficultyFor(mode);
     }
 
@@ -200,7 +205,7 @@ void SaveGameData::Repair(const Limits& limits, Warnings& w) {
     for (size_t i = 0; i < listRarities.size(); ++i) {
         const int value = static_cast<int>(listRarities[i]);
         if (value >= static_cast<int>(eRarity::Common) && IsValidRarity(value)) rarities.push_back(listRarities[i]);
-        else w.push_back("$.listRarities[" + std::to_string(i) + "]: unknown rarity " + std::to_string(value) + "; dropped");
+        else w.push_back(engine::Log::Concat("$.listRarities[", i, "]: unknown rarity ", value, "; dropped"));
     }
     if (!std::is_sorted(rarities.begin(), rarities.end())) {
         w.push_back("$.listRarities: not in ascending order; sorted");
@@ -210,16 +215,16 @@ void SaveGameData::Repair(const Limits& limits, Warnings& w) {
 
     // The two claim lists run side by side; pad the shorter one so no claim is lost.
     if (listClaimedBP_New_Normal.size() != listClaimedBP_New_Special.size()) {
-        w.push_back("$.listClaimedBP_New_Normal and $.listClaimedBP_New_Special differ in length (" +
-                    std::to_string(listClaimedBP_New_Normal.size()) + ", " +
-                    std::to_string(listClaimedBP_New_Special.size()) + "); padded the shorter with unclaimed columns");
+        w.push_back(engine::Log::Concat("$.listClaimedBP_New_Normal and $.listClaimedBP_New_Special differ in length (",
+                                        listClaimedBP_New_Normal.size(), ", ", listClaimedBP_New_Special.size(),
+                                        "); padded the shorter with unclaimed columns"));
         const size_t n = std::max(listClaimedBP_New_Normal.size(), listClaimedBP_New_Special.size());
         listClaimedBP_New_Normal.resize(n, false);
         listClaimedBP_New_Special.resize(n, false);
     }
 
     if (indexBigBoss < 0 || (limits.bigBossCount >= 0 && indexBigBoss >= limits.bigBossCount)) {
-        w.push_back("$.indexBigBoss: " + std::to_string(indexBigBoss) + " is not in the big-boss table; took 0");
+        w.push_back(engine::Log::Concat("$.indexBigBoss: ", indexBigBoss, " is not in the big-boss table; took 0"));
         indexBigBoss = 0;
     }
 
@@ -227,15 +232,16 @@ void SaveGameData::Repair(const Limits& limits, Warnings& w) {
         return index >= 0 && (limits.offerMainCount < 0 || index < limits.offerMainCount);
     };
     if (offerMainSave.index != -1 && !offerInRange(offerMainSave.index)) {
-        w.push_back("$.offerMainSave.index: " + std::to_string(offerMainSave.index) +
-                    " is not in the offer table; took -1");
+        w.push_back(
+            engine::Log::Concat("$.offerMainSave.index: ", offerMainSave.index, " is not in the offer table; took -1"));
         offerMainSave.index = -1;
     }
     std::vector<int> bought;
     for (size_t i = 0; i < offerMainSave.boughtList.size(); ++i) {
         if (offerInRange(offerMainSave.boughtList[i])) bought.push_back(offerMainSave.boughtList[i]);
-        else w.push_back("$.offerMainSave.boughtList[" + std::to_string(i) + "]: offer " +
-                         std::to_string(offerMainSave.boughtList[i]) + " is not in the offer table; dropped");
+        else
+            w.push_back(engine::Log::Concat("$.offerMainSave.boughtList[", i, "]: offer ", offerMainSave.boughtList[i],
+                                            " is not in the offer table; dropped"));
     }
     offerMainSave.boughtList = std::move(bought);
 }

@@ -87,9 +87,11 @@ public:
         int bigBossCount = -1;
         int offerMainCount = -1;
     };
-    static SaveGameData FromSavedText(const std::string& text, const Limits& limits, std::vector<std::string>& warnings);
+    static SaveGameData FromSavedText(const std::string& text, const Limits& limits,
+                                      std::vector<std::string>& warnings);
     // The same over parsed JSON (an object, or anything else, which gives a new record and a warning).
-    static SaveGameData FromSavedJson(const engine::Json& json, const Limits& limits, std::vector<std::string>& warnings);
+    static SaveGameData FromSavedJson(const engine::Json& json, const Limits& limits,
+                                      std::vector<std::string>& warnings);
     // The checks alone, on a record already in memory.
     void Repair(const Limits& limits, std::vector<std::string>& warnings);
 
@@ -102,11 +104,10 @@ public:
               enableRewardAds, enableTrainingMode, MatchCount, WinRecord, LostRecord, StoryModeProgress, SoftCurrency,
               HardCurrency, CurrentGameMode, ModeDifficult, VibrationStatus, SoundStatus, MusicStatus, PurchaseData,
               stepTutorialBattle, stepTutorialEditHero, stepTutorialTrackStep, isDoneTutorialEditHero,
-              PromoAdsPackProgress, CounterBattleShowADS, CurrentWatchPackAds, IsActivePackAds,
-              CounterShowPackAdsOffer, counterAdsFree, rateStatus, counterShowRateGame, isEnableEventBP_New,
-              isClaimedGrandRewardBP, canShowBP_New, listClaimedBP_New_Normal, listClaimedBP_New_Special,
-              startTimeBP, endTimeBP, levelCounterSeason, canChangeHero, listPartStoryInfo, reviveCount,
-              offerMainSave, indexBigBoss, levelCounterBigBoss, enableEventBigBoss, canFightBigBoss,
-              canCounterLevelBigBoss, canShowFullIntroBigBoss, canShowFirstBoss, haveDeffentBigBoss,
-              canShowFightGift, percentUpNpc, listRarities)
+              PromoAdsPackProgress, CounterBattleShowADS, CurrentWatchPackAds, IsActivePackAds, CounterShowPackAdsOffer,
+              counterAdsFree, rateStatus, counterShowRateGame, isEnableEventBP_New, isClaimedGrandRewardBP,
+              canShowBP_New, listClaimedBP_New_Normal, listClaimedBP_New_Special, startTimeBP, endTimeBP,
+              levelCounterSeason, canChangeHero, listPartStoryInfo, reviveCount, offerMainSave, indexBigBoss,
+              levelCounterBigBoss, enableEventBigBoss, canFightBigBoss, canCounterLevelBigBoss, canShowFullIntroBigBoss,
+              canShowFirstBoss, haveDeffentBigBoss, canShowFightGift, percentUpNpc, listRarities)
 };

@@ -115,24 +115,34 @@ TimelinePlayer::~TimelinePlayer() = default;
 // ---- the asset and its bindings -----------------------------------------------------------------------------
 
 const TimelineAsset* TimelinePlayer::ActiveAsset() {
-    if (!asset.Empty()) return &asset;
-    if (timeline.empty()) return nullptr;
-    if (!mLoaded || mLoadedPath != timeline) {
-        mLoadedPath = timeline;
-        mLoaded = TimelineAsset::Load(timeline); // logs what is wrong
-    }
-    return mLoaded.get();
+    Prepare();
+    return mActive;
 }
 
 TimelineAsset& TimelinePlayer::EditableAsset() {
     if (asset.Empty()) {
-        if (const TimelineAsset* loaded = ActiveAsset(); loaded && loaded != &asset) asset = *loaded;
+        if (!mLoaded || mLoadedPath != timeline) Prepare();
+        if (mLoaded && mLoadedPath == timeline) asset = *mLoaded;
     }
     return asset;
 }
 
 bool TimelinePlayer::Prepare() {
-    const TimelineAsset* active = ActiveAsset();
+    // A running timeline keeps its asset until it stops, so edits and a new file count from the next Play.
+    if (mState != TimelinePlayState::Stopped && mActive) {
+        if (mRuns.size() != mActive->tracks.size()) mRuns.resize(mActive->tracks.size());
+        return true;
+    }
+    const TimelineAsset* active = nullptr;
+    if (!asset.Empty()) {
+        active = &asset;
+    } else if (!timeline.empty()) {
+        if (!mLoaded || mLoadedPath != timeline) {
+            mLoadedPath = timeline;
+            mLoaded = TimelineAsset::Load(timeline); // logs what is wrong
+        }
+        active = mLoaded.get();
+    }
     if (active != mActive || !active || mRuns.size() != active->tracks.size()) {
         mActive = active;
         mRuns.clear();
@@ -398,6 +408,15 @@ void TimelinePlayer::Apply(double time) {
         switch (track.type) {
         case TimelineTrackType::Activation: {
             if (!bound) break;
+            if (GetGameObject()->IsChildOf(bound)) {
+                // Switching off its own object would stop the timeline from inside itself.
+                if (!run.warnedNoTarget) {
+                    run.warnedNoTarget = true;
+                    Log::Warning("timeline on '", Name(), "': activation track '", track.name,
+                                 "' is bound to the player's own object or a parent of it; ignored");
+                }
+                break;
+            }
             const bool on = CurrentClip(track.clips, time, duration) >= 0;
             if (bound->ActiveSelf() != on) bound->SetActive(on);
             break;
@@ -497,7 +516,7 @@ void TimelinePlayer::Restore() {
         GameObject* bound = run.bound.Get();
         switch (track.type) {
         case TimelineTrackType::Activation:
-            if (!bound) break;
+            if (!bound || GetGameObject()->IsChildOf(bound)) break;
             if (track.postPlayback == TimelinePostPlayback::Revert && run.hasSavedActive) bound->SetActive(run.savedActive);
             else if (track.postPlayback == TimelinePostPlayback::Active) bound->SetActive(true);
             else if (track.postPlayback == TimelinePostPlayback::Inactive) bound->SetActive(false);

@@ -72,8 +72,9 @@ public:
 
     // The timeline in use: the inline one, else the loaded file (nullptr when neither).
     const TimelineAsset* ActiveAsset();
-    // This player's own copy of its timeline (the file's tracks are copied into `asset` first), for code that
-    // changes clips per instance. Changes count from the next Play.
+    // This player's own copy of its timeline (a file's tracks are copied into `asset` first), for code that
+    // changes clips per instance. A timeline playing from a file keeps it until it stops; an inline one being
+    // played changes at once.
     TimelineAsset& EditableAsset();
 
 protected:

@@ -370,3 +370,69 @@ TEST_F(TimedOps, DeclineButtonShowsAfterOneAndAHalfSeconds) {
 }
 
 } // namespace
+
+#include "engine/data/Template.h"
+
+namespace {
+
+TEST_F(RunChecks, SceneValuesComeFromTheStartSceneTemplate) {
+    auto tpl = engine::Template::FromText(R"({"name": "Managers", "components": [
+        {"type": "GameData"},
+        {"type": "GlobalInfo", "GreyMaterial": "mat_grey", "spriteHp": "icon_hp", "layerGround": 512,
+         "arrayAmountGold": [5, 40, 200, 400], "rotateAnglePartMain": [0, 45, 0],
+         "cameraShakeFallHitGround": {"directorShake": [0, 0.4], "durationShake": 0.3}}]})");
+    ASSERT_TRUE(tpl);
+    std::vector<engine::TemplateError> errors;
+    engine::GameObject* managers = tpl->Instantiate(nullptr, &errors);
+    EXPECT_TRUE(errors.empty());
+    auto* info = managers->GetComponent<GlobalInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GreyMaterial.name, "mat_grey");
+    EXPECT_EQ(info->spriteHp.name, "icon_hp");
+    EXPECT_EQ(info->layerGround, 512);
+    EXPECT_EQ(info->GoldImageIndex(45), 1);
+    EXPECT_FLOAT_EQ(info->rotateAnglePartMain.y, 45.0f);
+    EXPECT_FLOAT_EQ(info->cameraShakeFallHitGround.durationShake, 0.3f);
+    EXPECT_NE(managers->GetComponent<GameData>(), nullptr);
+    EXPECT_EQ(GameData::I(), data) << "a second record owner does not take over";
+}
+
+} // namespace
+
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+TEST(SharedOps, PreloadLooksAtHiddenRenderersToo) {
+    engine::Engine engine;
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    engine::GameObject* arm = engine::GameObject::Create("Arm", model);
+    engine::GameObject* hidden = engine::GameObject::Create("Hidden", arm);
+    model->AddComponent<engine::SpriteRenderer>()->sprite = "btn_fight";
+    hidden->AddComponent<engine::SpriteRenderer>()->sprite = "icon_hp";
+    hidden->SetActive(false);
+    EXPECT_EQ(GlobalInfo::PreloadRenderObject(model), 2);
+    EXPECT_EQ(GlobalInfo::PreloadRenderObject(nullptr), 0);
+}
+
+} // namespace
+
+#include "engine/core/Log.h"
+
+namespace {
+
+TEST_F(RewardHub, ABadEntryIsReportedAndTheRestStillGranted) {
+    engine::LogCapture log;
+    int actions = 0;
+    GlobalInfo::EventShowRewardPopup({{RewardType::PART, 9999}, {RewardType::COIN, 40}, {RewardType::PART, 41}}, "Coin",
+                                     "Popup/WinPopup", [&] { ++actions; }, true, true, true);
+    EXPECT_EQ(data->GetSoftCurrency(), 40);
+    EXPECT_TRUE(Unlocked(41));
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("was not granted"));
+    ASSERT_EQ(services->lastPopupRewards.size(), 3u) << "the popup still opens";
+    services->lastPopupAction();
+    EXPECT_EQ(actions, 1);
+}
+
+} // namespace

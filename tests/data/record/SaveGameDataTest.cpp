@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/record/SaveGameData.h"
+#include "engine/core/Clock.h"
 #include "engine/data/Json.h"
 
 namespace {
@@ -249,6 +250,36 @@ TEST(SaveGameDataText, TextThatIsNoRecordStartsANewOne) {
         EXPECT_EQ(warnings.size(), 1u) << text;
         EXPECT_EQ(engine::ToJsonText(d), engine::ToJsonText(SaveGameData())) << text;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(OfferMainSaveDates, TimesKeepTheirKindInTheTopBits) {
+    engine::Clock::SetFixed(1'717'243'200'000'000, 2 * 3600); // a zone two hours ahead of UTC
+    struct Case {
+        DateTime date;
+        uint64_t kindBits;
+    } cases[] = {
+        {DateTime(2024, 6, 1, 14, 30, 0, 0, DateTimeKind::Local), 2},
+        {DateTime(2024, 6, 1, 12, 30, 0, 0, DateTimeKind::Utc), 1},
+        {DateTime(2024, 6, 1, 12, 30, 0, 0, DateTimeKind::Unspecified), 0},
+    };
+    for (const auto& c : cases) {
+        OfferMainSave save;
+        save.SetStartTime(c.date);
+        save.SetEndTime(c.date.AddDays(1));
+        EXPECT_EQ(static_cast<uint64_t>(save.strStartTime) >> 62, c.kindBits);
+        EXPECT_EQ(save.startTime(), c.date);
+        EXPECT_EQ(save.startTime().Kind(), c.date.Kind());
+        EXPECT_EQ(save.endTime() - save.startTime(), TimeSpan::FromDays(1));
+    }
+    // A local time is stored as its UTC ticks: 14:30 two hours ahead is 12:30 UTC.
+    OfferMainSave local;
+    local.SetStartTime(cases[0].date);
+    EXPECT_EQ(local.strStartTime & ((int64_t(1) << 62) - 1), cases[1].date.Ticks());
+    engine::Clock::Reset();
 }
 
 } // namespace

@@ -142,6 +142,18 @@ TEST_F(TimelineFileTest, LoadsFilesAndReportsBadOnesWithTheirFile) {
     player->timeline = "Timelines/Good";
     EXPECT_TRUE(player->Play());
     EXPECT_EQ(player->Duration(), 1.5);
+    // Its own copy of the file's timeline: the running pass keeps the file's, the next Play takes the copy.
+    player->timeUpdateMode = TimelineUpdateMode::Manual;
+    std::vector<std::string> heard;
+    player->AddSignalListener([&](const TimelineSignalEvent& e) { heard.push_back(e.name); });
+    player->EditableAsset().tracks[0].signals[0].name = "Edited";
+    player->Advance(1.0);
+    player->Stop();
+    player->Play();
+    player->Advance(1.0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Hit", "Edited"}));
+    EXPECT_EQ(TimelineAsset::Load("Timelines/Good")->tracks[0].signals[0].name, "Hit"); // the file is untouched
+
     auto* broken = GameObject::Create("Broken")->AddComponent<TimelinePlayer>();
     broken->timeline = "Timelines/Bad";
     EXPECT_FALSE(broken->Play());

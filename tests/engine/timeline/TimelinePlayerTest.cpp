@@ -271,6 +271,43 @@ TEST_F(TimelinePlayerTest, BindingsByTrackNameOverrideTheDefaultTarget) {
     EXPECT_EQ(player->GetBinding("Enemy"), nullptr);
 }
 
+TEST_F(TimelinePlayerTest, ATrackNeverSwitchesOffThePlayersOwnObject) {
+    TimelinePlayer* player = MakePlayer(R"({"duration": 1, "tracks": [
+        {"type": "activation", "name": "Self", "target": ".", "clips": [{"start": 0.5, "duration": 0.5}]},
+        {"type": "signal", "signals": [{"time": 0.75, "name": "late"}]}]})");
+    GameObject* parent = GameObject::Create("Stage");
+    player->GetGameObject()->SetParent(parent);
+    player->timeUpdateMode = TimelineUpdateMode::Manual;
+    LogCapture log;
+    player->SetBinding("Parent", parent);
+    player->Play();
+    player->Advance(0.8);
+    EXPECT_TRUE(player->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(fired.back().name, "late");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(TimelinePlayerTest, EditsToAPlayingInlineTimelineCountAtOnce) {
+    TimelinePlayer* player = MakePlayer(R"({"duration": 1, "tracks": [
+        {"type": "activation", "name": "Fx", "target": "Flash", "clips": [{"start": 0, "duration": 1}]}]})");
+    player->timeUpdateMode = TimelineUpdateMode::Manual;
+    GameObject* flash = GameObject::Create("Flash", player->GetGameObject());
+    flash->SetActive(false);
+    player->Play();
+    EXPECT_TRUE(flash->ActiveSelf());
+    player->EditableAsset().tracks[0].clips[0].start = 0.5;
+    player->Advance(0.25);
+    EXPECT_FALSE(flash->ActiveSelf());
+    player->Advance(0.5);
+    EXPECT_TRUE(flash->ActiveSelf());
+    // A track added while playing joins without breaking the revert of the others.
+    player->EditableAsset().tracks.push_back(player->asset.tracks[0]);
+    player->Advance(0.1);
+    player->Stop();
+    EXPECT_FALSE(flash->ActiveSelf());
+}
+
 // Records what an animation track asks of it.
 class RecordingAnimator : public Component, public ITimelineAnimationTarget {
 public:
