@@ -9,6 +9,7 @@
 
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/TextParse.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 
@@ -826,3 +827,5 @@ bool TableValidator::Validate(std::vector<std::string>& errors) {
 }
 
 bool ValidateGameTables(std::vector<std::string>& errors) { return TableValidator::Validate(errors); }
+
+KF_REGISTER_VALIDATOR("tables", [](std::vector<std::string>& errors) { ValidateGameTables(errors); })
