@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,18 @@ float Ease(ListTween type, float t) {
     case ListTween::EaseInOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
     }
     return t;
+}
+
+// Calls into the data source inside an error boundary: a failing source leaves a gap, not a stuck list.
+template <class F, class R> R Guarded(const ListView* list, const char* what, R fallback, F&& call) {
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        Log::Error("exception in ", what, " of the data source of list '", list->Name(), "': ", e.what());
+    } catch (...) {
+        Log::Error("unknown exception in ", what, " of the data source of list '", list->Name(), "'");
+    }
+    return fallback;
 }
 
 RectTransform* MakeRect(const std::string& name, GameObject* parent) {
@@ -235,11 +248,12 @@ bool ListView::IsDragging() const {
 
 void ListView::Build() {
     IListViewDataSource* source = DataSource();
-    mCount = source ? std::max(0, source->GetNumberOfCells(this)) : 0;
+    mCount = source ? std::max(0, Guarded(this, "GetNumberOfCells", 0, [&] { return source->GetNumberOfCells(this); })) : 0;
     mSizes.assign(static_cast<size_t>(mCount), 0.0f);
     float sum = 0.0f;
     for (int i = 0; i < mCount; ++i) {
-        mSizes[static_cast<size_t>(i)] = std::max(0.0f, source->GetCellViewSize(this, i));
+        mSizes[static_cast<size_t>(i)] =
+            std::max(0.0f, Guarded(this, "GetCellViewSize", 0.0f, [&] { return source->GetCellViewSize(this, i); }));
         sum += mSizes[static_cast<size_t>(i)];
     }
     mLoopLength = sum + spacing * static_cast<float>(mCount);
@@ -261,7 +275,15 @@ void ListView::Build() {
     if (ScrollRect* s = mScroll.Get()) {
         s->horizontal = true;
         s->vertical = false;
-        if (loop) s->movementType = MovementType::Unrestricted;
+        // An endless list has no edges; its own movement type comes back when it stops looping.
+        if (loop && !mLoopMovement) {
+            mMovementBeforeLoop = s->movementType;
+            mLoopMovement = true;
+            s->movementType = MovementType::Unrestricted;
+        } else if (!loop && mLoopMovement) {
+            mLoopMovement = false;
+            s->movementType = mMovementBeforeLoop;
+        }
     }
     if (RectTransform* c = mContainer.Get()) {
         c->sizeDelta = {ContentWidth(), 0.0f};
@@ -316,7 +338,8 @@ void ListView::UpdateVisible(bool rebindAll) {
             for (auto& ref : mActive)
                 if (ref && ref->cellIndex == i) have = true;
             if (have) continue;
-            ListViewCell* cell = source->GetCellView(this, i % mCount, i);
+            ListViewCell* cell = Guarded(this, "GetCellView", static_cast<ListViewCell*>(nullptr),
+                                         [&] { return source->GetCellView(this, i % mCount, i); });
             if (!IsAlive(cell)) continue;
             if (cell->GetGameObject()->Parent() != mContainer->GetGameObject())
                 cell->GetGameObject()->SetParent(mContainer->GetGameObject(), false);

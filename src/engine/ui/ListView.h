@@ -167,6 +167,8 @@ private:
     int mSnappedCell = -1;
 
     int mSeenDrags = 0;
+    bool mLoopMovement = false;
+    MovementType mMovementBeforeLoop = MovementType::Elastic;
     bool mSnapPending = false;
 };
 

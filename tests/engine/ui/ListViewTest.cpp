@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -21,11 +22,13 @@ class PartSource : public Component, public IListViewDataSource {
 public:
     int count = 20;
     float size = 200.0f;
+    int failingRow = -1;
     std::vector<int> bound; // data indices in the order they were bound
 
     int GetNumberOfCells(ListView*) override { return count; }
     float GetCellViewSize(ListView*, int) override { return size; }
     ListViewCell* GetCellView(ListView* list, int dataIndex, int) override {
+        if (dataIndex == failingRow) throw std::runtime_error("no data for this row");
         auto* cell = static_cast<PartCell*>(list->GetCellView("PartCell", [](GameObject* parent) {
             GameObject* o = GameObject::Create("PartCell", parent);
             o->AddComponent<RectTransform>();
@@ -276,6 +279,29 @@ TEST_F(ListViewTest, EmptyAndVanishedSourcesShowNothing) {
     list->ReloadData(); // the source is gone: an empty list, not a crash
     EXPECT_TRUE(list->ActiveCells().empty());
     EXPECT_EQ(list->DataSource(), nullptr);
+}
+
+TEST_F(ListViewTest, AFailingDataSourceLeavesAGapNotAStuckList) {
+    LogCapture log;
+    Build(false);
+    source->failingRow = 6;
+    list->SetScrollPosition(400);
+    EXPECT_EQ(Shown(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_TRUE(log.Contains("exception in GetCellView of the data source of list 'Parts': no data for this row"));
+    source->failingRow = -1;
+    list->SetScrollPosition(800); // the list still works
+    EXPECT_EQ(Shown(), (std::vector<int>{4, 5, 6, 7, 8}));
+}
+
+TEST_F(ListViewTest, LoopingFreesTheEdgesAndGivesThemBack) {
+    Build(false);
+    list->Scroll()->movementType = MovementType::Clamped;
+    list->loop = true;
+    list->ReloadData();
+    EXPECT_EQ(list->Scroll()->movementType, MovementType::Unrestricted);
+    list->loop = false;
+    list->ReloadData();
+    EXPECT_EQ(list->Scroll()->movementType, MovementType::Clamped);
 }
 
 TEST_F(ListViewTest, VisibilityChangesAreAnnounced) {
