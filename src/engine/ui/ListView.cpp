@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Template.h"
 #include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
@@ -123,6 +124,10 @@ ListViewCell* ListView::GetCellView(const std::string& identifier, const CellFac
     cell->cellIdentifier = identifier;
     ++mCreated;
     return cell;
+}
+
+ListViewCell* ListView::GetCellViewFromTemplate(const std::string& resourcePath) {
+    return GetCellView(resourcePath, [&](GameObject* parent) { return Template::InstantiateResource(resourcePath, parent); });
 }
 
 void ListView::Recycle(ListViewCell* cell) {

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
 #include "UITestSupport.h"
 
@@ -302,6 +308,39 @@ TEST_F(ListViewTest, LoopingFreesTheEdgesAndGivesThemBack) {
     list->loop = false;
     list->ReloadData();
     EXPECT_EQ(list->Scroll()->movementType, MovementType::Clamped);
+}
+
+// Rows built from a cell template in a private assets folder.
+class TemplateRows : public Component, public IListViewDataSource {
+public:
+    int GetNumberOfCells(ListView*) override { return 12; }
+    float GetCellViewSize(ListView*, int) override { return 202.0f; }
+    ListViewCell* GetCellView(ListView* list, int, int) override { return list->GetCellViewFromTemplate("UI/Cells/PartCell"); }
+};
+
+TEST_F(ListViewTest, CellsCanComeFromATemplate) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kf_ui_cells_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "UI/Cells");
+    std::ofstream(folder / "UI/Cells/PartCell.json")
+        << R"({"name": "PartCell", "components": [{"type": "RectTransform"}, {"type": "ListViewCell"},
+               {"type": "Image", "sprite": "panel_item"}]})";
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(folder.string());
+    Template::ClearCache();
+    Build(false);
+    auto* rows = GameObject::Create("Rows")->AddComponent<TemplateRows>();
+    list->SetDataSource(rows);
+    list->ReloadData();
+    const auto cells = list->ActiveCells();
+    ASSERT_EQ(cells.size(), 5u);
+    const int made = list->CreatedCellCount(); // the first source's cells are of another template
+    EXPECT_EQ(cells[0]->cellIdentifier, "UI/Cells/PartCell");
+    EXPECT_NE(cells[0]->GetGameObject()->GetComponent<Image>(), nullptr);
+    list->SetScrollPosition(202 * 7);
+    EXPECT_EQ(list->CreatedCellCount(), made); // reused, not built again
+    Resources::SetRoot(oldRoot);
+    Template::ClearCache();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ListViewTest, VisibilityChangesAreAnnounced) {
