@@ -229,7 +229,9 @@ void Animator::Step(Playing& p, double dt) {
     const double length = clip.length;
     const auto& events = *clip.events;
     const int playing = p.state;
-    // Each event fires once per loop, when [prev, now) passes it; in time order.
+    // Each event fires once per loop, when [prev, now) passes it; in time order. The libraries are held
+    // while handlers run: one may rebind the animator.
+    const auto keepLibraries = mLibraries;
     int fired = 0;
     const double firstLoop = clip.loop ? std::floor(prev / length) : 0.0;
     const double lastLoop = clip.loop ? std::floor(now / length) : 0.0;

@@ -75,6 +75,7 @@ void ClipPlayer::Advance(double gameDelta, double realDelta) {
     const double dt = (unscaledTime ? realDelta : gameDelta) * std::max(0.0f, speed);
     if (dt <= 0.0) return;
     const AnimationClipInfo* playing = mInfo;
+    const auto keepLibrary = mLibrary; // a handler may switch libraries under the clip being played
     const double length = playing->length;
     const double prev = mTime;
     double now = prev + dt;

@@ -26,7 +26,7 @@ struct SceneManager::Pending {
     std::string path;
     LoadSceneMode mode = LoadSceneMode::Additive;
     int stage = 0;
-    Json source;
+    std::shared_ptr<const Json> source;
     std::string file;
     Scene* scene = nullptr;
     Ref<GameObject> staging;
@@ -83,7 +83,9 @@ int SceneManager::BuildIndexOf(const std::string& path) {
     return -1;
 }
 
-void SceneManager::AddSource(const std::string& path, Json scene) { mSources[path] = std::move(scene); }
+void SceneManager::AddSource(const std::string& path, Json scene) {
+    mSources[path] = std::make_shared<const Json>(std::move(scene));
+}
 
 std::string SceneManager::ResolvePath(const std::string& scene) {
     const auto& list = BuildList();
@@ -102,20 +104,18 @@ std::string SceneManager::PathForIndex(int buildIndex, std::string& error) {
     return list[static_cast<size_t>(buildIndex)];
 }
 
-bool SceneManager::ReadSource(const std::string& path, Json& out, std::string& file, std::string& error) {
+std::shared_ptr<const Json> SceneManager::ReadSource(const std::string& path, std::string& file, std::string& error) {
     if (auto it = mSources.find(path); it != mSources.end()) {
-        out = it->second;
         file = path + " (in memory)";
-        return true;
+        return it->second;
     }
     file = Resources::DisplayPath(path);
-    auto json = Resources::LoadJson(path, &error);
-    if (!json) {
+    auto cached = Template::Load(path, &error);
+    if (!cached) {
         error = "cannot load scene '" + path + "': " + error;
-        return false;
+        return nullptr;
     }
-    out = std::move(*json);
-    return true;
+    return std::shared_ptr<const Json>(cached, &cached->Root());
 }
 
 // ---- building ----------------------------------------------------------------------------------------------
@@ -161,9 +161,9 @@ void SceneManager::Activate(Scene* scene, GameObject* staging, LoadSceneMode mod
 
 Scene* SceneManager::LoadScene(const std::string& sceneName, LoadSceneMode mode) {
     const std::string path = ResolvePath(sceneName);
-    Json source;
     std::string file, error;
-    if (!ReadSource(path, source, file, error)) {
+    auto source = ReadSource(path, file, error);
+    if (!source) {
         Log::Error(error);
         return nullptr;
     }
@@ -171,7 +171,7 @@ Scene* SceneManager::LoadScene(const std::string& sceneName, LoadSceneMode mode)
     scene->SetPath(path);
     scene->SetLoaded(false);
     std::vector<TemplateError> errors;
-    GameObject* staging = BuildRoots(source, file, path, scene, errors);
+    GameObject* staging = BuildRoots(*source, file, path, scene, errors);
     LogTemplateErrors(errors);
     Activate(scene, staging, mode);
     return scene;
@@ -232,7 +232,8 @@ void SceneManager::Step() {
         finished = true;
     } else if (p.stage == 0) {
         std::string error;
-        if (!ReadSource(p.path, p.source, p.file, error)) {
+        p.source = ReadSource(p.path, p.file, error);
+        if (!p.source) {
             Log::Error(error);
             p.op->Finish(error);
             finished = true;
@@ -246,8 +247,8 @@ void SceneManager::Step() {
         p.scene->SetLoaded(false);
         p.op->mScene = p.scene;
         std::vector<TemplateError> errors;
-        p.staging = BuildRoots(p.source, p.file, p.path, p.scene, errors);
-        p.source = Json();
+        p.staging = BuildRoots(*p.source, p.file, p.path, p.scene, errors);
+        p.source.reset();
         LogTemplateErrors(errors);
         p.op->mProgress = 0.9f;
         p.stage = 2;
@@ -330,14 +331,14 @@ Scene* SceneManager::GetSceneByPath(const std::string& path) const {
 }
 
 std::vector<TemplateError> SceneManager::Check(const std::string& path) {
-    Json source;
     std::string file, error;
     std::vector<TemplateError> errors;
-    if (!ReadSource(path, source, file, error)) {
+    auto source = ReadSource(path, file, error);
+    if (!source) {
         errors.push_back({file, "$", error});
         return errors;
     }
-    GameObject* staging = BuildRoots(source, file, path, mEngine.ActiveScene(), errors);
+    GameObject* staging = BuildRoots(*source, file, path, mEngine.ActiveScene(), errors);
     mEngine.DestroyImmediate(staging);
     return errors;
 }

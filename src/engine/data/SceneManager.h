@@ -77,7 +77,8 @@ private:
 
     std::string ResolvePath(const std::string& scene);
     std::string PathForIndex(int buildIndex, std::string& error);
-    bool ReadSource(const std::string& path, Json& out, std::string& file, std::string& error);
+    // The scene file's JSON, shared with the template cache (a scene is read once, however often it loads).
+    std::shared_ptr<const Json> ReadSource(const std::string& path, std::string& file, std::string& error);
     // Builds the scene's roots under an inactive staging object in `scene`; returns the staging object.
     GameObject* BuildRoots(const Json& source, const std::string& file, const std::string& path, Scene* scene,
                            std::vector<TemplateError>& errors);
@@ -90,7 +91,7 @@ private:
     int mHook = 0;
     bool mBuildListLoaded = false;
     std::vector<std::string> mBuildList;
-    std::unordered_map<std::string, Json> mSources;
+    std::unordered_map<std::string, std::shared_ptr<const Json>> mSources;
     std::vector<std::unique_ptr<Pending>> mPending;
 };
 

@@ -3,8 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
 
 class GameHelper {
 public:
@@ -27,6 +30,21 @@ public:
         for (const auto& child : node->Children())
             if (!child->IsDestroyed()) out.push_back(child.get());
         return out;
+    }
+
+    // Tweens a filled image's fill amount from its current value to endValue (clamped into 0..1) over
+    // duration seconds, with the image as the tween's target (killing the image's tweens stops it). Works
+    // on any image component with a float `fillAmount`.
+    template <class Image> static engine::TweenerPtr<float> DOFillAmount(Image* image, float endValue, float duration) {
+        if (!engine::IsAlive(image)) throw engine::NullReferenceError("DOFillAmount on a null image");
+        endValue = std::clamp(endValue, 0.0f, 1.0f);
+        engine::Ref<Image> ref(image);
+        return engine::Tweens::Fill(
+            image, [ref] { return ref ? ref.Get()->fillAmount : 0.0f; },
+            [ref](const float& v) {
+                if (Image* i = ref.Get()) i->fillAmount = v;
+            },
+            endValue, duration);
     }
 
     // Marks an asset dirty in content tools; nothing to do in the running game.

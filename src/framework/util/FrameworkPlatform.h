@@ -1,6 +1,7 @@
 #pragma once
 // What the framework needs of the platform: the preferences store, the device identifier, the data folder,
-// reachability and the local addresses. The running engine holds one as a service; tests install a double.
+// reachability and the local addresses. The running engine holds one as a service: by default the adapter
+// over the engine's platform services (EngineFrameworkPlatform); tests may install a scripted double.
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
     // IPv4 addresses of this machine as dotted text; may throw.
     virtual std::vector<std::string> LocalIPv4Addresses() = 0;
 
-    // The running engine's platform, or null.
+    // The running engine's platform (the engine adapter unless another was installed), or null without an
+    // engine.
     static FrameworkPlatform* Current();
 };
 

@@ -117,6 +117,34 @@ TEST_F(HelpersTest, RandomItemCoversTheListAndRefusesAnEmptyOne) {
     EXPECT_NE(pool[0], taken);
 }
 
+struct FilledBar : engine::Component {
+    float fillAmount = 0.5f;
+};
+
+TEST_F(HelpersTest, FillTweenClampsItsEndAndStopsWithItsImage) {
+    struct Case {
+        float end;
+        float want;
+    };
+    for (const Case& c : {Case{1.3f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.75f, 0.75f}}) {
+        auto* bar = GameObject::Create("Bar")->AddComponent<FilledBar>();
+        GameHelper::DOFillAmount(bar, c.end, 0.5f);
+        for (int i = 0; i < 15; ++i) engine->Tick();
+        EXPECT_GT(std::fabs(bar->fillAmount - 0.5f), 0.0f) << "moving halfway through";
+        EXPECT_NE(bar->fillAmount, c.want);
+        for (int i = 0; i < 16; ++i) engine->Tick();
+        EXPECT_FLOAT_EQ(bar->fillAmount, c.want) << c.end;
+    }
+    auto* bar = GameObject::Create("Bar")->AddComponent<FilledBar>();
+    auto tween = GameHelper::DOFillAmount(bar, 1.0f, 1.0f);
+    engine->Tick();
+    engine::Tweens::Kill(bar);
+    const float stopped = bar->fillAmount;
+    for (int i = 0; i < 60; ++i) engine->Tick();
+    EXPECT_EQ(bar->fillAmount, stopped);
+    EXPECT_THROW(GameHelper::DOFillAmount(static_cast<FilledBar*>(nullptr), 1.0f, 1.0f), engine::NullReferenceError);
+}
+
 TEST(Bezier, CubicPointMatchesTheFormulaAndIsNotClamped) {
     const glm::vec3 p0(0, 0, 0), p1(0, 2, 0), p2(2, 2, 0), p3(2, 0, 1);
     struct Case {

@@ -4,6 +4,12 @@
 #include "engine/core/Time.h"
 #include "framework/FrameworkTestEnv.h"
 #include "framework/util/Utility.h"
+#include "engine/platform/DeviceId.h"
+#include "engine/platform/MemoryPreferences.h"
+#include "engine/platform/NetworkInfo.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Reachability.h"
 
 using KFramework::Utility;
 
@@ -160,6 +166,40 @@ TEST_F(UtilityTest, DelayFunctionWaitsGameTimeAndStandsStillWhilePaused) {
     EXPECT_EQ(calls, 0);
     engine->Tick(); engine->Tick();
     EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Without a scripted platform the framework reads the engine's platform services.
+class EnginePlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KFramework::FrameworkState::ResetForTests();
+        engine::PlatformServices::InstallTestDoubles(engine, folder.Path() + "/data");
+    }
+    void TearDown() override { KFramework::FrameworkState::ResetForTests(); }
+    kftest::TempFolder folder;
+    engine::Engine engine;
+};
+
+TEST_F(EnginePlatformTest, DeviceIdAndFolderComeFromThePlatformServices) {
+    const std::string id = Utility::GetUDID();
+    EXPECT_TRUE(engine::DeviceId::IsUuid(id)) << id;
+    EXPECT_EQ(engine::PlatformServices::GetPreferences().GetString("didu"), id);
+    EXPECT_EQ(Utility::GetSavePath(), folder.Path() + "/data/");
+    static_cast<engine::ScriptedNetworkInfo&>(engine::PlatformServices::GetNetworkInfo()).SetAddresses({"10.1.2.3"});
+    EXPECT_EQ(Utility::GetLocalIPAddress(), std::vector<std::string>{"10.1.2.3"});
+    static_cast<engine::ScriptedReachability&>(engine::PlatformServices::GetReachability()).SetReachable(false);
+    EXPECT_FALSE(Utility::HasInternet());
+}
+
+TEST_F(EnginePlatformTest, AnIdThatCannotBeWrittenOutIsNotUsed) {
+    static_cast<engine::MemoryPreferences&>(engine::PlatformServices::GetPreferences()).SetSaveFails(true);
+    engine::LogCapture log;
+    EXPECT_EQ(Utility::GetUDID(), "");
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
 }
 
 } // namespace
