@@ -7,12 +7,27 @@ KF_REGISTER_COMPONENT(KFramework::Anim::KFEngineAnimator)
 
 namespace KFramework::Anim {
 
+namespace {
+
+// Depth first among the descendants that are active themselves; the model may still be waking, so the
+// hierarchy's own activation is not asked.
+engine::Animator* FindInActiveDescendants(const engine::GameObject* o) {
+    for (const auto& child : o->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        if (auto* a = child->GetComponent<engine::Animator>()) return a;
+        if (auto* a = FindInActiveDescendants(child.get())) return a;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void KFEngineAnimator::Awake() {
     if (mSearched) return;
     mSearched = true;
     engine::GameObject* self = GetGameObject();
     engine::Animator* found = self->GetComponent<engine::Animator>();
-    if (!found) found = self->GetComponentInChildren<engine::Animator>(false);
+    if (!found) found = FindInActiveDescendants(self);
     mAnimator.Reset(found);
 }
 

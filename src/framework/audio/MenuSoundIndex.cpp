@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Log.h"
+
 namespace KFramework {
 
 namespace {
@@ -25,7 +27,7 @@ bool ReadIndex(const engine::Json& j, int& out, const std::array<std::string_vie
     if (j.is_number_integer()) {
         const auto v = j.get<int64_t>();
         if (v < -1 || v >= static_cast<int64_t>(N))
-            return r.Fail(std::string("not a ") + what + ": " + std::to_string(v)), false;
+            return r.Fail(engine::Log::Concat("not a ", what, ": ", v)), false;
         out = static_cast<int>(v);
         return true;
     }
@@ -40,9 +42,9 @@ bool ReadIndex(const engine::Json& j, int& out, const std::array<std::string_vie
                 out = static_cast<int>(i);
                 return true;
             }
-        return r.Fail(std::string("not a ") + what + ": \"" + s + "\""), false;
+        return r.Fail(engine::Log::Concat("not a ", what, ": \"", s, "\"")), false;
     }
-    return r.Fail(std::string("expected a ") + what + " name or number, got " + engine::JsonTypeName(j)), false;
+    return r.Fail(engine::Log::Concat("expected a ", what, " name or number, got ", engine::JsonTypeName(j))), false;
 }
 
 } // namespace

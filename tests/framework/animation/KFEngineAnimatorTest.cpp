@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkTestEnv.h"
+#include "framework/FrameworkTestEnv.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Template.h"
 #include "framework/animation/KFBaseAnimator.h"
 #include "framework/animation/KFEngineAnimator.h"
 #include "framework/animation/KFSkeletalAutoAnim.h"
@@ -16,6 +17,13 @@ using namespace KFramework::Anim;
 using engine::GameObject;
 
 namespace {
+
+// Parameterised cases print as their names.
+template <class T>
+    requires requires(const T& c) { c.name; }
+std::ostream& operator<<(std::ostream& os, const T& c) {
+    return os << c.name;
+}
 
 engine::Json Parse(const char* text) {
     engine::Json j;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioTestEnv.h"
+#include "framework/audio/AudioTestEnv.h"
 #include "framework/audio/AudioHandle.h"
 
 using namespace KFramework;

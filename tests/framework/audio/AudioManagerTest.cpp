@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioTestEnv.h"
+#include "framework/audio/AudioTestEnv.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
@@ -14,6 +14,13 @@ using namespace KFramework;
 using kftest::AudioTestBase;
 
 namespace {
+
+// Parameterised cases print as their names.
+template <class T>
+    requires requires(const T& c) { c.name; }
+std::ostream& operator<<(std::ostream& os, const T& c) {
+    return os << c.name;
+}
 
 class AudioManagerTest : public AudioTestBase {
 protected:
@@ -80,7 +87,7 @@ TEST_F(AudioManagerTest, ABadTableIsReportedWithFileAndPathAndGoodEntriesKept) {
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0], "assets/Audio/AudioManager.json: $.sounds[1].soundIndex: not a MenuSoundIndex: \"CLACK\"");
     EXPECT_NE(errors[1].find("$.sounds[2].volume"), std::string::npos) << errors[1];
-    EXPECT_EQ(errors[2], "assets/Audio/AudioManager.json: $.musics: expected an array, got object");
+    EXPECT_EQ(errors[2], "assets/Audio/AudioManager.json: $.musics: expected an array, got an object");
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].soundIndex, MenuSoundIndex::CLICK);
     EXPECT_FLOAT_EQ(sounds[0].volume, 0.7f); // the default

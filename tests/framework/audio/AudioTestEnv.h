@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "FrameworkTestEnv.h"
+#include "framework/FrameworkTestEnv.h"
 #include "data/record/GameData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Opens the link under the pointer in its object's rich-text label (<link="https://...">...</link>).
 // Only http and https addresses are opened, through the platform's URL opener; anything else is refused
-// and reported. A click outside every link does nothing.
+// and reported. A click outside every link does nothing. The label must be a raycast target to get clicks.
 #include <string>
 
 #include "engine/core/Component.h"
