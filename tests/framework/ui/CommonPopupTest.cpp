@@ -47,6 +47,31 @@ protected:
     void FinishTransition() { RunSeconds(0.5); }
 };
 
+class ShippedScreenTest : public CommonPopupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedScreenTest, BuildsCleanlyAndOpensInItsLayer) {
+    const std::string id = GetParam();
+    auto templ = engine::Template::Load("UI/" + id);
+    ASSERT_NE(templ, nullptr);
+    const auto errors = templ->Check();
+    EXPECT_TRUE(errors.empty()) << errors.front().Text();
+    BaseUIMenu* screen = CanvasManager::Push(id);
+    ASSERT_NE(screen, nullptr);
+    const eUILayer expected = (id == "BlockUI" || id == BlackPopup::Identifier) ? eUILayer::AlwaysOnTop : eUILayer::Popup;
+    EXPECT_EQ(screen->UILayer(), expected);
+    EXPECT_EQ(CanvasManager::GetCurrentMenuByLayer(expected), screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedScreenTest,
+                         ::testing::Values("BlockUI", "Popup/BlackPopup", "Popup/MessagePopup", "Popup/LoadingPopup",
+                                           "Popup/HelpPopup"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             for (char& ch : n)
+                                 if (ch == '/') ch = '_';
+                             return n;
+                         });
+
 struct MessageCase {
     const char* name;
     OptionalInitParams params;
