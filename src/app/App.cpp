@@ -1,10 +1,15 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/HeadlessView.h"
 
@@ -16,11 +21,30 @@ int App::Run() {
     settings.headless = mCommandLine.headless;
     if (mCommandLine.seed) settings.seed = *mCommandLine.seed;
     engine::Engine engine(settings);
+
+    engine::PlatformOptions platform;
+    platform.dataDir = mCommandLine.dataDir;
+    platform.settingOverrides = mCommandLine.settings;
+    std::string error;
+    if (!engine::PlatformServices::InstallDesktop(engine, platform, &error)) {
+        std::fprintf(stderr, "kfight: %s\n", error.c_str());
+        return 1;
+    }
+    // Templates name layers, so the names must be in before anything is built.
+    engine::LayerSettings::Load();
     return mCommandLine.headless ? RunHeadless(engine) : RunWindow(engine);
 }
 
 int App::RunValidate() {
-    std::fprintf(stderr, "kfight: --validate is not available in this build\n");
+    std::vector<std::string> errors;
+    engine::LayerSettings::Load(engine::LayerSettings::kResourcePath, &errors);
+    for (auto& e : engine::AssetValidator::RunAll()) errors.push_back(e);
+    for (auto& e : errors) std::fprintf(stdout, "%s\n", e.c_str());
+    if (errors.empty()) {
+        std::fprintf(stdout, "kfight: every asset under %s is valid\n", engine::Resources::Root().c_str());
+        return 0;
+    }
+    std::fprintf(stdout, "kfight: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
     return 1;
 }
 

@@ -201,3 +201,30 @@ TEST(ApplicationEvents, QuitIsSentOnce) {
     engine.SendApplicationQuit();
     EXPECT_EQ(q->quits, 1);
 }
+
+namespace {
+class UpdateCounter : public engine::Component {
+public:
+    int updates = 0;
+
+protected:
+    void Update() override { ++updates; }
+};
+} // namespace
+
+// Toggling between frames leaves stale entries behind until the next phase; none may run or linger.
+TEST(UpdateOrder, RepeatedToggleBetweenFramesUpdatesOnceAFrame) {
+    engine::Engine engine;
+    auto* c = engine::GameObject::Create("t")->AddComponent<UpdateCounter>();
+    engine.Tick();
+    for (int i = 0; i < 3; ++i) {
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+    }
+    engine.Tick();
+    EXPECT_EQ(c->updates, 2);
+    c->SetEnabled(false);
+    engine.Tick();
+    EXPECT_EQ(c->updates, 2);
+    EXPECT_EQ(engine.LiveComponentCount(), 0u);
+}

@@ -13,7 +13,7 @@
 #include "data/tables/HitEvent.h"
 #include "engine/data/Json.h"
 #include "engine/data/Reflect.h"
-#include "framework/IntPoolData.h"
+#include "framework/pool/IntPoolData.h"
 
 // Dash toward the opponent before the strike; speed 0 or less: no dash.
 struct MoveToNearOpponentInfo {
@@ -70,7 +70,7 @@ class ConfigHitDataBullet : public BaseConfigHitData {
 public:
     const char* TypeName() const override { return "ConfigHitDataBullet"; }
 
-    std::vector<IntPoolData> listBulletData;
+    std::vector<KFramework::IntPoolData> listBulletData;
 
     KF_FIELDS_DERIVED(ConfigHitDataBullet, BaseConfigHitData, listBulletData)
 };

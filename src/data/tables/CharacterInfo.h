@@ -7,7 +7,7 @@
 #include "data/tables/BaseConfigHitData.h"
 #include "data/tables/EffectData.h"
 #include "engine/data/Reflect.h"
-#include "framework/IntPoolData.h"
+#include "framework/pool/IntPoolData.h"
 
 class CharacterInfo {
 public:
@@ -32,8 +32,8 @@ public:
     std::vector<std::string> listNameAnimHittedSkill;
     std::vector<std::string> listNameAnimHittedUltimate;
     std::vector<std::string> listNameAnimWakeUp;
-    IntPoolData skillData;
-    IntPoolData ultimateData;
+    KFramework::IntPoolData skillData;
+    KFramework::IntPoolData ultimateData;
     std::string nameLinkUltimateCutSceneTimeLineData;
     std::string nameLinkUltimateCutSceneTimeLineBigBossData;
     EffectData blockEffect;

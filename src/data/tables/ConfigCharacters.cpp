@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "data/record/GameData.h"
+
 namespace {
 [[noreturn]] void BadPartId(int32_t partId, size_t count) {
     throw std::out_of_range("part id " + std::to_string(partId) + " is outside the part table (" +
@@ -42,6 +44,12 @@ std::vector<const ConfigPart*> ConfigCharacters::GetListPartsToBuy(const std::fu
             (p->unlockType == eUnlockType::Ads || p->unlockType == eUnlockType::Coin))
             out.push_back(p);
     return out;
+}
+
+std::vector<const ConfigPart*> ConfigCharacters::GetListPartsToBuy() const {
+    GameData* data = GameData::I();
+    if (!data || !data->IsLoaded()) throw std::logic_error("the parts to buy need the loaded player record");
+    return GetListPartsToBuy([data](const ConfigPart& p) { return !data->GetPartUnlockSave(p.partId)->unlocked; });
 }
 
 const ConfigPart* ConfigCharacters::GetPartByStoryProgress(int32_t progress) const {

@@ -49,6 +49,9 @@ public:
     // Locked parts with an HP or damage bonus that can be had for ads or coins, in table order. `isLocked` is
     // asked for every part first (the player record answers it).
     std::vector<const ConfigPart*> GetListPartsToBuy(const std::function<bool(const ConfigPart&)>& isLocked) const;
+    // The same, asking the player record (GameData) which parts are locked; it makes the unlock records it
+    // lacks. Throws std::logic_error when no player record is loaded.
+    std::vector<const ConfigPart*> GetListPartsToBuy() const;
     // Among battle-pass parts, the one whose price (a story level) is the nearest at or above the progress,
     // within 1000; the earlier part on a tie; null when none.
     const ConfigPart* GetPartByStoryProgress(int32_t progress) const;

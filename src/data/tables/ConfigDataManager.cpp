@@ -1,11 +1,18 @@
 #include "data/tables/ConfigDataManager.h"
 
+#include <limits>
+
+#include <glm/glm.hpp>
+
 #include "data/tables/TableAssets.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
+#include "engine/render/ShapeRenderer.h"
 
 std::shared_ptr<ConfigOffer> ConfigDataManager::configOffer;
 std::shared_ptr<ConfigOffer> ConfigDataManager::configOfferMain;
@@ -29,11 +36,6 @@ std::shared_ptr<ConfigFightGift> ConfigDataManager::configFightGift;
 std::shared_ptr<ConfigUpLevelNpc> ConfigDataManager::configUpLevelNpc;
 
 namespace {
-
-ConfigDataManager*& CurrentInstance() {
-    static ConfigDataManager* instance = nullptr;
-    return instance;
-}
 
 // One table: its path and how to load it into its static field.
 struct TableSlot {
@@ -98,11 +100,17 @@ CharacterTemplatePtr LoadTemplate(ConfigLoadResult& result, const std::string& p
 }
 
 void FillCaches(ConfigLoadResult& result) {
-    GameLoadData::idlePartControl.clear();
-    if (engine::Resources::Exists(ConfigDataManager::IdlePartControlPath()))
-        GameLoadData::idlePartControl = ConfigDataManager::IdlePartControlPath();
-    else
-        Report(result, std::string("missing animator controller '") + ConfigDataManager::IdlePartControlPath() + "'");
+    {
+        const std::string path = ConfigDataManager::IdlePartControlPath();
+        std::string error;
+        auto json = engine::Resources::LoadJson(path, &error);
+        std::vector<std::string> problems;
+        std::shared_ptr<const engine::AnimatorController> controller;
+        if (json) controller = engine::AnimatorController::Parse("Idle_Part_Control", *json, problems);
+        if (!json) Report(result, "missing animator controller: " + error);
+        for (const auto& p : problems) Report(result, engine::Resources::DisplayPath(path) + ": " + p);
+        GameLoadData::idlePartControl = controller;
+    }
 
     // Heroes share model templates: each link is loaded once and kept under its name, missing ones as null.
     auto checkLink = [&](const std::string& link, const std::string& usedBy) {
@@ -154,24 +162,6 @@ const std::vector<std::string>& ConfigDataManager::TablePaths() {
     return paths;
 }
 
-ConfigDataManager* ConfigDataManager::I() {
-    if (CurrentInstance()) return CurrentInstance();
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return nullptr;
-    if (auto* found = engine->FindObjectOfType<ConfigDataManager>(true)) return found;
-    return engine::GameObject::Create("ConfigDataManager")->AddComponent<ConfigDataManager>();
-}
-
-ConfigDataManager* ConfigDataManager::Current() { return CurrentInstance(); }
-
-void ConfigDataManager::Awake() {
-    if (!CurrentInstance()) CurrentInstance() = this;
-}
-
-void ConfigDataManager::OnDestroy() {
-    if (CurrentInstance() == this) CurrentInstance() = nullptr;
-}
-
 void ConfigDataManager::Init(std::function<void(const ConfigLoadResult&)> callBack) {
     if (mLoading) {
         engine::Log::Error("ConfigDataManager: Init while the tables are loading; ignored");
@@ -192,6 +182,36 @@ engine::Routine ConfigDataManager::CRLoad(std::function<void(const ConfigLoadRes
     }
     co_await engine::EndOfFrame();
     if (callBack) callBack(result);
+}
+
+void ConfigDataManager::UpdateCenter(engine::GameObject* target, engine::GameObject* parent) {
+    if (!target || !parent) {
+        engine::Log::Error("ConfigDataManager::UpdateCenter: no ", target ? "parent" : "target");
+        return;
+    }
+    engine::Transform& t = target->GetTransform();
+    glm::vec3 local = t.LocalPosition();
+    t.SetLocalPosition({0.0f, 0.0f, local.z});
+    auto* shape = target->GetComponentInChildren<engine::ShapeRenderer>();
+    if (!shape) return;
+    // World bounds of the shape's rectangle (a line's rectangle is its ends widened by its thickness).
+    glm::vec2 lo, hi;
+    if (shape->shape == engine::ShapeRenderer::Shape::Line) {
+        lo = glm::min(shape->lineStart, shape->lineEnd) - glm::vec2(shape->thickness * 0.5f);
+        hi = glm::max(shape->lineStart, shape->lineEnd) + glm::vec2(shape->thickness * 0.5f);
+    } else {
+        lo = shape->offset - shape->size * 0.5f;
+        hi = shape->offset + shape->size * 0.5f;
+    }
+    const glm::mat4 toWorld = shape->GetGameObject()->GetTransform().LocalToWorldMatrix();
+    glm::vec3 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
+    for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+        glm::vec3 w = glm::vec3(toWorld * glm::vec4(corner, 0.0f, 1.0f));
+        min = glm::min(min, w);
+        max = glm::max(max, w);
+    }
+    const glm::vec3 centre = (min + max) * 0.5f;
+    t.Translate(parent->GetTransform().Position() - centre);
 }
 
 void ConfigDataManager::LoadConfigShowNpcOnMatch() {
@@ -224,7 +244,8 @@ void ConfigDataManager::Reset() {
 }
 
 std::string ConfigPart::PartName() const {
-    const ConfigDataManager* manager = ConfigDataManager::Current();
+    // Names come from the manager in the scene when there is one; asking never creates it.
+    const ConfigDataManager* manager = ConfigDataManager::IsInstanceValid() ? ConfigDataManager::instance() : nullptr;
     const auto& names = manager ? manager->partNames : ConfigDataManager::DefaultPartNames();
     size_t index = static_cast<size_t>(partType);
     return index < names.size() ? names[index] : std::string();

@@ -30,6 +30,8 @@
 #include "data/tables/ConfigUpLevelNpc.h"
 #include "data/tables/GameLoadData.h"
 #include "engine/core/Component.h"
+#include "framework/singleton/SingletonMono.h"
+#include "engine/core/GameObject.h"
 
 // What a load ended with; `errors` holds one line per problem ("<file>: <JSON path>: <what>").
 struct ConfigLoadResult {
@@ -37,7 +39,7 @@ struct ConfigLoadResult {
     std::vector<std::string> errors;
 };
 
-class ConfigDataManager : public engine::Component {
+class ConfigDataManager : public KFramework::SingletonMono<ConfigDataManager> {
 public:
     static std::shared_ptr<ConfigOffer> configOffer;
     static std::shared_ptr<ConfigOffer> configOfferMain;
@@ -72,17 +74,17 @@ public:
     std::vector<std::string> partNames = DefaultPartNames();
     static const std::vector<std::string>& DefaultPartNames();
 
-    // The instance in the scene (made when none exists); null without a running engine.
-    static ConfigDataManager* I();
-    // The last instance created or found; null when none (ConfigPart::PartName reads it).
-    static ConfigDataManager* Current();
-
     // Starts the load routine. `callBack` (may be empty) runs at the end of the frame in which loading
     // finished, with the result; a second Init after a successful load only waits for the end of the frame.
     void Init(std::function<void(const ConfigLoadResult&)> callBack);
     bool InitDone() const { return mInitDone; }
 
     static void LoadConfigShowNpcOnMatch();
+
+    // Part previews: the target's local x and y become 0 (z kept), then the target moves in world space so that
+    // the centre of its first shape's bounds (the part's drawn mesh) sits on the parent's position. A target
+    // without a shape only gets the reset.
+    static void UpdateCenter(engine::GameObject* target, engine::GameObject* parent);
 
     // Loads every table and fills the caches now (no frame waits): the routine's body, also used by tools,
     // the validator and tests. Every problem is reported, not only the first.
@@ -92,10 +94,6 @@ public:
 
     // Clears every table and cache (tests).
     static void Reset();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine CRLoad(std::function<void(const ConfigLoadResult&)> callBack);

@@ -6,10 +6,10 @@
 #include <glm/vec3.hpp>
 
 #include "engine/data/Reflect.h"
-#include "framework/IntPoolData.h"
+#include "framework/pool/IntPoolData.h"
 
 struct EffectData {
-    IntPoolData intPoolData;
+    KFramework::IntPoolData intPoolData;
     glm::vec3 offset{0.0f, 0.0f, 0.0f};
     glm::vec3 eulerAngles{0.0f, 0.0f, 0.0f};
 

@@ -2,13 +2,16 @@
 
 #include <stdexcept>
 
+#include "engine/animation/AnimatorController.h"
+#include "engine/data/Template.h"
+
 std::map<std::string, std::shared_ptr<CharacterInfo>> GameLoadData::allCharacterInfo;
 std::map<std::string, std::shared_ptr<CharacterPower>> GameLoadData::allCharacterPower;
 std::map<std::string, CharacterTemplatePtr> GameLoadData::allBaseCharacterPrefabs;
 std::map<std::string, CharacterTemplatePtr> GameLoadData::allCharacterPrefabs;
 std::map<std::string, std::string> GameLoadData::allAnimOverride;
 std::vector<HitDataPtr> GameLoadData::listCurrentConfigCombatBigBoss;
-std::string GameLoadData::idlePartControl;
+std::shared_ptr<const engine::AnimatorController> GameLoadData::idlePartControl;
 
 CharacterInfo& GameLoadData::Info(const std::string& key) {
     auto it = allCharacterInfo.find(key);
@@ -29,5 +32,5 @@ void GameLoadData::Reset() {
     allCharacterPrefabs.clear();
     allAnimOverride.clear();
     listCurrentConfigCombatBigBoss.clear();
-    idlePartControl.clear();
+    idlePartControl.reset();
 }

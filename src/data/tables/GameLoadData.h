@@ -14,6 +14,7 @@
 
 namespace engine {
 class Template;
+class AnimatorController;
 }
 
 using CharacterTemplatePtr = std::shared_ptr<const engine::Template>;
@@ -27,12 +28,12 @@ public:
     static std::map<std::string, CharacterTemplatePtr> allBaseCharacterPrefabs;
     // Model templates by link name (heroes and big bosses); null when the template was missing.
     static std::map<std::string, CharacterTemplatePtr> allCharacterPrefabs;
-    // Clip cache of the shared animation-override operations: clip name -> the clip's resource path, or empty
-    // when no clip of that name exists (a missing clip is looked up once per run).
+    // Clip cache of the shared animation-override operations: clip name -> the name of the clip that replaces a
+    // slot, or empty when no library has it (so a missing clip is looked up once per run).
     static std::map<std::string, std::string> allAnimOverride;
     static std::vector<HitDataPtr> listCurrentConfigCombatBigBoss;
-    // Resource path of the idle controller of a part shown alone.
-    static std::string idlePartControl;
+    // The idle controller of a part shown alone.
+    static std::shared_ptr<const engine::AnimatorController> idlePartControl;
 
     // The info or power of a character key; throws std::out_of_range naming the key when it is not cached.
     static CharacterInfo& Info(const std::string& key);

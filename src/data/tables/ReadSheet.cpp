@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/tables/EngineSheetService.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/Settings.h"
 
 namespace {
 
@@ -27,8 +31,21 @@ bool ValidGridId(const std::string& id) {
     return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The host set for this run, else the spreadsheet address of the running engine's settings.
+std::string CurrentHost() {
+    if (!State().host.empty()) return State().host;
+    if (engine::Engine::Current()) return engine::PlatformServices::GetSettings().Endpoint(EngineSheetService::kEndpoint);
+    return {};
+}
+
+std::shared_ptr<ISheetService> CurrentService() {
+    if (State().service) return State().service;
+    if (engine::Engine::Current()) return std::make_shared<EngineSheetService>();
+    return nullptr;
+}
+
 std::string HostWithSlash() {
-    std::string h = State().host;
+    std::string h = CurrentHost();
     if (!h.empty() && h.back() != '/') h += '/';
     return h;
 }
@@ -104,17 +121,17 @@ void LogElementType(std::string_view typeName) { engine::Log::Info("ReadSheet: l
 } // namespace SheetDetail
 
 void ReadSheet::SetHost(const std::string& host) { State().host = host; }
-const std::string& ReadSheet::Host() { return State().host; }
+std::string ReadSheet::Host() { return CurrentHost(); }
 void ReadSheet::SetService(std::shared_ptr<ISheetService> service) { State().service = std::move(service); }
 void ReadSheet::Reset() { State() = SheetState{}; }
 
 std::string ReadSheet::CsvUrl(const std::string& id, const std::string& gridId) {
-    if (State().host.empty() || !ValidSheetId(id) || !ValidGridId(gridId)) return {};
+    if (CurrentHost().empty() || !ValidSheetId(id) || !ValidGridId(gridId)) return {};
     return HostWithSlash() + "spreadsheet/ccc?key=" + id + "&usp=sharing&output=csv&id=KEY&gid=" + gridId;
 }
 
 std::string ReadSheet::EditUrl(const std::string& sheetId, const std::string& gridId) {
-    if (State().host.empty() || !ValidSheetId(sheetId) || !ValidGridId(gridId)) return {};
+    if (CurrentHost().empty() || !ValidSheetId(sheetId) || !ValidGridId(gridId)) return {};
     return HostWithSlash() + "spreadsheets/d/" + sheetId + "/edit#gid=" + gridId;
 }
 
@@ -125,7 +142,7 @@ void ReadSheet::GetTable(const std::string& id, const std::string& gridId, const
 }
 
 void ReadSheet::LoadWebClient(const std::string& id, const std::string& gridId, const std::function<void(const std::string&)>& callBack) {
-    if (State().host.empty()) {
+    if (CurrentHost().empty()) {
         engine::Log::Error("ReadSheet: no spreadsheet host is set, so tab ", gridId, " is not downloaded");
         return;
     }
@@ -138,7 +155,7 @@ void ReadSheet::LoadWebClient(const std::string& id, const std::string& gridId, 
 }
 
 void ReadSheet::LoadWebClient3(const std::string& url, const std::function<void(const std::string&)>& callBack) {
-    auto service = State().service;
+    auto service = CurrentService();
     if (!service) {
         engine::Log::Error("ReadSheet: no network service to download ", url);
         return;
@@ -158,7 +175,7 @@ bool ReadSheet::OpenUrl(const std::string& sheetId, const std::string& gridId) {
         engine::Log::Error("ReadSheet: no edit address for sheet '", sheetId, "' tab '", gridId, "' (host set?)");
         return false;
     }
-    auto service = State().service;
+    auto service = CurrentService();
     if (!service) {
         engine::Log::Error("ReadSheet: no browser service to open ", url);
         return false;

@@ -158,9 +158,11 @@ public:
     static constexpr double DownloadTimeoutSeconds = 30.0;
 
     // ---- settings (one set per run; Reset for tests) ----
-    // Base address of the spreadsheet service, e.g. "https://sheets.example.com/"; empty: no request is made.
+    // Base address of the spreadsheet service, e.g. "https://sheets.example.com/". Unset, the running
+    // engine's setting "endpoints.spreadsheet" is used; empty there too: no request is made.
     static void SetHost(const std::string& host);
-    static const std::string& Host();
+    static std::string Host();
+    // The network side; unset, the engine's HTTP client and URL opener (EngineSheetService).
     static void SetService(std::shared_ptr<ISheetService> service);
     static void Reset();
 

@@ -9,6 +9,7 @@
 
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/TextParse.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 
@@ -89,7 +90,7 @@ public:
                 ClipName(file, Idx("$.states", i) + ".clip", s["clip"].get<std::string>());
             }
             std::string def = json->value("defaultState", std::string());
-            if (!states.count(def)) Error(file, "$.defaultState", Q(def) + " is not one of its states");
+            if (!def.empty() && !states.count(def)) Error(file, "$.defaultState", Q(def) + " is not one of its states");
             mControllers[ctrl.substr(ctrl.rfind('/') + 1)] = states;
         }
         if (!mControllers.count("Fighter")) Error(File(kFighterController), "$", "the fighter controller is missing");
@@ -138,7 +139,7 @@ public:
         if (!sounds.count(name)) Error(file, path, "sound " + Q(name) + " is not in DataTable/ConfigSoundCharacter");
     }
 
-    void Pool(const std::string& file, const std::string& path, const IntPoolData& pool, bool optional = false) {
+    void Pool(const std::string& file, const std::string& path, const KFramework::IntPoolData& pool, bool optional = false) {
         if (pool.namePoolObject.empty()) {
             if (!optional) Error(file, path + ".namePoolObject", "a pool needs a name");
             return;
@@ -826,3 +827,5 @@ bool TableValidator::Validate(std::vector<std::string>& errors) {
 }
 
 bool ValidateGameTables(std::vector<std::string>& errors) { return TableValidator::Validate(errors); }
+
+KF_REGISTER_VALIDATOR("tables", [](std::vector<std::string>& errors) { ValidateGameTables(errors); })

@@ -1,11 +1,13 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 
 namespace engine {
@@ -126,5 +128,49 @@ void AnimationSystem::Update() {
     mAnimators.erase(std::remove(mAnimators.begin(), mAnimators.end(), nullptr), mAnimators.end());
     mPlayers.erase(std::remove(mPlayers.begin(), mPlayers.end(), nullptr), mPlayers.end());
 }
+
+namespace {
+// Every file of a kind, by resource path.
+template <class T> std::map<std::string, std::shared_ptr<T>> LoadAll(const char* folder, std::vector<std::string>& errors) {
+    std::map<std::string, std::shared_ptr<T>> out;
+    for (const std::string& path : Resources::List(folder))
+        if (auto made = LoadAsset<T>(folder, path, errors)) out[path] = made;
+    return out;
+}
+} // namespace
+
+// `kfight --validate`: every clip library, controller and override set, and what they name across files.
+KF_REGISTER_VALIDATOR("animation", [](std::vector<std::string>& errors) {
+    auto libraries = LoadAll<ClipLibrary>(ClipLibrary::kFolder, errors);
+    auto controllers = LoadAll<AnimatorController>(AnimatorController::kFolder, errors);
+    auto overrides = LoadAll<AnimatorOverrideSet>(AnimatorOverrideSet::kFolder, errors);
+    std::set<std::string> clips;
+    for (const auto& [path, lib] : libraries)
+        for (const auto& c : lib->clips) clips.insert(c.name);
+    for (const auto& [path, controller] : controllers)
+        for (size_t i = 0; i < controller->states.size(); ++i) {
+            const std::string& clip = controller->states[i].clip;
+            if (!clip.empty() && !clips.count(clip))
+                errors.push_back(Resources::FilePath(path) + ": $.states[" + std::to_string(i) + "].clip: no clip library has a clip '" +
+                                 clip + "'");
+        }
+    for (const auto& [path, set] : overrides) {
+        const AnimatorController* controller = nullptr;
+        if (!set->controller.empty()) {
+            auto it = controllers.find(AnimationResourcePath(AnimatorController::kFolder, set->controller));
+            if (it == controllers.end())
+                errors.push_back(Resources::FilePath(path) + ": $.controller: no controller '" + set->controller + "'");
+            else controller = it->second.get();
+        }
+        const std::vector<std::string> bases = controller ? controller->ClipNames() : std::vector<std::string>{};
+        for (size_t i = 0; i < set->overrides.size(); ++i) {
+            const ClipOverride& o = set->overrides[i];
+            const std::string at = Resources::FilePath(path) + ": $.overrides[" + std::to_string(i) + "]";
+            if (controller && std::find(bases.begin(), bases.end(), o.base) == bases.end())
+                errors.push_back(at + ".base: controller '" + set->controller + "' plays no clip '" + o.base + "'");
+            if (!clips.count(o.clip)) errors.push_back(at + ".clip: no clip library has a clip '" + o.clip + "'");
+        }
+    }
+})
 
 } // namespace engine

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "engine/audio/SoundLibrary.h"
+#include "engine/data/Json.h"
 
 namespace engine {
 
+// In JSON: read as "Effects" or "Music" (or 0 and 1), written as the integer.
 enum class AudioChannel { Effects = 0, Music = 1 };
+void WriteJsonValue(Json& out, const AudioChannel& channel);
+bool ReadJsonValue(const Json& j, AudioChannel& channel, JsonReader& r);
 
 struct PlayRequest {
     std::string clip;

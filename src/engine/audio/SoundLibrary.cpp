@@ -1,6 +1,7 @@
 #include "engine/audio/SoundLibrary.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 
 namespace engine {
@@ -142,5 +143,20 @@ std::vector<std::string> SoundLibrary::Names() const {
     for (auto& [name, d] : mSounds) out.push_back(name);
     return out;
 }
+
+// `kfight --validate`: the placeholder sounds.
+KF_REGISTER_VALIDATOR("sounds", [](std::vector<std::string>& errors) {
+    const std::string path = SoundLibrary::kResourcePath;
+    std::string error;
+    auto json = Resources::LoadJson(path, &error);
+    if (!json) {
+        errors.push_back(error.empty() ? Resources::FilePath(path) + ": cannot be read" : error);
+        return;
+    }
+    SoundLibrary scratch;
+    std::vector<std::string> local;
+    scratch.Parse(*json, local);
+    for (const auto& e : local) errors.push_back(Resources::FilePath(path) + ": " + e);
+})
 
 } // namespace engine

@@ -47,7 +47,8 @@ struct LifecycleCalls {
 
 Engine::Engine(EngineSettings settings) : mSettings(settings), mRandom(settings.seed) {
     mPrevious = gCurrent.exchange(this);
-    mScenes.push_back(std::make_unique<Scene>("Main", 0));
+    // The start-up scene is not in the build list, so it has no build index.
+    mScenes.push_back(std::make_unique<Scene>("Main", -1));
     mActiveScene = mScenes.back().get();
     mPersistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }
@@ -159,6 +160,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunPhase(void (*call)(Component*), bool startedOnly) {
+    FlushPendingEntries();
     const char* what = call == &LifecycleCalls::Update        ? "Update"
                        : call == &LifecycleCalls::FixedUpdate ? "FixedUpdate"
                                                               : "LateUpdate";
@@ -277,11 +279,14 @@ void Engine::SetLive(Component* c, bool live) {
             auto at = std::lower_bound(mEntries.begin(), mEntries.end(), key, [](const UpdateEntry& a, const UpdateEntry& b) {
                 return EntryLess(a.order, a.seq, b.order, b.seq);
             });
-            if (at != mEntries.end() && at->seq == c->mEnableSeq) {
+            // Equal keys can repeat until the next compaction (a tombstone, then the re-enabled entry).
+            for (; at != mEntries.end() && at->seq == c->mEnableSeq; ++at) {
+                if (at->component != c) continue;
                 at->component = nullptr;
                 mEntriesDirty = true;
+                break;
             }
-            FlushPendingEntries();
+            // Compacting here would make big unloads quadratic; the next phase does it once.
         }
         Guarded(c, "OnDisable", [c] { LifecycleCalls::OnDisable(c); });
     }
@@ -419,7 +424,7 @@ void Engine::UnloadScene(Scene* scene) {
     mRetiredScenes.push_back(std::move(*it));
     mScenes.erase(it);
     if (mActiveScene == scene) {
-        if (mScenes.empty()) mScenes.push_back(std::make_unique<Scene>("Main", 0));
+        if (mScenes.empty()) mScenes.push_back(std::make_unique<Scene>("Main", -1));
         mActiveScene = mScenes.front().get();
     }
 }
@@ -431,6 +436,7 @@ Scene* Engine::FindScene(const std::string& name) const {
 }
 
 Scene* Engine::SceneByBuildIndex(int buildIndex) const {
+    if (buildIndex < 0) return nullptr;
     for (auto& s : mScenes)
         if (s->BuildIndex() == buildIndex) return s.get();
     return nullptr;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
 
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 
 namespace engine {
@@ -186,5 +187,11 @@ const ButtonBinding* InputMapping::FindButton(const std::string& name) const {
         if (b.name == name) return &b;
     return nullptr;
 }
+
+// `kfight --validate`: the input mapping file.
+KF_REGISTER_VALIDATOR("input", [](std::vector<std::string>& errors) {
+    InputMapping m;
+    InputMapping::Load(InputMapping::kResourcePath, m, errors);
+})
 
 } // namespace engine

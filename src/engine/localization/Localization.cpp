@@ -1,7 +1,10 @@
 #include "engine/localization/Localization.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 
 namespace engine {
@@ -157,5 +160,32 @@ void Localization::RaiseChanged() {
         }
     }
 }
+
+// `kfight --validate`: every language file, and that the default language is there.
+KF_REGISTER_VALIDATOR("localization", [](std::vector<std::string>& errors) {
+    const auto languages = Localization::AvailableLanguages();
+    const std::string fallback = Localization::kDefaultLanguage;
+    if (std::find(languages.begin(), languages.end(), fallback) == languages.end()) {
+        std::string path = Localization::kFolder;
+        path += '/';
+        path += fallback;
+        errors.push_back(Resources::FilePath(path) + ": missing (the game starts in this language)");
+    }
+    for (const std::string& language : languages) {
+        std::string path = Localization::kFolder;
+        path += '/';
+        path += language;
+        std::string error;
+        auto json = Resources::LoadJson(path, &error);
+        if (!json) {
+            errors.push_back(error.empty() ? Resources::FilePath(path) + ": cannot be read" : error);
+            continue;
+        }
+        std::map<std::string, std::string> terms;
+        std::vector<std::string> local;
+        Localization::ParseTerms(*json, terms, local);
+        for (const auto& e : local) errors.push_back(Resources::FilePath(path) + ": " + e);
+    }
+})
 
 } // namespace engine

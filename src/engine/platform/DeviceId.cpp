@@ -4,16 +4,37 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 
-DeviceId::DeviceId(std::shared_ptr<Preferences> preferences, std::function<std::string()> generate)
-    : mPreferences(std::move(preferences)), mGenerate(generate ? std::move(generate) : NewUuidV4) {}
+DeviceId::DeviceId(std::shared_ptr<Preferences> preferences, std::function<std::string()> generate,
+                   std::string mirrorPath)
+    : mPreferences(std::move(preferences)), mMirrorPath(std::move(mirrorPath)),
+      mGenerate(generate ? std::move(generate) : NewUuidV4) {}
 
 const std::string& DeviceId::Get() {
     if (!mCached.empty()) return mCached;
+    std::optional<std::string> mirrored;
+    if (!mMirrorPath.empty()) {
+        mirrored = AtomicFile::Read(mMirrorPath);
+        if (mirrored && !IsUuid(*mirrored)) mirrored.reset();
+    }
     if (mPreferences) mCached = mPreferences->GetString(kPreferenceKey);
-    if (!mCached.empty()) return mCached;
+    if (!mCached.empty()) {
+        if (!mMirrorPath.empty() && mirrored != mCached) WriteMirror(mCached);
+        return mCached;
+    }
+    if (mirrored) {
+        // The preferences lost the id (a damaged file): the saves are still scrambled with the old one.
+        mCached = *mirrored;
+        Log::Warning("device id: restored from ", mMirrorPath, " (the preferences had lost it)");
+        if (mPreferences) {
+            mPreferences->SetString(kPreferenceKey, mCached);
+            if (!mPreferences->Save()) Log::Error("device id: could not save the restored id");
+        }
+        return mCached;
+    }
     std::string id = mGenerate();
     if (id.empty()) id = NewUuidV4(); // the id scrambles save files: it is never empty
     mCached = id;
@@ -21,7 +42,14 @@ const std::string& DeviceId::Get() {
         mPreferences->SetString(kPreferenceKey, id);
         if (!mPreferences->Save()) Log::Error("device id: could not save the new id");
     }
+    WriteMirror(id);
     return mCached;
+}
+
+void DeviceId::WriteMirror(const std::string& id) {
+    if (mMirrorPath.empty()) return;
+    std::string error;
+    if (!AtomicFile::Write(mMirrorPath, id, &error)) Log::Error("device id: could not write ", mMirrorPath, ": ", error);
 }
 
 std::string DeviceId::NewUuidV4() {

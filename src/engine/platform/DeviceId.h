@@ -1,6 +1,7 @@
 #pragma once
 // The device id: a UUID v4 made on first use and kept in the preferences under "didu". Save files are
-// scrambled with it, so it is saved at once when made (a crash before the next save must not orphan them).
+// scrambled with it, so it is saved at once when made (a crash before the next save must not orphan them),
+// and mirrored in a file of its own, so damaged preferences cannot take the saves down with them.
 // Tests pass a fixed generator.
 #include <array>
 #include <cstdint>
@@ -16,9 +17,13 @@ class DeviceId {
 public:
     static constexpr const char* kPreferenceKey = "didu";
 
-    explicit DeviceId(std::shared_ptr<Preferences> preferences, std::function<std::string()> generate = NewUuidV4);
+    static constexpr const char* kMirrorFile = "device-id";
 
-    // The cached id; when empty, the preference; when that is empty too, a new id, stored and saved.
+    explicit DeviceId(std::shared_ptr<Preferences> preferences, std::function<std::string()> generate = NewUuidV4,
+                      std::string mirrorPath = {});
+
+    // The cached id; when empty, the preference; then the mirror file (put back into the preferences); when
+    // both are empty, a new id, stored and saved in both.
     const std::string& Get();
     // Forgets the cached id (the next Get reads the preference again).
     void ClearCache() { mCached.clear(); }
@@ -29,7 +34,10 @@ public:
     static bool IsUuid(const std::string& text);
 
 private:
+    void WriteMirror(const std::string& id);
+
     std::shared_ptr<Preferences> mPreferences;
+    std::string mMirrorPath;
     std::function<std::string()> mGenerate;
     std::string mCached;
 };

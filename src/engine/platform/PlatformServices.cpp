@@ -44,7 +44,7 @@ bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& opt
     engine.SetService<DataFolder>(folder);
     engine.SetService<Settings>(settings);
     engine.SetService<Preferences>(prefs);
-    engine.SetService<DeviceId>(std::make_shared<DeviceId>(prefs));
+    engine.SetService<DeviceId>(std::make_shared<DeviceId>(prefs, DeviceId::NewUuidV4, folder->File(DeviceId::kMirrorFile)));
     engine.SetService<Reachability>(std::make_shared<SettingsReachability>(settings));
     engine.SetService<NetworkInfo>(std::make_shared<DesktopNetworkInfo>());
     engine.SetService<UrlOpener>(std::make_shared<DesktopUrlOpener>());

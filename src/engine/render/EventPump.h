@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL events into engine events once per frame: closing the window asks the engine to quit (and sends
 // the quit to every component once), focus changes send focus, minimising pauses and restoring resumes.
-// Keyboard and gamepad events go to the game input (which also opens gamepads as they connect); pointer and
-// key events go to the UI.
+// Keyboard and gamepad events go to the game input (which also opens gamepads as they connect). The UI gets
+// the mouse and touches as pointers (window points to screen points, y up), keys (Escape is back, Return
+// submits; a gamepad's B and A/Start press them too) and typed text.
 #include <functional>
 
 #include <SDL2/SDL.h>
@@ -39,12 +40,14 @@ public:
 
 private:
     void HandleWindow(const SDL_WindowEvent& w);
+    void HandleUi(const SDL_Event& e);
     void Quit();
 
     Engine& mEngine;
     glm::vec2 mPointScale{1.0f, 1.0f};
     bool mPaused = false;
     bool mQuitSent = false;
+    glm::vec2 mMouse{0.0f, 0.0f}; // last mouse position, screen points
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/UiPainter.h"
 #include "engine/render/WorldPainter.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void FrameRenderer::Render(Renderer& renderer) {
         painter.DrawAll();
         if (options.drawPhysicsDebug) DrawPhysicsDebug(painter);
     }
+    if (options.drawUi) UiPainter::DrawAll(renderer);
     renderer.Flush();
 }
 

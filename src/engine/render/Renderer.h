@@ -62,6 +62,7 @@ public:
     TextPainter& Text() { return *mText; }
     SDL_Renderer* Native() const { return mRenderer; }
     const Stats& FrameStats() const { return mStats; }
+    void CountText() { ++mStats.texts; }
 
     // The pixel as RGBA bytes (flushes first).
     glm::u8vec4 ReadPixel(int x, int y);

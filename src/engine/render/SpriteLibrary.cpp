@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 
 namespace engine {
@@ -139,6 +140,21 @@ std::vector<std::string> SpriteLibrary::LoadJson(const Json& json, const std::st
 }
 
 std::vector<std::string> SpriteLibrary::LoadFromAssets() {
+    std::vector<std::string> errors = ReadAssets();
+    for (auto& e : errors) Log::Error("sprites: ", e);
+    return errors;
+}
+
+std::vector<std::string> SpriteLibrary::Validate() {
+    SpriteLibrary scratch;
+    return scratch.ReadAssets();
+}
+
+KF_REGISTER_VALIDATOR("sprites", [](std::vector<std::string>& errors) {
+    for (auto& e : SpriteLibrary::Validate()) errors.push_back(e);
+});
+
+std::vector<std::string> SpriteLibrary::ReadAssets() {
     std::string file = std::string(kResourcePath) + ".json";
     std::string error;
     auto json = Resources::LoadJson(kResourcePath, &error);
@@ -151,7 +167,6 @@ std::vector<std::string> SpriteLibrary::LoadFromAssets() {
     } else {
         errors = LoadJson(*json, file);
     }
-    for (auto& e : errors) Log::Error("sprites: ", e);
     return errors;
 }
 

@@ -40,6 +40,8 @@ public:
     std::vector<std::string> LoadJson(const Json& json, const std::string& fileName);
     // Loads assets/UI/Sprites.json; errors are logged and returned.
     std::vector<std::string> LoadFromAssets();
+    // The errors of assets/UI/Sprites.json, without logging or touching the running library (--validate).
+    static std::vector<std::string> Validate();
 
     // The placeholder of a name; unknown names give the grey stand-in (the same object every time).
     const PlaceholderSprite& Find(const std::string& name);
@@ -59,6 +61,7 @@ public:
 
 private:
     void EnsureLoaded();
+    std::vector<std::string> ReadAssets();
 
     bool mLoaded = false;
     std::map<std::string, PlaceholderSprite> mSprites;

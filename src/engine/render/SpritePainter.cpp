@@ -108,49 +108,75 @@ glm::vec4 SpritePainter::IconColor(const glm::vec4& bg) {
     return lum > 0.62f ? glm::vec4(0.08f, 0.08f, 0.1f, 1.0f) : glm::vec4(1.0f);
 }
 
+namespace {
+
+PixelRect MappedBounds(const PixelRect& r, const SpriteFrame& f) {
+    glm::vec2 c[4] = {f.Map({r.x, r.y}), f.Map({r.Right(), r.y}), f.Map({r.Right(), r.Bottom()}), f.Map({r.x, r.Bottom()})};
+    glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+} // namespace
+
 void SpritePainter::DrawShape(Renderer& renderer, PlaceholderSprite::Shape shape, const PixelRect& rect,
-                              const glm::vec4& color, const SpriteFill& fill) {
-    if (rect.Empty() || color.a <= 0.0f || !renderer.IsVisible(rect)) return;
+                              const glm::vec4& color, const SpriteFill& fill, const SpriteFrame* frame) {
+    if (rect.Empty() || color.a <= 0.0f) return;
+    if (!renderer.IsVisible(frame ? MappedBounds(rect, *frame) : rect)) return;
     bool full = fill.method == SpriteFill::Method::None || fill.amount >= 1.0f;
-    if (full && shape == PlaceholderSprite::Shape::Rect) {
+    if (full && shape == PlaceholderSprite::Shape::Rect && !frame) {
         renderer.FillRect(rect, color);
         return;
     }
-    std::vector<Polygon> shapePieces = ShapePieces(shape, rect);
+    auto emit = [&](Polygon p) {
+        if (p.size() < 3) return;
+        if (frame)
+            for (auto& v : p) v = frame->Map(v);
+        renderer.FillConvexPolygon(p, color);
+    };
+    float ppu = frame ? std::max(glm::length(frame->xAxis), glm::length(frame->yAxis)) : 1.0f;
+    std::vector<Polygon> shapePieces = ShapePieces(shape, rect, ppu);
     if (full) {
-        for (auto& p : shapePieces) renderer.FillConvexPolygon(p, color);
+        for (auto& p : shapePieces) emit(std::move(p));
         return;
     }
     std::vector<Polygon> region = FillRegion(rect, fill);
     for (auto& piece : shapePieces)
-        for (auto& cut : region) {
-            Polygon p = ShapeGeometry::ClipConvex(piece, cut);
-            if (p.size() >= 3) renderer.FillConvexPolygon(p, color);
-        }
+        for (auto& cut : region) emit(ShapeGeometry::ClipConvex(piece, cut));
 }
 
 void SpritePainter::Draw(Renderer& renderer, const SpriteDraw& d) {
-    if (d.rect.Empty() || d.tint.a <= 0.0f || !renderer.IsVisible(d.rect)) return;
+    const SpriteFrame* frame = d.frame ? &*d.frame : nullptr;
+    if (d.rect.Empty() || d.tint.a <= 0.0f) return;
     if (d.sprite.empty()) {
-        DrawShape(renderer, PlaceholderSprite::Shape::Rect, d.rect, d.tint, d.fill);
+        DrawShape(renderer, PlaceholderSprite::Shape::Rect, d.rect, d.tint, d.fill, frame);
         return;
     }
     const PlaceholderSprite& s = SpriteLibrary::I().Find(d.sprite);
     glm::vec4 color = d.tintIsFinal ? d.tint : s.color * d.tint;
-    DrawShape(renderer, s.shape, d.rect, color, d.fill);
+    DrawShape(renderer, s.shape, d.rect, color, d.fill, frame);
     if (!d.showIcon || s.icon.empty() || color.a <= 0.0f) return;
     bool full = d.fill.method == SpriteFill::Method::None || d.fill.amount >= 1.0f;
     bool linear = d.fill.method == SpriteFill::Method::Horizontal || d.fill.method == SpriteFill::Method::Vertical;
-    if (!full && !linear) return; // a partial radial fill has no sensible place for a label
-    if (d.rect.h < 6.0f || d.rect.w < 6.0f) return;
+    // A partial radial fill, or a partial fill of a turned sprite, has no sensible place for a label.
+    if (!full && (!linear || frame)) return;
+    // Labels stay upright: a turned sprite gets its icon centred on where the sprite landed.
+    PixelRect iconRect = d.rect;
+    if (frame) {
+        glm::vec2 c = frame->Map(d.rect.Center());
+        float w = d.rect.w * glm::length(frame->xAxis), h = d.rect.h * glm::length(frame->yAxis);
+        iconRect = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    }
+    if (iconRect.h < 6.0f || iconRect.w < 6.0f || !renderer.IsVisible(iconRect)) return;
 
     // A frame is hollow, so its label takes the frame's colour; filled shapes get a readable contrast.
     glm::vec4 textColor = s.shape == PlaceholderSprite::Shape::Frame ? color : IconColor(color);
-    textColor.a *= color.a;
+    textColor.a = color.a;
     TextPainter::Box box;
     float inset = s.shape == PlaceholderSprite::Shape::Circle ? 0.18f : 0.06f;
-    box.rect = {d.rect.x + d.rect.w * inset, d.rect.y + d.rect.h * 0.08f, d.rect.w * (1.0f - 2 * inset), d.rect.h * 0.84f};
-    box.size = std::clamp(int(d.rect.h * 0.42f), 6, 120);
+    box.rect = {iconRect.x + iconRect.w * inset, iconRect.y + iconRect.h * 0.08f, iconRect.w * (1.0f - 2 * inset),
+                iconRect.h * 0.84f};
+    box.size = std::clamp(int(iconRect.h * 0.42f), 6, 120);
     box.style = TextPainter::Bold;
     box.color = textColor;
     if (!full) {

@@ -6,6 +6,7 @@
 //   Radial180: 0 bottom, 1 left, 2 top, 3 right (the edge it turns around).
 //   Radial360: 0 bottom, 1 right, 2 top, 3 left (where the sweep starts).
 // Radial fills are approximated by wedges of at most a quarter turn.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ struct SpriteFill {
     bool clockwise = true;
 };
 
+// Where a turned or scaled rectangle lands: the output pixel of its top-left corner and the output pixels per
+// rectangle pixel along its x and y edges.
+struct SpriteFrame {
+    glm::vec2 origin{0.0f};
+    glm::vec2 xAxis{1.0f, 0.0f};
+    glm::vec2 yAxis{0.0f, 1.0f};
+
+    glm::vec2 Map(glm::vec2 p) const { return origin + p.x * xAxis + p.y * yAxis; }
+};
+
 struct SpriteDraw {
     std::string sprite;   // placeholder name; empty draws a plain rectangle in the tint
     PixelRect rect;
@@ -34,6 +45,8 @@ struct SpriteDraw {
     SpriteFill fill;
     bool showIcon = true;
     bool tintIsFinal = false; // the tint is the colour to draw, already combined with the sprite's colour
+    // Set for a turned rectangle: `rect` is then its own space ({0, 0, width, height}) mapped through this.
+    std::optional<SpriteFrame> frame;
 };
 
 class SpritePainter {
@@ -41,7 +54,7 @@ public:
     static void Draw(Renderer& renderer, const SpriteDraw& draw);
     // Only the shape, already coloured.
     static void DrawShape(Renderer& renderer, PlaceholderSprite::Shape shape, const PixelRect& rect,
-                          const glm::vec4& color, const SpriteFill& fill = {});
+                          const glm::vec4& color, const SpriteFill& fill = {}, const SpriteFrame* frame = nullptr);
 
     // Convex pieces covering the filled part of a rectangle (empty when nothing shows, one rectangle for a
     // full fill).

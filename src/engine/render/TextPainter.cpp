@@ -2,26 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 namespace {
 
-std::string& FontFolderOverride() {
-    static std::string folder;
-    return folder;
-}
-
-int FontKey(int size, int style) { return size * 4 + (style & 3); }
-
-// Rough width of a line when no font is available, so layouts stay sensible.
+// Rough size of a line when no font is available, so layouts stay sensible.
 glm::ivec2 EstimateSize(std::string_view text, int size) {
     int chars = 0;
     for (unsigned char c : text)
@@ -29,76 +20,48 @@ glm::ivec2 EstimateSize(std::string_view text, int size) {
     return {int(std::lround(chars * size * 0.55)), int(std::lround(size * 1.17))};
 }
 
+int ClampSize(int size) { return std::clamp(size, 1, TextPainter::kMaxPixelSize); }
+
 } // namespace
 
-void TextPainter::FontCloser::operator()(TTF_Font* f) const {
-    if (f) TTF_CloseFont(f);
-}
-
-std::string TextPainter::FontDirectory() {
-    if (!FontFolderOverride().empty()) return FontFolderOverride();
-    if (const char* env = std::getenv("KF_FONT_DIR"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu";
-}
-
-void TextPainter::SetFontDirectory(const std::string& folder) { FontFolderOverride() = folder; }
-
-std::string TextPainter::FontFile(int style) {
-    static const char* names[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                                   "DejaVuSans-BoldOblique.ttf"};
-    return FontDirectory() + "/" + names[style & 3];
-}
-
-TextPainter::TextPainter(Renderer& renderer) : mRenderer(renderer) {
-    // TTF_Init counts its callers, so every painter may init and quit on its own.
-    mTtfReady = TTF_Init() == 0;
-    if (!mTtfReady) Log::Error("text: cannot start SDL_ttf: ", TTF_GetError());
-}
+TextPainter::TextPainter(Renderer& renderer) : mRenderer(renderer) {}
 
 TextPainter::~TextPainter() {
     for (auto& [key, entry] : mTextures)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
-    mTextures.clear();
-    mFonts.clear();
-    if (mTtfReady) TTF_Quit();
 }
 
-TTF_Font* TextPainter::Font(int pixelSize, int style) {
-    if (!mTtfReady) return nullptr;
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    int key = FontKey(pixelSize, style);
-    if (auto it = mFonts.find(key); it != mFonts.end()) return it->second.get();
-    if (mMissing.count(style & 3)) return nullptr;
-    std::string file = FontFile(style);
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!font) {
-        Log::Error("text: cannot open font ", file, ": ", TTF_GetError());
-        mMissing[style & 3] = true;
-        return nullptr;
-    }
-    mFonts[key].reset(font);
-    return font;
+ui::FontHandle TextPainter::Font(int pixelSize, int style, const std::string& face) {
+    return ui::FontCache::I().Get(face, ClampSize(pixelSize), ui::FontStyle(style & 3));
 }
 
-glm::ivec2 TextPainter::Measure(std::string_view text, int pixelSize, int style) {
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    TTF_Font* font = Font(pixelSize, style);
+glm::ivec2 TextPainter::Measure(std::string_view text, int pixelSize, int style, const std::string& face) {
+    pixelSize = ClampSize(pixelSize);
+    ui::FontHandle font = Font(pixelSize, style, face);
     if (!font) return EstimateSize(text, pixelSize);
-    if (text.empty()) return {0, TTF_FontHeight(font)};
+    if (text.empty()) return {0, TTF_FontHeight(font.get())};
     std::string s(text);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return EstimateSize(text, pixelSize);
+    if (TTF_SizeUTF8(font.get(), s.c_str(), &w, &h) != 0) return EstimateSize(text, pixelSize);
     return {w, h};
 }
 
-int TextPainter::LineHeight(int pixelSize, int style) {
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    TTF_Font* font = Font(pixelSize, style);
-    return font ? TTF_FontLineSkip(font) : EstimateSize("", pixelSize).y;
+int TextPainter::LineHeight(int pixelSize, int style, const std::string& face) {
+    pixelSize = ClampSize(pixelSize);
+    ui::FontHandle font = Font(pixelSize, style, face);
+    return font ? TTF_FontLineSkip(font.get()) : EstimateSize("", pixelSize).y;
 }
 
-TextPainter::CachedText* TextPainter::Cached(std::string_view text, int pixelSize, int style) {
-    std::string key = std::to_string(FontKey(pixelSize, style));
+int TextPainter::Ascent(int pixelSize, int style, const std::string& face) {
+    pixelSize = ClampSize(pixelSize);
+    ui::FontHandle font = Font(pixelSize, style, face);
+    return font ? TTF_FontAscent(font.get()) : int(std::lround(pixelSize * 0.8));
+}
+
+TextPainter::CachedText* TextPainter::Cached(std::string_view text, int pixelSize, int style, const std::string& face) {
+    std::string key = face;
+    key += '|';
+    key += std::to_string(pixelSize * 4 + (style & 3));
     key += '|';
     key += text;
     auto it = mTextures.find(key);
@@ -106,10 +69,10 @@ TextPainter::CachedText* TextPainter::Cached(std::string_view text, int pixelSiz
         it->second.lastUsed = mFrame;
         return &it->second;
     }
-    TTF_Font* font = Font(pixelSize, style);
+    ui::FontHandle font = Font(pixelSize, style, face);
     if (!font) return nullptr;
     std::string s(text);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font.get(), s.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(mRenderer.Native(), surface);
     CachedText entry{texture, surface->w, surface->h, mFrame};
@@ -119,10 +82,11 @@ TextPainter::CachedText* TextPainter::Cached(std::string_view text, int pixelSiz
     return &mTextures.emplace(std::move(key), entry).first->second;
 }
 
-float TextPainter::DrawLine(std::string_view text, glm::vec2 topLeft, int pixelSize, int style, const glm::vec4& color) {
+float TextPainter::DrawLine(std::string_view text, glm::vec2 topLeft, int pixelSize, int style, const glm::vec4& color,
+                            const std::string& face) {
     if (text.empty() || color.a <= 0.0f) return 0.0f;
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    CachedText* t = Cached(text, pixelSize, style);
+    pixelSize = ClampSize(pixelSize);
+    CachedText* t = Cached(text, pixelSize, style, face);
     if (!t) return 0.0f;
     SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), float(t->w), float(t->h)};
     if (!mRenderer.IsVisible({dst.x, dst.y, dst.w, dst.h})) return float(t->w);
@@ -131,6 +95,7 @@ float TextPainter::DrawLine(std::string_view text, glm::vec2 topLeft, int pixelS
     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture, c.a);
     SDL_RenderCopyF(mRenderer.Native(), t->texture, nullptr, &dst);
+    mRenderer.CountText();
     return float(t->w);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Text drawn with SDL_ttf and the DejaVu fonts. Lines are rendered once into white textures and cached,
-// then tinted per draw; textures unused for a while are dropped at the end of a frame. A missing font file
-// is reported once and its text is skipped (measuring falls back to an estimate so layouts still work).
+// Text drawn with SDL_ttf through the UI's font cache (the same faces and sizes layout measures with). Lines
+// are rendered once into white textures and cached, then tinted per draw; textures unused for a while are
+// dropped at the end of a frame. When a font cannot be opened its text is skipped and measuring falls back
+// to an estimate, so layouts still work.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,8 +12,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/PixelRect.h"
+#include "engine/ui/FontCache.h"
 
-typedef struct _TTF_Font TTF_Font;
 struct SDL_Texture;
 
 namespace engine {
@@ -22,6 +22,7 @@ class Renderer;
 
 class TextPainter {
 public:
+    // The same values as ui::FontStyle.
     enum Style : int { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
     // A block of text laid out inside a rectangle.
@@ -43,17 +44,15 @@ public:
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
-    // Folder of the DejaVu font files; $KF_FONT_DIR, else the Debian fonts-dejavu-core folder.
-    static std::string FontDirectory();
-    static void SetFontDirectory(const std::string& folder); // "" restores the default
-    static std::string FontFile(int style);
+    static constexpr const char* kDefaultFace = ui::FontCache::kDefaultFace;
 
-    // The opened font of a size and style, or nullptr when its file is missing.
-    TTF_Font* Font(int pixelSize, int style = Regular);
-    glm::ivec2 Measure(std::string_view text, int pixelSize, int style = Regular);
-    int LineHeight(int pixelSize, int style = Regular);
+    glm::ivec2 Measure(std::string_view text, int pixelSize, int style = Regular, const std::string& face = kDefaultFace);
+    int LineHeight(int pixelSize, int style = Regular, const std::string& face = kDefaultFace);
+    // Pixels from the top of a drawn line to its baseline.
+    int Ascent(int pixelSize, int style = Regular, const std::string& face = kDefaultFace);
     // One line with its top-left corner at pos; returns the width drawn.
-    float DrawLine(std::string_view text, glm::vec2 topLeft, int pixelSize, int style, const glm::vec4& color);
+    float DrawLine(std::string_view text, glm::vec2 topLeft, int pixelSize, int style, const glm::vec4& color,
+                   const std::string& face = kDefaultFace);
     // Lines split at '\n' (and wrapped when asked), aligned inside the box. Returns the size used.
     int DrawInBox(std::string_view text, const Box& box);
     // The lines DrawInBox would draw at this size.
@@ -73,16 +72,11 @@ private:
         int h = 0;
         uint64_t lastUsed = 0;
     };
-    struct FontCloser {
-        void operator()(TTF_Font* f) const;
-    };
 
-    CachedText* Cached(std::string_view text, int pixelSize, int style);
+    ui::FontHandle Font(int pixelSize, int style, const std::string& face);
+    CachedText* Cached(std::string_view text, int pixelSize, int style, const std::string& face);
 
     Renderer& mRenderer;
-    bool mTtfReady = false;
-    std::unordered_map<int, std::unique_ptr<TTF_Font, FontCloser>> mFonts;
-    std::unordered_map<int, bool> mMissing;
     std::unordered_map<std::string, CachedText> mTextures;
     uint64_t mFrame = 1;
 };

@@ -164,4 +164,26 @@ const char* Easing::Name(Ease ease) {
     return "Unset";
 }
 
+// Written as the integer, as every enum the engine writes; names are for people writing templates.
+void WriteJsonValue(Json& out, const Ease& ease) { out = int(ease); }
+
+bool ReadJsonValue(const Json& j, Ease& ease, JsonReader& r) {
+    if (j.is_string()) {
+        if (Easing::FromName(j.get<std::string>(), ease)) return true;
+        r.Fail("unknown ease '" + j.get<std::string>() + "'");
+        return false;
+    }
+    if (j.is_number_integer()) {
+        const auto v = j.get<int64_t>();
+        if (v >= 0 && v <= int64_t(Ease::InOutBounce)) {
+            ease = Ease(v);
+            return true;
+        }
+        r.Fail("ease " + std::to_string(v) + " is out of range");
+        return false;
+    }
+    r.Fail(std::string("expected an ease name, got ") + JsonTypeName(j));
+    return false;
+}
+
 } // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Easing curves. Every curve maps 0 to 0 and 1 to 1; Back and Elastic overshoot in between.
-// The numbering is stable: templates store an ease as its integer.
+// In JSON an ease is read by name ("OutBack") or by its stable integer, and written as the integer.
 #include <string>
+
+#include "engine/data/Json.h"
 
 namespace engine {
 
@@ -34,5 +36,8 @@ public:
     static bool FromName(const std::string& name, Ease& out);
     static const char* Name(Ease ease);
 };
+
+void WriteJsonValue(Json& out, const Ease& ease);
+bool ReadJsonValue(const Json& j, Ease& ease, JsonReader& r);
 
 } // namespace engine

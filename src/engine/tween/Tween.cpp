@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -22,7 +24,13 @@ bool HasOwner(const std::weak_ptr<const Object>& w) {
 
 // ---- settings ----------------------------------------------------------------------------------------------
 
+const Object* Tween::KeyOf(const Object* target) {
+    if (auto* rect = dynamic_cast<const ui::RectTransform*>(target); rect && rect->GetGameObject()) return rect->GetGameObject();
+    return target;
+}
+
 Tween& Tween::SetTarget(const Object* target) {
+    target = KeyOf(target);
     mTargetKey = target;
     mTarget.reset();
     mTracksTarget = false;

@@ -36,8 +36,11 @@ public:
 
     // ---- settings ----
     // The object the tween animates: it keys Kill/Pause by target, and its destruction kills the tween
-    // silently (no callbacks). Only engine-owned objects are tracked for liveness.
+    // silently (no callbacks). Only engine-owned objects are tracked for liveness. A UI RectTransform stands
+    // for its object (it is that object's transform): tweens keyed by either are the same.
     Tween& SetTarget(const Object* target);
+    // The key a target is filed under (a RectTransform's object, else the target itself).
+    static const Object* KeyOf(const Object* target);
     Tween& SetDelay(float seconds);
     // -1 loops forever; 0 counts as 1.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);

@@ -73,6 +73,7 @@ void TweenManager::Sweep() {
 }
 
 template <class F> int TweenManager::ForTarget(const Object* target, F&& fn) {
+    target = Tween::KeyOf(target);
     if (!target) return 0;
     // A snapshot: completing a tween may start others on the same target, which are left alone.
     std::vector<TweenPtr> hits;
@@ -117,6 +118,7 @@ int TweenManager::KillAll(bool complete) {
 }
 
 bool TweenManager::IsTweening(const Object* target, bool alsoPaused) const {
+    target = Tween::KeyOf(target);
     if (!target) return false;
     for (auto& t : mTweens)
         if (t->IsActive() && !t->IsNested() && t->Target() == target && t->TargetAlive() &&
@@ -127,6 +129,7 @@ bool TweenManager::IsTweening(const Object* target, bool alsoPaused) const {
 
 std::vector<TweenPtr> TweenManager::TweensOf(const Object* target) const {
     std::vector<TweenPtr> out;
+    target = Tween::KeyOf(target);
     if (!target) return out;
     for (auto& t : mTweens)
         if (t->IsActive() && !t->IsNested() && t->Target() == target && t->TargetAlive()) out.push_back(t);

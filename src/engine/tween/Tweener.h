@@ -13,7 +13,10 @@
 
 namespace engine {
 
+// How a value type is tweened: Lerp (t may leave 0..1 for overshooting eases and incremental loops), Add
+// (relative ends) and Distance (speed-based durations).
 template <class T> struct TweenValue {
+    static T Add(const T& a, const T& b) { return a + b; }
     static T Lerp(const T& a, const T& b, float t) {
         if constexpr (std::is_integral_v<T>) return T(std::lround(double(a) + double(b - a) * t));
         else return a + (b - a) * t;
@@ -49,7 +52,7 @@ public:
     // Changes the end value; a started tween carries on towards it from its start value.
     Tweener& ChangeEndValue(const T& end) {
         mEnd = end;
-        if (HasStarted()) mTo = mRelative ? mStart + end : end;
+        if (HasStarted()) mTo = mRelative ? TweenValue<T>::Add(mStart, end) : end;
         return *this;
     }
 
@@ -59,7 +62,7 @@ public:
 protected:
     void Startup() override {
         if (!mHasFrom && mGetter) mStart = mGetter();
-        mTo = mRelative ? mStart + mEnd : mEnd;
+        mTo = mRelative ? TweenValue<T>::Add(mStart, mEnd) : mEnd;
     }
 
     float SpeedDistance() const override { return TweenValue<T>::Distance(mStart, mTo); }
@@ -68,10 +71,10 @@ protected:
         int loop = 0;
         double local = 0.0;
         LoopPosition(newTime, loop, local);
-        const float f = EasedFraction(loop, local);
-        T value = TweenValue<T>::Lerp(mStart, mTo, f);
-        if (GetLoopType() == LoopType::Incremental && loop > 0) value = value + (mTo - mStart) * float(loop);
-        if (mSetter) mSetter(value);
+        float f = EasedFraction(loop, local);
+        // Incremental loops carry on past the end: loop n runs from n to n + 1 lengths of the change.
+        if (GetLoopType() == LoopType::Incremental && loop > 0) f += float(loop);
+        if (mSetter) mSetter(TweenValue<T>::Lerp(mStart, mTo, f));
     }
 
     void ReleaseFunctions() override {

@@ -23,6 +23,7 @@ struct Batch {
 
 struct Walker {
     Canvas* root = nullptr;
+    Rect rootRect;
     float scale = 1.0f;
     glm::vec2 screen{0.0f};
     std::vector<Batch>* batches = nullptr;
@@ -46,11 +47,13 @@ struct Walker {
         return Rect::MinMax(lo, hi);
     }
 
-    void Walk(GameObject* o, const glm::mat4& parent, GroupState group, std::optional<Rect> clip, int batch) {
+    // Carries each parent's matrix and rect down, so no object climbs back up the tree.
+    void Walk(GameObject* o, const glm::mat4& parent, const Rect& parentRect, GroupState group, std::optional<Rect> clip, int batch) {
         if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
         RectTransform* rt = RectTransform::Of(o);
         const bool isRoot = o == root->GetGameObject();
-        const glm::mat4 m = isRoot ? glm::mat4(1.0f) : rt ? parent * rt->LocalMatrix() : parent;
+        const glm::mat4 m = isRoot ? glm::mat4(1.0f) : rt ? parent * rt->LocalMatrixIn(parentRect) : parent;
+        const Rect own = isRoot ? rootRect : rt ? rt->LocalRectIn(parentRect) : Rect{};
         if (!isRoot)
             if (Canvas* nested = o->GetComponent<Canvas>()) {
                 if (!nested->Enabled()) return;
@@ -70,7 +73,7 @@ struct Walker {
                 item.graphic = gr;
                 item.canvas = (*batches)[batch].canvas;
                 item.rootCanvas = root;
-                item.corners = Corners(m, gr->DrawRect());
+                item.corners = Corners(m, gr->DrawRectFor(own));
                 item.bounds = Bounds(item.corners);
                 item.clip = clip;
                 Color c = gr->color * gr->CanvasColor();
@@ -80,16 +83,17 @@ struct Walker {
                 item.scaleFactor = scale;
                 item.sortingOrder = (*batches)[batch].sortingOrder;
                 item.toRoot = m;
+                item.localRect = own;
                 (*batches)[batch].items.push_back(item);
             }
             for (const RectMask2D* mask : o->GetComponents<RectMask2D>()) {
                 if (!mask->Enabled()) continue;
-                const Rect r = Bounds(Corners(m, rt->LocalRect()));
+                const Rect r = Bounds(Corners(m, own));
                 clip = clip ? Rect::Intersect(*clip, r) : r;
             }
         }
         const auto children = o->Children();
-        for (const auto& child : children) Walk(child.get(), m, group, clip, batch);
+        for (const auto& child : children) Walk(child.get(), m, own, group, clip, batch);
     }
 };
 
@@ -98,6 +102,12 @@ struct Walker {
 glm::vec2 UIDrawItem::UnitToScreen(glm::vec2 u) const {
     // bl + u.x * (br - bl) + u.y * (tl - bl)
     return corners[0] + u.x * (corners[3] - corners[0]) + u.y * (corners[1] - corners[0]);
+}
+
+glm::vec2 UIDrawItem::LocalToScreen(glm::vec2 local) const {
+    const glm::vec2 size = UIContext::ScreenSize();
+    const glm::vec4 p = toRoot * glm::vec4(local, 0.0f, 1.0f);
+    return {size.x * 0.5f + p.x * scaleFactor, size.y * 0.5f + p.y * scaleFactor};
 }
 
 bool UIDrawItem::Hits(glm::vec2 screen) const {
@@ -111,7 +121,7 @@ bool UIDrawItem::Hits(glm::vec2 screen) const {
     if (std::fabs(det) < 1e-12f) return false;
     const glm::vec2 p = root - glm::vec2(toRoot[3][0], toRoot[3][1]);
     const glm::vec2 local{(d * p.x - c * p.y) / det, (-b * p.x + a * p.y) / det};
-    return rect->LocalRect().Contains(local);
+    return localRect.Contains(local);
 }
 
 std::vector<Canvas*> DrawOrder::RootCanvases() {
@@ -133,8 +143,10 @@ std::vector<UIDrawItem> DrawOrder::Collect() {
         w.scale = c->ScaleFactor();
         w.screen = screen;
         w.batches = &batches;
+        const glm::vec2 size = c->CanvasSize();
+        w.rootRect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
         batches.push_back({c, c->sortingOrder, {}});
-        w.Walk(c->GetGameObject(), glm::mat4(1.0f), GroupState{}, std::nullopt, static_cast<int>(batches.size()) - 1);
+        w.Walk(c->GetGameObject(), glm::mat4(1.0f), Rect{}, GroupState{}, std::nullopt, static_cast<int>(batches.size()) - 1);
     }
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.sortingOrder < b.sortingOrder; });
     std::vector<UIDrawItem> out;

@@ -41,9 +41,13 @@ struct UIDrawItem {
     int sortingOrder = 0;
     int depth = 0;                      // index in the draw order
     glm::mat4 toRoot{1.0f};             // local space to the root canvas's local space
+    Rect localRect;                     // the object's rect in its local space
 
     // Maps unit coordinates of the draw rect (0-1, y up) to screen pixels.
     glm::vec2 UnitToScreen(glm::vec2 unit) const;
+    // Maps a point of the object's local space (pivot origin, canvas units, y up) to screen pixels, e.g. the
+    // text runs of a label through Text::BoxToLocal.
+    glm::vec2 LocalToScreen(glm::vec2 local) const;
     // True when a screen point hits the item's rect (not its preserved-aspect draw rect) inside its clip.
     bool Hits(glm::vec2 screen) const;
 };

@@ -9,7 +9,7 @@ RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(GetG
 
 Rect Graphic::DrawRect() const {
     const RectTransform* rt = GetRectTransform();
-    return rt ? rt->LocalRect() : Rect{};
+    return DrawRectFor(rt ? rt->LocalRect() : Rect{});
 }
 
 void Graphic::Awake() { RectTransform::Ensure(GetGameObject()); }

@@ -28,7 +28,9 @@ public:
 
     RectTransform* GetRectTransform() const;
     // The rectangle drawn, in local space (an image keeping its sprite's aspect shrinks it).
-    virtual Rect DrawRect() const;
+    Rect DrawRect() const;
+    // The same for a known rect of the object.
+    virtual Rect DrawRectFor(const Rect& rect) const { return rect; }
 
 protected:
     void Awake() override;

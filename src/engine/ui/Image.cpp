@@ -73,8 +73,8 @@ void Image::SetNativeSize() {
     rt->SetSizeDelta(*size);
 }
 
-Rect Image::DrawRect() const {
-    Rect r = Graphic::DrawRect();
+Rect Image::DrawRectFor(const Rect& rect) const {
+    Rect r = rect;
     if (!preserveAspect || (imageType != ImageType::Simple && imageType != ImageType::Filled)) return r;
     auto size = SpriteSize();
     const RectTransform* rt = GetRectTransform();

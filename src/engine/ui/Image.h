@@ -39,7 +39,7 @@ public:
     // Sizes the rect to the sprite's native size (nothing when the size is unknown).
     void SetNativeSize();
 
-    Rect DrawRect() const override;
+    Rect DrawRectFor(const Rect& rect) const override;
     // The visible part in unit coordinates of DrawRect (0-1, y up) as a convex polygon, points in order
     // (a fan from the first point for radial fills): the unit square when the image is not filled, empty when
     // nothing shows.

@@ -97,10 +97,15 @@ float LayoutRebuilder::PreferredSize(RectTransform* rt, Axis axis) {
 
 float LayoutRebuilder::FlexibleSize(RectTransform* rt, Axis axis) { return Property_(rt, axis, Property::Flexible, 0.0f); }
 
-void LayoutRebuilder::Rebuild(GameObject* o) {
+namespace {
+
+// Carries the parent's rect down, so no object climbs back up the tree.
+void RebuildIn(GameObject* o, const Rect& parentRect, bool isRoot) {
     if (!o || !o->ActiveInHierarchy() || o->IsDestroyed()) return;
+    Rect own;
     if (RectTransform* rt = RectTransform::Of(o)) {
-        rt->SyncTransform();
+        if (isRoot) rt->SyncTransform();
+        else rt->SyncTransformIn(parentRect);
         const auto fitters = o->GetComponents<ContentSizeFitter>();
         const auto groups = o->GetComponents<LayoutGroup>();
         for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
@@ -112,10 +117,15 @@ void LayoutRebuilder::Rebuild(GameObject* o) {
                     g->SetLayout(axis);
                 }
         }
+        own = isRoot ? rt->LocalRect() : rt->LocalRectIn(parentRect);
     }
     const auto children = o->Children();
-    for (const auto& child : children) Rebuild(child.get());
+    for (const auto& child : children) RebuildIn(child.get(), own, false);
 }
+
+} // namespace
+
+void LayoutRebuilder::Rebuild(GameObject* o) { RebuildIn(o, Rect{}, true); }
 
 void LayoutRebuilder::RebuildAll() {
     for (Canvas* c : DrawOrder::RootCanvases()) Rebuild(c->GetGameObject());

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Template.h"
 #include "engine/data/ComponentRegistry.h"
 
 namespace engine::ui {
@@ -25,6 +27,18 @@ float Ease(ListTween type, float t) {
     case ListTween::EaseInOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
     }
     return t;
+}
+
+// Calls into the data source inside an error boundary: a failing source leaves a gap, not a stuck list.
+template <class F, class R> R Guarded(const ListView* list, const char* what, R fallback, F&& call) {
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        Log::Error("exception in ", what, " of the data source of list '", list->Name(), "': ", e.what());
+    } catch (...) {
+        Log::Error("unknown exception in ", what, " of the data source of list '", list->Name(), "'");
+    }
+    return fallback;
 }
 
 RectTransform* MakeRect(const std::string& name, GameObject* parent) {
@@ -110,6 +124,10 @@ ListViewCell* ListView::GetCellView(const std::string& identifier, const CellFac
     cell->cellIdentifier = identifier;
     ++mCreated;
     return cell;
+}
+
+ListViewCell* ListView::GetCellViewFromTemplate(const std::string& resourcePath) {
+    return GetCellView(resourcePath, [&](GameObject* parent) { return Template::InstantiateResource(resourcePath, parent); });
 }
 
 void ListView::Recycle(ListViewCell* cell) {
@@ -235,11 +253,12 @@ bool ListView::IsDragging() const {
 
 void ListView::Build() {
     IListViewDataSource* source = DataSource();
-    mCount = source ? std::max(0, source->GetNumberOfCells(this)) : 0;
+    mCount = source ? std::max(0, Guarded(this, "GetNumberOfCells", 0, [&] { return source->GetNumberOfCells(this); })) : 0;
     mSizes.assign(static_cast<size_t>(mCount), 0.0f);
     float sum = 0.0f;
     for (int i = 0; i < mCount; ++i) {
-        mSizes[static_cast<size_t>(i)] = std::max(0.0f, source->GetCellViewSize(this, i));
+        mSizes[static_cast<size_t>(i)] =
+            std::max(0.0f, Guarded(this, "GetCellViewSize", 0.0f, [&] { return source->GetCellViewSize(this, i); }));
         sum += mSizes[static_cast<size_t>(i)];
     }
     mLoopLength = sum + spacing * static_cast<float>(mCount);
@@ -261,7 +280,15 @@ void ListView::Build() {
     if (ScrollRect* s = mScroll.Get()) {
         s->horizontal = true;
         s->vertical = false;
-        if (loop) s->movementType = MovementType::Unrestricted;
+        // An endless list has no edges; its own movement type comes back when it stops looping.
+        if (loop && !mLoopMovement) {
+            mMovementBeforeLoop = s->movementType;
+            mLoopMovement = true;
+            s->movementType = MovementType::Unrestricted;
+        } else if (!loop && mLoopMovement) {
+            mLoopMovement = false;
+            s->movementType = mMovementBeforeLoop;
+        }
     }
     if (RectTransform* c = mContainer.Get()) {
         c->sizeDelta = {ContentWidth(), 0.0f};
@@ -316,7 +343,8 @@ void ListView::UpdateVisible(bool rebindAll) {
             for (auto& ref : mActive)
                 if (ref && ref->cellIndex == i) have = true;
             if (have) continue;
-            ListViewCell* cell = source->GetCellView(this, i % mCount, i);
+            ListViewCell* cell = Guarded(this, "GetCellView", static_cast<ListViewCell*>(nullptr),
+                                         [&] { return source->GetCellView(this, i % mCount, i); });
             if (!IsAlive(cell)) continue;
             if (cell->GetGameObject()->Parent() != mContainer->GetGameObject())
                 cell->GetGameObject()->SetParent(mContainer->GetGameObject(), false);

@@ -73,6 +73,8 @@ public:
     // builds an object (under the parent it is given) carrying a ListViewCell. nullptr when that fails.
     using CellFactory = std::function<GameObject*(GameObject* parent)>;
     ListViewCell* GetCellView(const std::string& identifier, const CellFactory& create);
+    // The same with the cell built from a template resource ("UI/Cells/PartCell"), which is its identifier.
+    ListViewCell* GetCellViewFromTemplate(const std::string& resourcePath);
 
     // Rebuilds everything from the data source and moves to a normalised position (0: the start).
     void ReloadData(float normalizedPosition = 0.0f);
@@ -167,6 +169,8 @@ private:
     int mSnappedCell = -1;
 
     int mSeenDrags = 0;
+    bool mLoopMovement = false;
+    MovementType mMovementBeforeLoop = MovementType::Elastic;
     bool mSnapPending = false;
 };
 

@@ -78,20 +78,29 @@ Canvas* RectTransform::RootCanvas() const {
     return found;
 }
 
+namespace {
+Rect ParentRectOf(const RectTransform* rt) {
+    const RectTransform* parent = rt->ParentRect();
+    return parent ? parent->LocalRect() : Rect{};
+}
+} // namespace
+
 Rect RectTransform::LocalRect() const {
     if (IsRootCanvasObject(GetGameObject())) {
         const glm::vec2 size = GetGameObject()->GetComponent<Canvas>()->CanvasSize();
         return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     }
-    const RectTransform* parent = ParentRect();
-    const glm::vec2 parentSize = parent ? parent->LocalRect().Size() : glm::vec2(0.0f);
-    const glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
+    return LocalRectIn(ParentRectOf(this));
+}
+
+Rect RectTransform::LocalRectIn(const Rect& parentRect) const {
+    const glm::vec2 size = (anchorMax - anchorMin) * parentRect.Size() + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-    const RectTransform* parent = ParentRect();
-    const Rect p = parent ? parent->LocalRect() : Rect{};
+glm::vec2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRectOf(this)); }
+
+glm::vec2 RectTransform::AnchorReferenceIn(const Rect& p) const {
     const glm::vec2 min = p.Min() + anchorMin * p.Size();
     const glm::vec2 max = p.Min() + anchorMax * p.Size();
     return min + (max - min) * pivot;
@@ -99,7 +108,11 @@ glm::vec2 RectTransform::AnchorReference() const {
 
 glm::mat4 RectTransform::LocalMatrix() const {
     if (IsRootCanvasObject(GetGameObject())) return glm::mat4(1.0f);
-    const glm::vec2 position = AnchorReference() + anchoredPosition;
+    return LocalMatrixIn(ParentRectOf(this));
+}
+
+glm::mat4 RectTransform::LocalMatrixIn(const Rect& parentRect) const {
+    const glm::vec2 position = AnchorReferenceIn(parentRect) + anchoredPosition;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(position, 0.0f));
     if (const GameObject* o = GetGameObject()) {
         const Transform& t = o->GetTransform();
@@ -191,9 +204,20 @@ void RectTransform::SyncTransform() {
         if (t.LocalScale() != glm::vec3(s)) t.SetLocalScale(glm::vec3(s));
         return;
     }
+    SyncTransformIn(ParentRectOf(this));
+}
+
+void RectTransform::SyncTransformIn(const Rect& parentRect) {
+    GameObject* o = GetGameObject();
+    if (!o) return;
+    if (IsRootCanvasObject(o)) {
+        SyncTransform();
+        return;
+    }
+    Transform& t = o->GetTransform();
     const glm::vec3 lp = t.LocalPosition();
     const glm::vec2 current{lp.x, lp.y};
-    const glm::vec2 reference = AnchorReference();
+    const glm::vec2 reference = AnchorReferenceIn(parentRect);
     if (current != mWrittenPosition && anchoredPosition == mWrittenAnchored) anchoredPosition = current - reference;
     const glm::vec2 want = reference + anchoredPosition;
     if (want != current) t.SetLocalPosition({want.x, want.y, lp.z});

@@ -110,6 +110,13 @@ public:
     // Writes the pivot position into the Transform; first adopts a move made through the Transform.
     void SyncTransform();
 
+    // The same for a known parent rect, so walks down the tree need not climb back up for every object.
+    // Not for a root canvas (its rect is the canvas).
+    Rect LocalRectIn(const Rect& parentRect) const;
+    glm::vec2 AnchorReferenceIn(const Rect& parentRect) const;
+    glm::mat4 LocalMatrixIn(const Rect& parentRect) const;
+    void SyncTransformIn(const Rect& parentRect);
+
 private:
     glm::vec2 mWrittenPosition{0.0f};
     glm::vec2 mWrittenAnchored{0.0f};

@@ -4,6 +4,7 @@
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST_F(ConfigLoad, EverythingLoadsInTheFrameOfInitAndTheCallbackRunsAtItsEnd) {
     for (const auto& boss : ConfigDataManager::configBigBossInfo->records)
         EXPECT_NE(GameLoadData::allCharacterPrefabs.at(boss.nameLinkBigBossPrefab), nullptr);
     for (const char* base : {"Player", "Npc", "NpcBigBoss"}) EXPECT_NE(GameLoadData::allBaseCharacterPrefabs.at(base), nullptr);
-    EXPECT_FALSE(GameLoadData::idlePartControl.empty());
+    ASSERT_NE(GameLoadData::idlePartControl, nullptr);
+    EXPECT_GE(GameLoadData::idlePartControl->FindState("idle"), 0);
 }
 
 TEST_F(ConfigLoad, InitAfterCompletionReloadsNothing) {
@@ -137,6 +139,37 @@ TEST(ConfigLoadCache, AMissingCharacterDropsOnlyThatCharacter) {
     EXPECT_EQ(GameLoadData::allCharacterInfo.size(), ConfigDataManager::configFighter->records.size() - 1);
     EXPECT_THROW(GameLoadData::Info("Talvok"), std::out_of_range);
     EXPECT_NO_THROW(GameLoadData::Info("Corvin"));
+}
+
+} // namespace
+
+#include "engine/render/ShapeRenderer.h"
+
+namespace {
+
+TEST(PartPreview, UpdateCenterPutsTheShapesCentreOnTheParent) {
+    engine::Engine engine;
+    auto* holder = engine::GameObject::Create("Holder");
+    holder->GetTransform().SetPosition({10.0f, 1.0f, 0.0f});
+    auto* target = engine::GameObject::Create("Part", holder);
+    target->GetTransform().SetLocalPosition({5.0f, 5.0f, 3.0f});
+    auto* mesh = engine::GameObject::Create("Mesh", target);
+    mesh->GetTransform().SetLocalPosition({0.5f, 0.0f, 0.0f});
+    auto* shape = mesh->AddComponent<engine::ShapeRenderer>();
+    shape->offset = {1.0f, 2.0f};
+    shape->size = {2.0f, 4.0f};
+
+    ConfigDataManager::UpdateCenter(target, holder);
+    // The shape's centre was 1.5 right and 2 up of the target; the target moves so it lands on the holder.
+    const glm::vec3 local = target->GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, -1.5f, 1e-5f);
+    EXPECT_NEAR(local.y, -2.0f, 1e-5f);
+    EXPECT_NEAR(local.z, 0.0f, 1e-5f); // the kept z of 3 is taken back to the holder's depth with the rest
+
+    auto* bare = engine::GameObject::Create("Bare", holder);
+    bare->GetTransform().SetLocalPosition({4.0f, 4.0f, 2.0f});
+    ConfigDataManager::UpdateCenter(bare, holder);
+    EXPECT_EQ(bare->GetTransform().LocalPosition(), glm::vec3(0.0f, 0.0f, 2.0f));
 }
 
 } // namespace

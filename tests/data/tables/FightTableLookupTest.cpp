@@ -187,3 +187,34 @@ TEST(UpLevelTable, RecordByRarityAndDifficulty) {
 }
 
 } // namespace
+
+#include "data/record/GameData.h"
+#include "data/tables/ConfigDataManager.h"
+#include "data/tables/TableAssets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace {
+
+// Without a predicate the player record answers which parts are locked (and gains a record for each part).
+TEST(ConfigCharactersLookup, PartsToBuyAskThePlayerRecord) {
+    engine::Engine engine;
+    ConfigDataManager::Reset();
+    ConfigDataManager::configCharacters = TableAssets::Load<ConfigCharacters>("DataTable/ConfigCharacters");
+    ASSERT_NE(ConfigDataManager::configCharacters, nullptr);
+    const ConfigCharacters& t = *ConfigDataManager::configCharacters;
+    EXPECT_THROW(t.GetListPartsToBuy(), std::logic_error); // no record yet
+
+    GameData* data = engine::GameObject::Create("GameData")->AddComponent<GameData>();
+    data->SetData("");
+    auto all = t.GetListPartsToBuy();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(data->partsUnlock().size(), t.parts.size());
+    data->GetPartUnlockSave(all.front()->partId)->unlocked = true;
+    auto after = t.GetListPartsToBuy();
+    EXPECT_EQ(after.size(), all.size() - 1);
+    EXPECT_EQ(after.front(), all[1]);
+    ConfigDataManager::Reset();
+}
+
+} // namespace

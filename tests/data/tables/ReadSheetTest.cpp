@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <locale>
 #include <string>
@@ -11,7 +13,11 @@
 #include "data/tables/ReadSheet.h"
 #include "data/tables/TableEnums.h"
 #include "data/tables/ZRDataTable.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/ScriptedHttpClient.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace {
 
@@ -367,6 +373,54 @@ TEST_F(SheetSync, OfferTablesImportRowsAndBuildOffers) {
     service->answer.text = "Level,Item1\r\nn,\r\nx,Gem-5\r\n";
     mainOffers.Sync();
     EXPECT_EQ(mainOffers.records[0].level, "kept"); // a malformed item keeps the old offers
+}
+
+} // namespace
+
+namespace {
+
+// In the running game the import goes through the engine's HTTP client and URL opener, and its address comes
+// from the settings.
+TEST(SheetSyncThroughTheEngine, UsesTheSettingsAddressTheHttpClientAndTheUrlOpener) {
+    ReadSheet::Reset();
+    engine::Engine engine;
+    const auto dir = std::filesystem::temp_directory_path() / ("kfight_sheet_" + std::to_string(::getpid()));
+    engine::PlatformServices::InstallTestDoubles(engine, dir.string(),
+                                                 engine::Json{{"endpoints", {{"spreadsheet", "https://sheets.test/"}}}});
+    auto* http = dynamic_cast<engine::ScriptedHttpClient*>(&engine::PlatformServices::GetHttp());
+    ASSERT_NE(http, nullptr);
+    const std::string url = "https://sheets.test/spreadsheet/ccc?key=abc&usp=sharing&output=csv&id=KEY&gid=7";
+    engine::HttpResponse answer;
+    answer.status = 200;
+    answer.body = "id,name\r\nnotes,\r\n1,one\r\n";
+    http->Answer(url, answer);
+
+    ZRDataTable<SheetRow> table;
+    table.sheetId = "abc";
+    table.gridId = "7";
+    table.Sync();
+    ASSERT_EQ(http->Requests().size(), 1u);
+    EXPECT_EQ(http->Requests()[0].url, url);
+    EXPECT_GT(http->Requests()[0].timeoutSeconds, 0.0);
+    ASSERT_EQ(table.records.size(), 1u);
+    EXPECT_EQ(table.records[0].name, "one");
+
+    table.OpenSheet();
+    auto* opener = dynamic_cast<engine::RecordingUrlOpener*>(&engine::PlatformServices::GetUrlOpener());
+    ASSERT_NE(opener, nullptr);
+    EXPECT_EQ(opener->Opened(), std::vector<std::string>{"https://sheets.test/spreadsheets/d/abc/edit#gid=7"});
+
+    // A failed answer keeps the records.
+    engine::HttpResponse failed;
+    failed.status = 404;
+    http->Answer(url, failed);
+    engine::LogCapture log;
+    table.Sync();
+    EXPECT_EQ(table.records[0].name, "one");
+    EXPECT_TRUE(log.Contains("status 404"));
+    ReadSheet::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace

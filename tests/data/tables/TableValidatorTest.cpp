@@ -5,6 +5,7 @@
 #include "TempAssets.h"
 #include "data/tables/TableValidator.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Json.h"
 
 namespace {
@@ -24,6 +25,18 @@ TEST(TableValidation, AuthoredContentPasses) {
     bool ok = ValidateGameTables(errors);
     for (const auto& e : errors) ADD_FAILURE() << e;
     EXPECT_TRUE(ok);
+}
+
+TEST(TableValidation, RegisteredWithTheAssetValidator) {
+    auto names = engine::AssetValidator::Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "tables"), names.end());
+    TempAssets assets;
+    assets.Remove("DataTable/ConfigBooster.json");
+    assets.Use();
+    engine::LogCapture quiet;
+    auto errors = engine::AssetValidator::Run("tables");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ConfigBooster"), std::string::npos) << errors[0];
 }
 
 // The broken fixture is a set of JSON patches over the authored content; expected.json lists the one message

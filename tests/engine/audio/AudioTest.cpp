@@ -274,3 +274,19 @@ TEST(SdlMixerBackend, PlaysAndStopsOnTheDummyDevice) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudioChannelJson, NamesOrIntegers) {
+    AudioChannel c = AudioChannel::Effects;
+    EXPECT_TRUE(FromJsonText(R"("Music")", c));
+    EXPECT_EQ(c, AudioChannel::Music);
+    EXPECT_TRUE(FromJsonText("0", c));
+    EXPECT_EQ(c, AudioChannel::Effects);
+    std::string error;
+    EXPECT_FALSE(FromJsonText(R"("Bass")", c, &error));
+    EXPECT_NE(error.find("unknown audio channel 'Bass'"), std::string::npos);
+    EXPECT_EQ(ToJson(AudioChannel::Music).get<int>(), 1);
+}
+
+} // namespace

@@ -58,3 +58,47 @@ TEST(DeviceIdTest, UuidsAreVersionFourWithTheRfcVariant) {
 }
 
 } // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/FilePreferences.h"
+
+namespace {
+
+// Damaged preferences must not orphan the save files: the id comes back from its mirror file.
+TEST(DeviceIdTest, DamagedPreferencesGetTheIdBackFromTheMirror) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kfight-deviceid-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string prefsPath = (dir / "prefs.json").string();
+    const std::string mirror = (dir / DeviceId::kMirrorFile).string();
+
+    std::string first;
+    {
+        DeviceId id(std::make_shared<FilePreferences>(prefsPath), DeviceId::NewUuidV4, mirror);
+        first = id.Get();
+    }
+    std::ofstream(prefsPath, std::ios::trunc) << "{\"didu\": \"trunc";
+    {
+        DeviceId id(std::make_shared<FilePreferences>(prefsPath), DeviceId::NewUuidV4, mirror);
+        EXPECT_EQ(id.Get(), first);
+    }
+    // ...and is back in the preferences for the framework's own reads.
+    FilePreferences reread(prefsPath);
+    EXPECT_EQ(reread.GetString(DeviceId::kPreferenceKey), first);
+
+    // A mirror that is not an id is ignored, and a stored id rewrites it.
+    std::ofstream(mirror, std::ios::trunc) << "not an id";
+    {
+        DeviceId id(std::make_shared<FilePreferences>(prefsPath), DeviceId::NewUuidV4, mirror);
+        EXPECT_EQ(id.Get(), first);
+    }
+    std::ifstream in(mirror);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, first);
+    fs::remove_all(dir);
+}
+
+} // namespace

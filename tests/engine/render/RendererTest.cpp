@@ -124,14 +124,16 @@ TEST_F(RendererCore, UnusedTextTexturesAreDropped) {
 }
 
 TEST_F(RendererCore, AMissingFontSkipsTextButStillMeasures) {
-    TextPainter::SetFontDirectory((mTemp / "nofonts").string());
+    ui::FontCache::Reset();
+    ui::FontCache::I().SetFontFolder((mTemp / "nofonts").string());
     LogCapture log;
     auto r = Headless(100, 30);
     r->Text().DrawLine("hidden", {0, 0}, 20, TextPainter::Regular, {1, 1, 1, 1});
-    TextPainter::SetFontDirectory("");
+    int width = r->Text().Measure("hidden", 20).x;
+    ui::FontCache::Reset();
     EXPECT_TRUE(Near(r->ReadPixel(10, 10), Rgba(0, 0, 0)));
-    EXPECT_GT(r->Text().Measure("hidden", 20).x, 0);
-    EXPECT_TRUE(log.Contains("cannot open font"));
+    EXPECT_GT(width, 0);
+    EXPECT_TRUE(log.Contains("DejaVuSans.ttf"));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 
 using namespace engine;
@@ -81,6 +84,22 @@ TEST_F(SpriteTable, TheShippedTableLoadsWithoutErrors) {
     EXPECT_GT(lib.Count(), 20u);
     EXPECT_TRUE(lib.Contains("btn_fight"));
     EXPECT_EQ(lib.Find("btn_fight").icon, "FIGHT");
+}
+
+TEST_F(SpriteTable, TheValidatorReportsTheShippedTableAndABrokenOne) {
+    EXPECT_TRUE(AssetValidator::Run("sprites").empty());
+    std::filesystem::create_directories(mTemp / "UI");
+    std::ofstream(mTemp / "UI" / "Sprites.json") << R"({"sprites":[{"name":"a","shape":"hexagon"}]})";
+    std::string root = Resources::Root();
+    Resources::SetRoot(mTemp.string());
+    Resources::ClearCache();
+    LogCapture log;
+    auto errors = AssetValidator::Run("sprites");
+    Resources::SetRoot(root);
+    Resources::ClearCache();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("UI/Sprites.json: $.sprites[0].shape: ", 0), 0u) << errors[0];
+    EXPECT_FALSE(log.Contains("sprites:")) << "validation reports, it does not log";
 }
 
 TEST_F(SpriteTable, AMissingFileLeavesAnEmptyTableAndAnError) {

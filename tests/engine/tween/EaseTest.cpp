@@ -59,3 +59,26 @@ TEST(Ease, BackOvershootsAndUnsetMeansOutQuad) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Ease, ReadsNamesOrIntegersAndWritesIntegers) {
+    struct Case {
+        const char* json;
+        bool ok;
+        Ease expected;
+    };
+    const Case cases[] = {{R"("OutBack")", true, Ease::OutBack}, {"27", true, Ease::OutBack}, {"0", true, Ease::Unset},
+                          {R"("Wobbly")", false, Ease::Linear}, {"99", false, Ease::Linear}, {"1.5", false, Ease::Linear}};
+    for (const Case& c : cases) {
+        Json j;
+        ASSERT_TRUE(ParseJson(c.json, j));
+        Ease e = Ease::Linear;
+        std::string error;
+        EXPECT_EQ(FromJson(j, e, &error), c.ok) << c.json << " " << error;
+        EXPECT_EQ(e, c.expected) << c.json;
+    }
+    EXPECT_EQ(ToJson(Ease::OutQuad).get<int>(), 6);
+}
+
+} // namespace

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
 #include "UITestSupport.h"
 
@@ -21,11 +28,13 @@ class PartSource : public Component, public IListViewDataSource {
 public:
     int count = 20;
     float size = 200.0f;
+    int failingRow = -1;
     std::vector<int> bound; // data indices in the order they were bound
 
     int GetNumberOfCells(ListView*) override { return count; }
     float GetCellViewSize(ListView*, int) override { return size; }
     ListViewCell* GetCellView(ListView* list, int dataIndex, int) override {
+        if (dataIndex == failingRow) throw std::runtime_error("no data for this row");
         auto* cell = static_cast<PartCell*>(list->GetCellView("PartCell", [](GameObject* parent) {
             GameObject* o = GameObject::Create("PartCell", parent);
             o->AddComponent<RectTransform>();
@@ -276,6 +285,62 @@ TEST_F(ListViewTest, EmptyAndVanishedSourcesShowNothing) {
     list->ReloadData(); // the source is gone: an empty list, not a crash
     EXPECT_TRUE(list->ActiveCells().empty());
     EXPECT_EQ(list->DataSource(), nullptr);
+}
+
+TEST_F(ListViewTest, AFailingDataSourceLeavesAGapNotAStuckList) {
+    LogCapture log;
+    Build(false);
+    source->failingRow = 6;
+    list->SetScrollPosition(400);
+    EXPECT_EQ(Shown(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_TRUE(log.Contains("exception in GetCellView of the data source of list 'Parts': no data for this row"));
+    source->failingRow = -1;
+    list->SetScrollPosition(800); // the list still works
+    EXPECT_EQ(Shown(), (std::vector<int>{4, 5, 6, 7, 8}));
+}
+
+TEST_F(ListViewTest, LoopingFreesTheEdgesAndGivesThemBack) {
+    Build(false);
+    list->Scroll()->movementType = MovementType::Clamped;
+    list->loop = true;
+    list->ReloadData();
+    EXPECT_EQ(list->Scroll()->movementType, MovementType::Unrestricted);
+    list->loop = false;
+    list->ReloadData();
+    EXPECT_EQ(list->Scroll()->movementType, MovementType::Clamped);
+}
+
+// Rows built from a cell template in a private assets folder.
+class TemplateRows : public Component, public IListViewDataSource {
+public:
+    int GetNumberOfCells(ListView*) override { return 12; }
+    float GetCellViewSize(ListView*, int) override { return 202.0f; }
+    ListViewCell* GetCellView(ListView* list, int, int) override { return list->GetCellViewFromTemplate("UI/Cells/PartCell"); }
+};
+
+TEST_F(ListViewTest, CellsCanComeFromATemplate) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kf_ui_cells_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "UI/Cells");
+    std::ofstream(folder / "UI/Cells/PartCell.json")
+        << R"({"name": "PartCell", "components": [{"type": "RectTransform"}, {"type": "ListViewCell"},
+               {"type": "Image", "sprite": "panel_item"}]})";
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(folder.string());
+    Template::ClearCache();
+    Build(false);
+    auto* rows = GameObject::Create("Rows")->AddComponent<TemplateRows>();
+    list->SetDataSource(rows);
+    list->ReloadData();
+    const auto cells = list->ActiveCells();
+    ASSERT_EQ(cells.size(), 5u);
+    const int made = list->CreatedCellCount(); // the first source's cells are of another template
+    EXPECT_EQ(cells[0]->cellIdentifier, "UI/Cells/PartCell");
+    EXPECT_NE(cells[0]->GetGameObject()->GetComponent<Image>(), nullptr);
+    list->SetScrollPosition(202 * 7);
+    EXPECT_EQ(list->CreatedCellCount(), made); // reused, not built again
+    Resources::SetRoot(oldRoot);
+    Template::ClearCache();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ListViewTest, VisibilityChangesAreAnnounced) {

@@ -338,6 +338,9 @@ TEST_F(WidgetTest, NestedCanvasGroupsMultiplyAlphaIntoTheDrawList) {
     EXPECT_NEAR(items[0].color.a, 0.8f * 0.5f * 0.5f, 1e-6);
     EXPECT_NEAR(items[0].group.alpha, 0.25f, 1e-6);
     EXPECT_EQ(items[1].graphic, raw);
+    const glm::vec2 corner = RectTransform::Of(icon->GetGameObject())->LocalToScreen({50, 50});
+    EXPECT_NEAR(glm::distance(items[0].LocalToScreen({50, 50}), corner), 0.0f, 1e-3);
+    EXPECT_NEAR(glm::distance(items[0].corners[2], corner), 0.0f, 1e-3);
     EXPECT_EQ(raw->uvRect, (Rect{0.25f, 0, 0.5f, 1}));
     inner->ignoreParentGroups = true;
     EXPECT_NEAR(DrawOrder::Collect()[0].group.alpha, 0.5f, 1e-6);

@@ -1,0 +1,41 @@
+#include "framework/ui/popups/HelpPopup.h"
+
+#include "data/manager/FlashScreenPopup.h"
+#include "engine/data/ComponentRegistry.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/ui/CanvasManager.h"
+
+KF_REGISTER_COMPONENT(KFramework::HelpPopup)
+
+namespace KFramework {
+
+void HelpPopup::Awake() {
+    engine::Ref<HelpPopup> self(this);
+    if (buttonBack) buttonBack->onClick.AddListener([self] { self->OnBack(); });
+}
+
+void HelpPopup::Init(const OptionalInitParams& initParams) {
+    if (FlashScreenPopup::isLoading) return;
+    BaseUIMenu::Init(initParams);
+    eventAnimator.PlayAnimShow(nullptr, true);
+    std::optional<std::string> back;
+    if (initParams && !initParams->empty()) back = InitParam::String(*initParams, 0);
+    mNameBackMenu = back && !back->empty() ? *back : DefaultBackMenu;
+}
+
+void HelpPopup::OnBack() {
+    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    engine::Ref<HelpPopup> self(this);
+    eventAnimator.PlayAnimHide(
+        [self] {
+            if (!self) return;
+            const std::string back = self->mNameBackMenu;
+            // The pause popup is told it comes back from help.
+            if (back == DefaultBackMenu) CanvasManager::Push(back, InitParams{false});
+            else CanvasManager::Push(back);
+            if (self) self->Pop();
+        },
+        true);
+}
+
+} // namespace KFramework

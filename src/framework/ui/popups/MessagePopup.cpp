@@ -1,0 +1,93 @@
+#include "framework/ui/popups/MessagePopup.h"
+
+#include "data/manager/FlashScreenPopup.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
+#include "framework/audio/AudioManager.h"
+
+KF_REGISTER_COMPONENT(KFramework::MessagePopup)
+
+namespace KFramework {
+
+namespace {
+
+void ShowButton(const engine::Ref<engine::ui::Button>& button, bool shown) {
+    if (engine::ui::Button* b = button.Get()) b->GetGameObject()->SetActive(shown);
+}
+
+} // namespace
+
+void MessagePopup::Awake() {
+    engine::Ref<MessagePopup> self(this);
+    if (buttonClose) buttonClose->onClick.AddListener([self] { self->OnClose(); });
+    if (buttonNo) buttonNo->onClick.AddListener([self] { self->OnNo(); });
+    if (buttonYes) buttonYes->onClick.AddListener([self] { self->OnYes(); });
+}
+
+void MessagePopup::Init(const OptionalInitParams& initParams) {
+    if (FlashScreenPopup::isLoading) return;
+    BaseUIMenu::Init(initParams);
+    eventAnimator.PlayAnimShow(nullptr, true);
+    if (initParams) {
+        const InitParams& p = *initParams;
+        if (p.size() == 3 || p.size() == 6) {
+            mStrTitle = InitParam::String(p, 0).value_or("");
+            mStrContent = InitParam::String(p, 1).value_or("");
+            mAction = InitParam::Action(p, 2);
+        }
+        if (p.size() == 6) {
+            mOnNo = InitParam::Action(p, 3);
+            mOnYes = InitParam::Action(p, 4);
+        }
+        ShowButton(buttonClose, p.size() == 3);
+        ShowButton(buttonNo, p.size() == 6);
+        ShowButton(buttonYes, p.size() == 6);
+    }
+    UpdateUI();
+}
+
+void MessagePopup::UpdateUI() {
+    if (!mStrTitle.empty() && textTitle) textTitle->SetText(mStrTitle);
+    if (!mStrContent.empty() && textContent) textContent->SetText(mStrContent);
+}
+
+void MessagePopup::OnClose() {
+    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+    engine::Ref<MessagePopup> self(this);
+    eventAnimator.PlayAnimHide(
+        [self] {
+            if (!self) return;
+            if (UIAction action = self->mAction) action();
+            if (!self) return;
+            self->mStrTitle.clear();
+            self->mStrContent.clear();
+            self->Pop();
+        },
+        true);
+}
+
+void MessagePopup::OnNo() {
+    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    engine::Ref<MessagePopup> self(this);
+    eventAnimator.PlayAnimHide(
+        [self] {
+            if (!self) return;
+            if (UIAction action = self->mOnNo) action();
+            if (self) self->Pop();
+        },
+        true);
+}
+
+void MessagePopup::OnYes() {
+    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    engine::Ref<MessagePopup> self(this);
+    eventAnimator.PlayAnimHide(
+        [self] {
+            if (!self) return;
+            if (UIAction action = self->mOnYes) action();
+            if (self) self->Pop();
+        },
+        true);
+}
+
+} // namespace KFramework

@@ -1,0 +1,5 @@
+#include "framework/ui/MenuTestEnv.h"
+
+#include "engine/data/ComponentRegistry.h"
+
+KF_REGISTER_COMPONENT(kftest::ProbeScreen)
