@@ -18,4 +18,8 @@ void GameAds::ShowAdsOpen(const std::function<void()>& callBack, const std::stri
     if (callBack) callBack();
 }
 
+void GameAds::ShowBannerAds(bool isShow, int targetLevel) {
+    engine::Log::Info("ads: banner ", isShow ? "show" : "hide", " (level ", targetLevel, ") did nothing (the banner is not built yet)");
+}
+
 KF_REGISTER_COMPONENT(GameAds)

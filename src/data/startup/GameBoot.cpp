@@ -16,8 +16,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerSettings.h"
+#include "fight/BattleManager.h"
 #include "framework/FrameworkState.h"
 #include "framework/time/TimeServer.h"
+#include "screens/BattleMenu.h"
 #include "services/GameAds.h"
 #include "services/GameRemoteConfig.h"
 #include "services/TrackingManager.h"
@@ -35,6 +37,8 @@ void GameBoot::ResetProcessState() {
     DailyRewardManager::ResetEventsForTests();
     LocalNotificationConsole::ResetForTests();
     FlashScreenPopup::isLoading = true;
+    BattleManager::ResetForTests();
+    BattleMenu::ResetForTests();
     sDebug = false;
 }
 

@@ -13,15 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/localization/Localization.h"
-#if __has_include("framework/audio/AudioManager.h")
 #include "framework/audio/AudioManager.h"
-#define KF_HAVE_AUDIO 1
-#endif
 #include "framework/save/SaveGameManager.h"
-#if __has_include("framework/ui/CanvasManager.h")
 #include "framework/ui/CanvasManager.h"
-#define KF_HAVE_MENUS 1
-#endif
 #include "services/GameAds.h"
 #include "services/GameAdsManager.h"
 #include "services/GameRemoteConfig.h"
@@ -51,9 +45,12 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-#ifdef KF_HAVE_MENUS
-    KFramework::CanvasManager::Init(GlobalInfo::UIDefaultPath, GlobalInfo::UIFlashScreenPopup);
-#endif
+    try {
+        KFramework::CanvasManager::Init(GlobalInfo::UIDefaultPath, GlobalInfo::UIFlashScreenPopup);
+    } catch (const std::exception& e) {
+        Fail("The game could not start: its launch screen could not be built.", {e.what()});
+        return;
+    }
     ConfigDataManager* tables = ConfigDataManager::I();
     if (!tables) {
         Fail("The game could not start: its tables have no loader.", {});
@@ -136,10 +133,8 @@ engine::Routine GameManager::StartupSequence() {
         co_return;
     co_await engine::EndOfFrame();
     if (!RunStep("starting the game", [this] {
-#ifdef KF_HAVE_AUDIO
             if (KFramework::AudioManager* audio = KFramework::AudioManager::I())
                 audio->PlayMusic(KFramework::MusicIndex::MAIN);
-#endif
             GameData::I()->SetCurrentGameMode(GameMode::VERSUS);
             engine::Ref<GameManager> self(this);
             mUpdateParamListener = GameRemoteConfig::EventUpdateParam.Add([self] {
@@ -158,9 +153,11 @@ void GameManager::OnFirstMenu() {
     if (mInited) return;
     mInited = true;
     mState = eBootState::Running;
-#ifdef KF_HAVE_MENUS
-    KFramework::CanvasManager::Push(GlobalInfo::UIEditHeroMenu, nullptr);
-#endif
+    try {
+        KFramework::CanvasManager::Push(GlobalInfo::UIEditHeroMenu);
+    } catch (const std::exception& e) {
+        Fail("The game could not start: its hub could not be built.", {e.what()});
+    }
 }
 
 engine::Routine GameManager::NextInGame() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "StartupTestEnv.h"
@@ -221,31 +222,52 @@ TEST_F(GameManagerTest, VibrationFollowsTheSetting) {
     EXPECT_EQ(GameManager::VibrationPulses, 1);
 }
 
-TEST_F(GameManagerTest, AMissingTableStopsTheBootWithAClearError) {
-    TempFolder emptyAssets;
-    const std::string assets = engine::Resources::Root();
-    engine::Resources::SetRoot(emptyAssets.Path());
+struct MissingAssetCase {
+    const char* what;
+    const char* leftOut;  // the assets folder left out ("" leaves out everything)
+    const char* message;  // the first error line
+    const char* detail;   // what the second one names
+};
+
+class MissingAssetTest : public GameManagerTest, public ::testing::WithParamInterface<MissingAssetCase> {};
+
+TEST_P(MissingAssetTest, StopsTheBootWithAClearError) {
+    const MissingAssetCase& c = GetParam();
+    TempFolder assets;
+    const std::string real = engine::Resources::Root();
+    if (*c.leftOut)
+        for (const auto& entry : std::filesystem::directory_iterator(real))
+            if (entry.path().filename() != c.leftOut)
+                std::filesystem::create_directory_symlink(std::filesystem::absolute(entry.path()),
+                                                          std::filesystem::path(assets.Path()) / entry.path().filename());
+    engine::Resources::SetRoot(assets.Path());
     engine::Resources::ClearCache();
     engine::LogCapture log;
     Boot();
     const bool failed = RunUntilState(eBootState::Failed, 30);
     engine->RunFrames(30);
-    engine::Resources::SetRoot(assets);
+    engine::Resources::SetRoot(real);
     engine::Resources::ClearCache();
-    ASSERT_TRUE(failed);
+    ASSERT_TRUE(failed) << c.what;
     EXPECT_TRUE(KFramework::SaveGameManager::I().Mandatory().Keys().empty());
     EXPECT_FALSE(Manager()->Inited());
     ASSERT_GE(Manager()->BootErrors().size(), 2u);
-    EXPECT_NE(Manager()->BootErrors()[0].find("tables could not be loaded"), std::string::npos);
-    EXPECT_NE(Manager()->BootErrors()[1].find("DataTable/"), std::string::npos);
-    EXPECT_TRUE(log.Contains("tables could not be loaded"));
+    EXPECT_NE(Manager()->BootErrors()[0].find(c.message), std::string::npos) << Manager()->BootErrors()[0];
+    EXPECT_NE(Manager()->BootErrors()[1].find(c.detail), std::string::npos) << Manager()->BootErrors()[1];
+    EXPECT_TRUE(log.Contains(c.message));
     // The player is told on screen, above everything else.
     engine::GameObject* panel = StartupErrorScreen::Find();
     ASSERT_NE(panel, nullptr);
     auto* text = panel->Find("Message")->GetComponent<engine::ui::Text>();
-    EXPECT_NE(text->text.find("tables could not be loaded"), std::string::npos);
-    EXPECT_NE(text->text.find("DataTable/"), std::string::npos);
+    EXPECT_NE(text->text.find(c.message), std::string::npos);
+    EXPECT_NE(text->text.find(c.detail), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Boot, MissingAssetTest,
+    ::testing::Values(MissingAssetCase{"no tables", "DataTable", "tables could not be loaded", "DataTable/"},
+                      MissingAssetCase{"no assets at all", "", "launch screen could not be built",
+                                       "UI/Popup/FlashScreenPopup"}));
 
 TEST_F(GameManagerTest, ABlockThatCannotRegisterStopsTheBootBeforeTheLoad) {
     RemoveFromBoot<GameData>();
