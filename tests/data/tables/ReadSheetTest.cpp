@@ -198,6 +198,30 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"headers only", "id,name\r\n", 0, nullptr}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// Colour texts in tables: '#' and 3, 4, 6 or 8 hex digits, or an HTML colour name; a bare hex word is no colour.
+TEST(TableColours, HtmlFormsAndNames) {
+    struct Case {
+        const char* text;
+        std::optional<ColorRGBA> colour;
+    };
+    const Case cases[] = {
+        {"#FF000080", ColorRGBA{1, 0, 0, 128.0f / 255.0f}},
+        {"#00ff00", ColorRGBA{0, 1, 0, 1}},
+        {"#F00", ColorRGBA{1, 0, 0, 1}},
+        {"#0F08", ColorRGBA{0, 1, 0, 136.0f / 255.0f}},
+        {"Green", ColorRGBA{0, 0.501961f, 0, 1}},
+        {"yellow", ColorRGBA{1, 1, 0, 1}},
+        {"clear", ColorRGBA{0, 0, 0, 0}},
+        {"FF0000", std::nullopt},
+        {"bad", std::nullopt},
+        {"#12345", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ColorRGBA::ParseHtml(c.text), c.colour) << c.text;
+    EXPECT_EQ(ColorRGBA::ParseHtml(ColorRGBA{0.2f, 0.4f, 0.6f, 1}.ToHtml())->ToHtml(), "#336699FF");
+}
+
 struct BadCellCase {
     const char* name;
     std::string csv;
