@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "data/record/GlobalInfo.h"
-#include "data/manager/GameManager.h"
+#include "data/startup/GameManager.h"
 #include "data/record/RecordServices.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"
@@ -34,16 +34,17 @@ const ConfigCharacters& Characters() {
     return *ConfigDataManager::configCharacters;
 }
 
-// Keeps a block text we could not read next to the save files, so starting over never destroys it.
-void KeepUnreadableText(const std::string& text) {
+// Keeps the block text as it was stored next to the save files before we start over or repair it, so the
+// next save never destroys what we could not use.
+void KeepStoredText(const std::string& text, const char* kind) {
     const std::string folder = KFramework::Utility::GetSavePath();
     if (folder.empty()) return;
-    const std::string path = folder + GameData::SaveKey + ".unreadable." +
-                             std::to_string(KFramework::Utility::GetCurrentTime().ToFileTimeUtc());
+    const std::string path = engine::Log::Concat(folder, GameData::SaveKey, ".", kind, ".",
+                                                 KFramework::Utility::GetCurrentTime().ToFileTimeUtc());
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (out) engine::Log::Warning("SaveGameData: the unreadable record was kept as ", path);
-    else engine::Log::Error("SaveGameData: could not keep the unreadable record at ", path);
+    if (out) engine::Log::Warning("SaveGameData: the stored record was kept as ", path);
+    else engine::Log::Error("SaveGameData: could not keep the stored record at ", path);
 }
 
 } // namespace
@@ -89,11 +90,14 @@ void GameData::SetData(const std::string& data) {
     } else {
         engine::Json json;
         std::string error;
-        if (engine::ParseJson(data, json, &error, false)) {
+        const bool parsed = engine::ParseJson(data, json, &error, false);
+        if (parsed && json.is_object()) {
             mData = std::make_unique<SaveGameData>(SaveGameData::FromSavedJson(json, CurrentLimits(), warnings));
+            if (!warnings.empty()) KeepStoredText(data, "before-repair");
         } else {
-            engine::Log::Error("SaveGameData: the saved record is not JSON (", error, "); starting a new record");
-            KeepUnreadableText(data);
+            if (parsed) error = engine::Log::Concat("a JSON ", engine::JsonTypeName(json), ", not an object");
+            engine::Log::Error("SaveGameData: the saved record is not readable (", error, "); starting a new record");
+            KeepStoredText(data, "unreadable");
             mData = std::make_unique<SaveGameData>();
             mData->Repair(CurrentLimits(), warnings);
         }

@@ -1,18 +1,23 @@
 #include "data/record/GlobalInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "data/record/GameData.h"
 #include "data/record/RecordServices.h"
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
+#include "data/tables/GameLoadData.h"
 #include "economy/LevelOfferInfo.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/Resources.h"
 
 KF_REGISTER_COMPONENT(GlobalInfo)
 
@@ -297,6 +302,45 @@ float GlobalInfo::CalculatorAngle(float maxAngle, float inputAngle) {
 
 glm::vec3 GlobalInfo::CalculatorAngleBase360(const glm::vec3& angles) {
     return {CalculatorAngle(360.0f, angles.x), CalculatorAngle(360.0f, angles.y), CalculatorAngle(360.0f, angles.z)};
+}
+
+void GlobalInfo::CheckLayerOfChar(engine::GameObject* body, bool isBigBoss, bool isNpc, bool isGround) {
+    if (isBigBoss || body == nullptr || !isGround) return;
+    const int outOfReach = engine::Layers::NameToLayer(nameTagOrLayerNoneOpponent);
+    if (outOfReach < 0 || body->Layer() != outOfReach) return;
+    const int own = engine::Layers::NameToLayer(isNpc ? nameTagOrLayerNPC : nameTagOrLayerPlayer);
+    if (own >= 0) body->SetLayer(own);
+}
+
+std::string GlobalInfo::FindAnimOverrideClip(const std::string& clipName) {
+    auto cached = GameLoadData::allAnimOverride.find(clipName);
+    if (cached != GameLoadData::allAnimOverride.end()) return cached->second;
+    std::string found;
+    engine::AnimationSystem& animation = engine::AnimationSystem::I();
+    for (const std::string& path : engine::Resources::List(engine::ClipLibrary::kFolder)) {
+        const auto library = animation.GetClipLibrary(path);
+        if (library && library->Find(clipName)) {
+            found = clipName;
+            break;
+        }
+    }
+    if (found.empty()) engine::Log::Warning("no clip library holds the override clip ", CharacterAnim, clipName);
+    GameLoadData::allAnimOverride[clipName] = found; // a missing clip is remembered too
+    return found;
+}
+
+void GlobalInfo::ApplyAnimOverrides(const std::vector<std::string>& clipNames, const std::vector<std::string>& baseNames,
+                                    const std::function<void(const std::string&, const std::string&)>& set) {
+    for (size_t i = 0; i < clipNames.size(); ++i) {
+        // A base list shorter than the clip list is a data mistake: the slots it lacks are left as they are.
+        if (i >= baseNames.size()) {
+            engine::Log::Warning("animation overrides: ", clipNames.size() - i, " clips have no base slot; skipped");
+            return;
+        }
+        const std::string& base = baseNames[i];
+        if (std::all_of(base.begin(), base.end(), [](unsigned char c) { return std::isspace(c) != 0; })) continue;
+        set(base, FindAnimOverrideClip(clipNames[i]));
+    }
 }
 
 engine::Routine GlobalInfo::CR_DelayCheckTimeScale(std::function<void()> callback) {

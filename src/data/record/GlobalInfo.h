@@ -195,6 +195,13 @@ public:
     static std::string GetCoverBoosterContentXlat(BoosterType boosterType);
     static std::string GetCoverNamePartContentXlat(ePartType partType);
 
+    // ---- leaving a battle and the hub's tutorial ----
+    // The one way out of a battle: fades to black, reports the result, unloads the battle and opens `menu`
+    // ("Menu/EditHeroMenu" or "Menu/BattlePassMenuNew"). Returns at once; the work runs over a few frames.
+    static void ChangeScence(const std::string& menu);
+    // Runs the hero-editor tutorial lesson that is due, or the hub's chain of return popups.
+    static void CheckTutorialEditHero();
+
     // ---- the reward hub ----
     // Merges the coin entries into one, filters, grants (canClaim) and shows the reward popup (canShowPopup),
     // which runs the action when it closes; without the popup the action runs at once.
@@ -215,6 +222,28 @@ public:
         return nullptr;
     }
     static float GetDurationSpeed(float durationStart, float durationCheckHit, float speed);
+    // A fighter put out of the opponent's reach goes back to its own layer ("NPC" or "PLAYER") once it stands
+    // on the ground again; only its body object moves, and the big boss never does. The fighter passes its
+    // body object and what it knows of itself.
+    static void CheckLayerOfChar(engine::GameObject* body, bool isBigBoss, bool isNpc, bool isGround);
+    // The clip that replaces a slot for a clip name, looked up in the clip libraries once per run and kept in
+    // the clip cache (empty when no library has it, and that answer is kept too).
+    static std::string FindAnimOverrideClip(const std::string& clipName);
+    // Sets the override clip of each named base slot from the parallel clip-name list; a blank base name skips
+    // its index. `overrides[baseName] = clipName` sets the pair of that base clip (an empty clip is none).
+    template <class Overrides>
+    static void SetAnimOverrideBattle(Overrides& overrides, const std::vector<std::string>& clipNames,
+                                      const std::vector<std::string>& baseNames) {
+        ApplyAnimOverrides(clipNames, baseNames,
+                           [&](const std::string& base, const std::string& clip) { overrides[base] = clip; });
+    }
+    template <class Overrides>
+    static void SetAnimOverrideUI(Overrides& overrides, const std::vector<std::string>& clipNames,
+                                  const std::vector<std::string>& baseNames) {
+        SetAnimOverrideBattle(overrides, clipNames, baseNames);
+    }
+    static void ApplyAnimOverrides(const std::vector<std::string>& clipNames, const std::vector<std::string>& baseNames,
+                                   const std::function<void(const std::string&, const std::string&)>& set);
     static float CalculatorAngle(float maxAngle, float inputAngle);
     static glm::vec3 CalculatorAngleBase360(const glm::vec3& angles);
     // Runs the callback once game time runs at normal speed again (two frames at the earliest).

@@ -1,9 +1,11 @@
 #include "data/record/RecordServicesLive.h"
 
 #include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Log.h"
 #include "framework/time/TimeServer.h"
+#include "framework/ui/CanvasManager.h"
 #include "framework/util/Utility.h"
 #include "services/AdsManager.h"
 #include "services/GameAds.h"
@@ -93,10 +95,16 @@ std::optional<int> RecordServicesLive::AdsPackPrice(const std::string& packName)
     return it->second;
 }
 
-// The menu stack is not in this build yet: the popup cannot open, so the caller's flow goes on at once.
 void RecordServicesLive::PushRewardPopup(std::vector<RewardData> rewards, std::function<void()> action) {
-    engine::Log::Error("reward popup: no menu stack to push \"Popup/RewardPopup\" (", rewards.size(), " rewards)");
-    if (action) action();
+    const size_t count = rewards.size();
+    try {
+        KFramework::CanvasManager::Push(GlobalInfo::UIRewardPopup,
+                                        KFramework::InitParams{std::move(rewards), KFramework::UIAction(action)});
+    } catch (const KFramework::UIError& e) {
+        // The rewards are granted already; without the popup the caller's flow goes on at once.
+        engine::Log::Error("reward popup (", count, " rewards) could not open: ", e.what());
+        if (action) action();
+    }
 }
 
 DateTime RecordServicesLive::Now() const {

@@ -5,14 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+#include "engine/ui/Color.h"
 
+namespace {
+// The HTML colour names tables accept (their values differ from the UI's names, so they stay here).
 struct NamedColor {
     std::string_view name;
     ColorRGBA color;
@@ -43,18 +39,10 @@ std::optional<ColorRGBA> ColorRGBA::ParseHtml(std::string_view text) {
             if (n.name == lower) return n.color;
         return std::nullopt;
     }
-    std::string_view hex = text.substr(1);
-    for (char c : hex)
-        if (HexDigit(c) < 0) return std::nullopt;
-    auto byte = [&](size_t i) { return static_cast<float>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.0f; };
-    auto nibble = [&](size_t i) { return static_cast<float>(HexDigit(hex[i]) * 17) / 255.0f; };
-    switch (hex.size()) {
-    case 3: return ColorRGBA{nibble(0), nibble(1), nibble(2), 1};
-    case 4: return ColorRGBA{nibble(0), nibble(1), nibble(2), nibble(3)};
-    case 6: return ColorRGBA{byte(0), byte(2), byte(4), 1};
-    case 8: return ColorRGBA{byte(0), byte(2), byte(4), byte(6)};
-    default: return std::nullopt;
-    }
+    // The hex forms are the UI's; unlike the UI, tables need the '#', so a bare word is only ever a name.
+    auto c = engine::ui::Color::Parse(text);
+    if (!c) return std::nullopt;
+    return ColorRGBA{c->r, c->g, c->b, c->a};
 }
 
 std::string ColorRGBA::ToHtml() const {

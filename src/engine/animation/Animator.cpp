@@ -247,17 +247,7 @@ void Animator::Step(Playing& p, double dt) {
     }
 }
 
-void Animator::FireEvent(const AnimationEventInfo& e) {
-    if (!mOnEvent) return;
-    auto handler = mOnEvent; // the handler may replace itself
-    try {
-        handler(e.function, e.parameter);
-    } catch (const std::exception& ex) {
-        Log::Error("exception in animation event '", e.function, "' of '", Name(), "': ", ex.what());
-    } catch (...) {
-        Log::Error("unknown exception in animation event '", e.function, "' of '", Name(), "'");
-    }
-}
+void Animator::FireEvent(const AnimationEventInfo& e) { InvokeAnimationEvent(mOnEvent, e, Name()); }
 
 // ---- reading -----------------------------------------------------------------------------------------------
 

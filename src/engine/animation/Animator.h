@@ -35,7 +35,7 @@ public:
     bool unscaledTime = false; // runs on real time (menus that animate while the game is paused)
     KF_FIELDS(Animator, controller, clipLibraries, overrideSet, speed, unscaledTime)
 
-    using EventHandler = std::function<void(const std::string& function, const std::string& parameter)>;
+    using EventHandler = AnimationEventHandler;
     void SetEventHandler(EventHandler handler) { mOnEvent = std::move(handler); }
 
     // ---- set-up ----

@@ -4,7 +4,21 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/Log.h"
+
 namespace engine {
+
+void InvokeAnimationEvent(const AnimationEventHandler& handler, const AnimationEventInfo& e, const std::string& owner) {
+    if (!handler) return;
+    AnimationEventHandler call = handler;
+    try {
+        call(e.function, e.parameter);
+    } catch (const std::exception& ex) {
+        Log::Error("exception in animation event '", e.function, "' of '", owner, "': ", ex.what());
+    } catch (...) {
+        Log::Error("unknown exception in animation event '", e.function, "' of '", owner, "'");
+    }
+}
 
 std::string AnimationResourcePath(const char* folder, const std::string& name) {
     if (name.find('/') != std::string::npos) return name;

@@ -3,6 +3,7 @@
 // assets/Animation/Clips/<Name>.json:
 //   {"clips":[{"name":"idle","length":1.0,"loop":true,"events":[{"time":0.2,"function":"OnHit","parameter":""}]}]}
 // There is no pose data: the renderer poses its puppets from the clip name and time.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct AnimationEventInfo {
     std::string parameter;
     KF_FIELDS(AnimationEventInfo, time, function, parameter)
 };
+
+// What animators and clip players call for their events: (function, parameter).
+using AnimationEventHandler = std::function<void(const std::string& function, const std::string& parameter)>;
+// Calls a copy of the handler (it may replace itself) and logs what it throws with the owner's name.
+void InvokeAnimationEvent(const AnimationEventHandler& handler, const AnimationEventInfo& e, const std::string& owner);
 
 struct AnimationClipInfo {
     std::string name;

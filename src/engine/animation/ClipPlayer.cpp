@@ -99,16 +99,6 @@ void ClipPlayer::Advance(double gameDelta, double realDelta) {
     }
 }
 
-void ClipPlayer::FireEvent(const AnimationEventInfo& e) {
-    if (!mOnEvent) return;
-    auto handler = mOnEvent;
-    try {
-        handler(e.function, e.parameter);
-    } catch (const std::exception& ex) {
-        Log::Error("exception in animation event '", e.function, "' of '", Name(), "': ", ex.what());
-    } catch (...) {
-        Log::Error("unknown exception in animation event '", e.function, "' of '", Name(), "'");
-    }
-}
+void ClipPlayer::FireEvent(const AnimationEventInfo& e) { InvokeAnimationEvent(mOnEvent, e, Name()); }
 
 } // namespace engine

@@ -22,7 +22,7 @@ public:
     bool unscaledTime = false;
     KF_FIELDS(ClipPlayer, clipLibrary, clip, playAutomatically, speed, unscaledTime)
 
-    using EventHandler = std::function<void(const std::string& function, const std::string& parameter)>;
+    using EventHandler = AnimationEventHandler;
     void SetEventHandler(EventHandler handler) { mOnEvent = std::move(handler); }
 
     // Plays the default clip / a named one from its start; false (and a warning) for an unknown clip.

@@ -74,6 +74,7 @@ private:
     int mOrder = 0;
     uint64_t mEnableSeq = 0;
     std::vector<std::weak_ptr<RoutineState>> mRoutines;
+    size_t mRoutinesPruneAt = 16; // finished entries are dropped when the list reaches this size
 };
 
 } // namespace engine

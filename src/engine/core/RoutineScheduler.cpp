@@ -36,13 +36,18 @@ std::shared_ptr<RoutineState> RoutineScheduler::Start(Component* host, std::coro
     s->task = std::move(task);
     promise.state = s.get();
     mRoutines.push_back(s);
+    // Finished entries are dropped only when the list has doubled since the last sweep, so a host that
+    // starts many routines pays a constant amount per start rather than a sweep of all it holds.
     auto& hosted = host->mRoutines;
-    hosted.erase(std::remove_if(hosted.begin(), hosted.end(),
-                                [](const std::weak_ptr<RoutineState>& w) {
-                                    auto l = w.lock();
-                                    return !l || l->done;
-                                }),
-                 hosted.end());
+    if (hosted.size() >= host->mRoutinesPruneAt) {
+        hosted.erase(std::remove_if(hosted.begin(), hosted.end(),
+                                    [](const std::weak_ptr<RoutineState>& w) {
+                                        auto l = w.lock();
+                                        return !l || l->done;
+                                    }),
+                     hosted.end());
+        host->mRoutinesPruneAt = std::max<size_t>(16, hosted.size() * 2);
+    }
     hosted.push_back(s);
     Step(s);
     return s;

@@ -104,6 +104,9 @@ void EventPump::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: Quit(); break;
     case SDL_WINDOWEVENT: HandleWindow(e.window); break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == kToggleCollidersKey && !e.key.repeat && onToggleColliders) onToggleColliders();
+        break;
     default: break;
     }
     Input::HandleSdlEvent(e);

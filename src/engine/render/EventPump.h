@@ -35,6 +35,10 @@ public:
     bool Paused() const { return mPaused; }
     bool QuitSent() const { return mQuitSent; }
 
+    // F3 pressed (not a key repeat): the window flips its collider outlines with it.
+    static constexpr SDL_Keycode kToggleCollidersKey = SDLK_F3;
+    std::function<void()> onToggleColliders;
+
     // Extra listener for every event (tools, tests).
     std::function<void(const SDL_Event&)> onEvent;
 

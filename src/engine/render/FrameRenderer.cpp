@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -14,6 +15,15 @@
 #include "engine/render/WorldPainter.h"
 
 namespace engine {
+
+RenderOptions RenderOptions::FromSettings() {
+    RenderOptions options;
+    // Read without installing stand-in services: a bare renderer in a tool or test has no settings.
+    if (Engine* engine = Engine::Current())
+        if (const Settings* settings = engine->GetService<Settings>())
+            options.drawPhysicsDebug = settings->GetBool(kCollidersSetting, false);
+    return options;
+}
 
 void FrameRenderer::Render(Renderer& renderer) {
     renderer.BeginFrame();

@@ -10,6 +10,11 @@ class Renderer;
 class WorldPainter;
 
 struct RenderOptions {
+    // Set from the running engine's settings: "debug.colliders" true (`--set debug.colliders=true`) turns
+    // the collider outlines on for the window and headless screenshots alike.
+    static constexpr const char* kCollidersSetting = "debug.colliders";
+    static RenderOptions FromSettings();
+
     bool drawPhysicsDebug = false;       // collider outlines over the world
     glm::vec4 noCameraColor{0, 0, 0, 1}; // clear colour when no camera is live
     bool drawWorld = true;

@@ -27,8 +27,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowSetting
     if (!w->mRenderer) return nullptr;
     w->mEvents = std::make_unique<EventPump>(engine);
     w->UpdatePointScale();
+    w->mFrame.options = RenderOptions::FromSettings();
 
     GameWindow* self = w.get();
+    w->mEvents->onToggleColliders = [self] {
+        self->mFrame.options.drawPhysicsDebug = !self->mFrame.options.drawPhysicsDebug;
+    };
     w->mPumpHook = engine.AddHook(
         FramePhase::FrameStart,
         [self] {

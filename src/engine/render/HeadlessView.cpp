@@ -9,6 +9,7 @@ std::unique_ptr<HeadlessView> HeadlessView::Create(int width, int height, std::s
     if (!renderer) return nullptr;
     auto view = std::unique_ptr<HeadlessView>(new HeadlessView());
     view->mRenderer = std::move(renderer);
+    view->mFrame.options = RenderOptions::FromSettings();
     return view;
 }
 

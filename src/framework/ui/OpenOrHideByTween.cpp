@@ -17,7 +17,11 @@ struct FadeEnd {
 
 // Lowers the block when the fade vanished with its group (no completion, no kill).
 engine::Routine CRWatchFade(engine::TweenPtr tween, std::shared_ptr<FadeEnd> end) {
-    co_await engine::WaitWhile([tween] { return tween->IsActive(); });
+    // A plain frame loop: a co_await temporary holding the tween is destroyed twice by g++ 12 when the
+    // routine is dropped while it waits (the engine shutting down mid-fade), which corrupts the tween.
+    do {
+        co_await engine::NextFrame();
+    } while (tween->IsActive());
     if (!end->ended) BlockUI::Hide();
 }
 

@@ -1,11 +1,17 @@
 #include "framework/util/Utility.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/Settings.h"
 #include "framework/util/FrameworkPlatform.h"
 
 namespace KFramework {
@@ -139,6 +145,35 @@ std::optional<std::string> Utility::GetUrlFilename(const std::optional<std::stri
     const size_t slash = cut.rfind('/');
     if (slash == std::string::npos) return std::nullopt;
     return cut.substr(slash + 1);
+}
+
+std::string Utility::GetSheetCSVData(const std::string& fileId, const std::string& sheetId) {
+    // Ids go into the address as they are, so only the characters a sheet id or a tab id has are let through.
+    auto fileIdOk = !fileId.empty() && std::all_of(fileId.begin(), fileId.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+    });
+    auto sheetIdOk = !sheetId.empty() && std::all_of(sheetId.begin(), sheetId.end(), [](char c) { return c >= '0' && c <= '9'; });
+    try {
+        if (!engine::Engine::Current()) return {};
+        std::string host = engine::PlatformServices::GetSettings().Endpoint("spreadsheet");
+        if (host.empty() || !fileIdOk || !sheetIdOk) {
+            engine::Log::Warning("Utility::GetSheetCSVData: ", host.empty() ? "no spreadsheet address is set" : "not a valid sheet or tab id");
+            return {};
+        }
+        if (host.back() != '/') host += '/';
+        engine::HttpRequest request;
+        request.url = host + "spreadsheets/d/" + fileId + "/export?format=csv&gid=" + sheetId;
+        request.headers.emplace_back("Accept", "text/csv");
+        request.timeoutSeconds = engine::HttpClient::kDefaultTimeoutSeconds;
+        engine::HttpResponse response = engine::PlatformServices::GetHttp().SendBlocking(request);
+        if (response.error.empty() && response.status == 200) return response.body;
+        engine::Log::Warning("Utility::GetSheetCSVData: ", request.url, " gave status ", response.status, " ", response.error);
+    } catch (const std::exception& e) {
+        engine::Log::Warning("Utility::GetSheetCSVData: ", e.what());
+    } catch (...) {
+        engine::Log::Warning("Utility::GetSheetCSVData: unknown error");
+    }
+    return {};
 }
 
 engine::Routine Utility::CRDelayFunction(float time, std::function<void()> callback) {

@@ -42,6 +42,12 @@ public:
     // The text after the last "/" of the url cut at its first "?"; null for null or without "/".
     static std::optional<std::string> GetUrlFilename(const std::optional<std::string>& url);
 
+    // ---- spreadsheet ----
+    // The CSV text of one tab of a shared spreadsheet (file id, tab id), fetched from the address the setting
+    // "endpoints.spreadsheet" names and waited for (content tools). Empty on any failure: no engine or host, an
+    // id that does not belong in an address, no answer in time, a status other than 200. Never throws.
+    static std::string GetSheetCSVData(const std::string& fileId, const std::string& sheetId);
+
     // ---- timing ----
     // Waits `time` seconds of game time (standing still at time scale 0), then calls the callback if any.
     static engine::Routine CRDelayFunction(float time, std::function<void()> callback);

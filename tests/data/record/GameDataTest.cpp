@@ -32,35 +32,61 @@ TEST_F(RecordBlock, OperationsFailBeforeTheRecordIsLoaded) {
     EXPECT_EQ(GameData::I(), data) << "the first record owner stays the instance";
 }
 
+// The stored texts kept beside the save files under a name that starts with the prefix.
+std::vector<std::string> KeptTexts(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            std::ifstream in(entry.path());
+            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    return texts;
+}
+
 TEST_F(RecordBlock, DamagedRecordIsRepairedAndReported) {
     engine::Json json = data->GetData();
     json["SoftCurrency"] = 900;
     json["currentCharacter"]["partsId"] = {30, 31, 5000, 33};
     json["CurrentGameMode"] = 12;
+    const std::string stored = engine::DumpJson(json);
     engine::LogCapture log;
-    data->SetData(engine::DumpJson(json));
+    data->SetData(stored);
     EXPECT_EQ(data->GetSoftCurrency(), 900);
     EXPECT_EQ(data->CurrentCharacter()->partsId, (std::array{30, 31, 157, 33, 159, 160}));
     EXPECT_EQ(data->CurrentGameMode(), GameMode::VERSUS);
-    EXPECT_EQ(log.Warnings().size(), 3u);
+    EXPECT_EQ(log.Warnings().size(), 4u) << "three repairs and the copy kept";
     EXPECT_TRUE(log.Contains("currentCharacter.partsId[2]: part 5000 is not in the part table"));
     EXPECT_TRUE(data->DataChanged());
+    EXPECT_EQ(KeptTexts(platform->dataPath, "SaveGameData.before-repair."), std::vector<std::string>{stored})
+        << "the record as it was stored survives the next save";
 }
 
-TEST_F(RecordBlock, TextThatIsNotJsonIsKeptAsideBeforeStartingOver) {
-    engine::LogCapture log;
-    data->SetData("{\"SoftCurrency\": 12");
-    EXPECT_EQ(data->GetSoftCurrency(), 0);
-    EXPECT_EQ(log.Errors().size(), 1u);
-    int kept = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(platform->dataPath))
-        if (entry.path().filename().string().rfind("SaveGameData.unreadable.", 0) == 0) {
-            ++kept;
-            std::ifstream in(entry.path());
-            std::string text((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_EQ(text, "{\"SoftCurrency\": 12");
+// What cannot be used is kept aside before the record starts over or is repaired; a sound record is not.
+TEST_F(RecordBlock, StoredTextIsKeptAsideWhenItCannotBeUsedAsItIs) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* keptAs; // nullptr: nothing kept
+        int coins;
+    } cases[] = {
+        {"not JSON", "{\"SoftCurrency\": 12", "SaveGameData.unreadable.", 0},
+        {"JSON but no record", "[1, 2, 3]", "SaveGameData.unreadable.", 0},
+        {"a value repaired", R"({"SoftCurrency": 12, "CurrentGameMode": 40})", "SaveGameData.before-repair.", 12},
+        {"sound", R"({"SoftCurrency": 12})", nullptr, 12},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(platform->dataPath);
+        std::filesystem::create_directories(platform->dataPath);
+        engine::LogCapture log;
+        data->SetData(c.text);
+        EXPECT_EQ(data->GetSoftCurrency(), c.coins) << c.name;
+        size_t keptFiles = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(platform->dataPath)) ++keptFiles;
+        EXPECT_EQ(keptFiles, c.keptAs ? 1u : 0u) << c.name;
+        if (c.keptAs) {
+            EXPECT_EQ(KeptTexts(platform->dataPath, c.keptAs), std::vector<std::string>{c.text}) << c.name;
         }
-    EXPECT_EQ(kept, 1);
+    }
 }
 
 TEST_F(RecordBlock, SaveManagerRoundTripOfAPlayedRecord) {

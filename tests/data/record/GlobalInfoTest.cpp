@@ -436,3 +436,108 @@ TEST_F(RewardHub, ABadEntryIsReportedAndTheRestStillGranted) {
 }
 
 } // namespace
+
+#include <fstream>
+
+#include "data/tables/GameLoadData.h"
+#include "engine/core/Layers.h"
+#include "engine/data/Resources.h"
+
+namespace {
+
+class SharedFightOps : public RecordTest {
+protected:
+    void TearDown() override {
+        engine::Layers::Reset();
+        engine::Resources::SetRoot(oldRoot);
+        engine::Resources::ClearCache();
+        RecordTest::TearDown();
+    }
+    std::string oldRoot = engine::Resources::Root();
+};
+
+TEST_F(SharedFightOps, FighterOutOfReachReturnsToItsLayerOnTheGround) {
+    engine::Layers::SetName(8, "PLAYER");
+    engine::Layers::SetName(9, "NPC");
+    engine::Layers::SetName(10, "NONE_OPPONENT");
+    struct Case {
+        const char* name;
+        bool isBigBoss, isNpc, isGround;
+        int startLayer, expected;
+    } cases[] = {
+        {"player lands", false, false, true, 10, 8},
+        {"computer fighter lands", false, true, true, 10, 9},
+        {"still in the air", false, true, false, 10, 10},
+        {"big boss stays out of reach", true, true, true, 10, 10},
+        {"already on another layer", false, true, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        engine::GameObject* body = engine::GameObject::Create("Body");
+        engine::GameObject* arm = engine::GameObject::Create("Arm", body);
+        body->SetLayer(c.startLayer);
+        arm->SetLayer(c.startLayer);
+        GlobalInfo::CheckLayerOfChar(body, c.isBigBoss, c.isNpc, c.isGround);
+        EXPECT_EQ(body->Layer(), c.expected) << c.name;
+        EXPECT_EQ(arm->Layer(), c.startLayer) << c.name << ": children keep their layer";
+    }
+    GlobalInfo::CheckLayerOfChar(nullptr, false, false, true); // no body: nothing to move
+}
+
+// The parts rig's override list: writing through the indexer sets the first pair of that base clip only.
+struct OverridePairs {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    struct Slot {
+        OverridePairs* owner;
+        std::string base;
+        Slot& operator=(const std::string& clip) {
+            for (auto& p : owner->pairs)
+                if (p.first == base) {
+                    p.second = clip;
+                    break;
+                }
+            return *this;
+        }
+    };
+    Slot operator[](const std::string& base) { return {this, base}; }
+    std::string Clip(const std::string& base) const {
+        for (const auto& p : pairs)
+            if (p.first == base) return p.second;
+        return "?";
+    }
+};
+
+TEST_F(SharedFightOps, OverrideClipsComeFromTheLibrariesAndAreLookedUpOncePerRun) {
+    const std::string root = folder + "/assets";
+    std::filesystem::create_directories(root + "/Animation/Clips");
+    std::ofstream(root + "/Animation/Clips/Hero.json")
+        << R"({"clips":[{"name":"Hero_idle","length":1.0,"loop":true,"events":[]},)"
+           R"({"name":"Hero_combat_01","length":0.5,"loop":false,"events":[]}]})";
+    engine::Resources::SetRoot(root);
+    engine::Resources::ClearCache();
+    GameLoadData::allAnimOverride.clear();
+
+    OverridePairs o{{{"idle", "base_idle"}, {"combat_01", "base_combat"}, {"guard", "base_guard"}, {"skil_01", "x"}}};
+    GlobalInfo::SetAnimOverrideBattle(o, {"Hero_idle", "Hero_combat_01", "Late_guard", "Hero_idle"},
+                                      {"idle", "  ", "guard", ""});
+    EXPECT_EQ(o.Clip("idle"), "Hero_idle");
+    EXPECT_EQ(o.Clip("combat_01"), "base_combat") << "a blank base name leaves its pair alone";
+    EXPECT_EQ(o.Clip("guard"), "") << "a missing clip sets none";
+    EXPECT_EQ(o.Clip("skil_01"), "x");
+    ASSERT_TRUE(GameLoadData::allAnimOverride.count("Late_guard"));
+    EXPECT_EQ(GameLoadData::allAnimOverride.count("Hero_combat_01"), 0u) << "skipped indexes load nothing";
+
+    // A library that appears later is not searched for a name already known to be missing.
+    std::ofstream(root + "/Animation/Clips/Late.json")
+        << R"({"clips":[{"name":"Late_guard","length":1.0,"loop":false,"events":[]},)"
+           R"({"name":"Late_idle","length":1.0,"loop":true,"events":[]}]})";
+    engine::Resources::ClearCache();
+    GlobalInfo::SetAnimOverrideUI(o, {"Late_guard", "Late_idle"}, {"guard", "idle"});
+    EXPECT_EQ(o.Clip("guard"), "") << "looked up once per run";
+    EXPECT_EQ(o.Clip("idle"), "Late_idle") << "a new name does search the new library";
+
+    // A base list shorter than the clip list sets what it can and skips the rest.
+    GlobalInfo::SetAnimOverrideBattle(o, {"Hero_combat_01", "Hero_idle"}, {"combat_01"});
+    EXPECT_EQ(o.Clip("combat_01"), "Hero_combat_01");
+}
+
+} // namespace

@@ -73,3 +73,64 @@ TEST_F(RecordWithManagers, DailyTaskCountingGoesToTheManager) {
 }
 
 } // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "engine/render/Screen.h"
+#include "framework/ui/CanvasManager.h"
+
+namespace {
+
+// The reward hub opens "Popup/RewardPopup" on the menu stack with [rewards, action]; when that screen cannot
+// be built the rewards are still granted and the action runs at once.
+class RewardPopupOnTheMenuStack : public RecordWithManagers {
+protected:
+    void SetUp() override {
+        RecordWithManagers::SetUp();
+        engine::Screen::SetSize(1920, 1080);
+        assets = folder + "/assets";
+        std::filesystem::create_directories(assets + "/UI/Popup");
+        engine::Resources::SetRoot(assets);
+        engine::Resources::ClearCache();
+        engine::Template::ClearCache();
+        KFramework::CanvasManager::ResetForTests();
+        KFramework::CanvasManager::I();
+        KFramework::CanvasManager::DefaultDataPath = "UI/";
+    }
+    void TearDown() override {
+        KFramework::CanvasManager::ResetForTests();
+        engine::Resources::SetRoot(oldRoot);
+        engine::Resources::ClearCache();
+        engine::Template::ClearCache();
+        RecordWithManagers::TearDown();
+    }
+    std::string oldRoot = engine::Resources::Root();
+    std::string assets;
+};
+
+TEST_F(RewardPopupOnTheMenuStack, OpensThePopupWhichRunsTheActionLater) {
+    std::ofstream(assets + "/UI/Popup/RewardPopup.json")
+        << R"({"name":"RewardPopup","components":[{"type":"RectTransform"},{"type":"BaseUIMenu","_UILayer":2}]})";
+    int actions = 0;
+    GlobalInfo::EventShowRewardPopup({{RewardType::COIN, 15}}, "Daily Reward", "Popup/DailyRewardPopup",
+                                     [&] { ++actions; }, true, true, true);
+    EXPECT_NE(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIRewardPopup), nullptr);
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(data->GetSoftCurrency(), 15);
+}
+
+TEST_F(RewardPopupOnTheMenuStack, WithoutTheScreenTheActionRunsAtOnce) {
+    engine::LogCapture log;
+    int actions = 0;
+    GlobalInfo::EventShowRewardPopup({{RewardType::COIN, 15}}, "Daily Reward", "Popup/DailyRewardPopup",
+                                     [&] { ++actions; }, true, true, true);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(data->GetSoftCurrency(), 15);
+    EXPECT_TRUE(log.Contains("could not open"));
+}
+
+} // namespace

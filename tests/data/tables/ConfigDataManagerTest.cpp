@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TempAssets.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
@@ -72,6 +74,8 @@ struct BrokenCase {
 };
 
 class ConfigLoadBroken : public ::testing::TestWithParam<BrokenCase> {};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
+
 
 TEST_P(ConfigLoadBroken, ReportsTheFaultAndTheCallerLearnsOfIt) {
     const auto& c = GetParam();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 
 #include "data/tables/ConfigAI.h"
@@ -50,6 +52,8 @@ struct ProgressCase {
 };
 
 class PartByStoryProgress : public ::testing::TestWithParam<ProgressCase> {};
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
+
 
 TEST_P(PartByStoryProgress, NearestPriceAtOrAboveTheProgress) {
     const auto& c = GetParam();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <clocale>
 #include <filesystem>
 #include <unistd.h>
@@ -55,6 +57,8 @@ struct SplitCase {
 };
 
 class SmartSplitCases : public ::testing::TestWithParam<SplitCase> {};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
+
 
 TEST_P(SmartSplitCases, SplitsLinesAndDropsQuotes) {
     EXPECT_EQ(ReadSheet::SmartSplit(GetParam().text), GetParam().lines) << GetParam().name;
@@ -78,6 +82,8 @@ struct CellCase {
 };
 
 class SplitCsvLineCases : public ::testing::TestWithParam<CellCase> {};
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
+
 
 TEST_P(SplitCsvLineCases, FollowsTheCellPattern) {
     EXPECT_EQ(ReadSheet::SplitCsvLine(GetParam().line), GetParam().cells) << GetParam().name;
@@ -118,6 +124,8 @@ struct RecordCase {
 };
 
 class RecordCases : public ::testing::TestWithParam<RecordCase> {};
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
+
 
 TEST_P(RecordCases, ImportsTheRows) {
     const auto& c = GetParam();
@@ -190,6 +198,30 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"headers only", "id,name\r\n", 0, nullptr}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// Colour texts in tables: '#' and 3, 4, 6 or 8 hex digits, or an HTML colour name; a bare hex word is no colour.
+TEST(TableColours, HtmlFormsAndNames) {
+    struct Case {
+        const char* text;
+        std::optional<ColorRGBA> colour;
+    };
+    const Case cases[] = {
+        {"#FF000080", ColorRGBA{1, 0, 0, 128.0f / 255.0f}},
+        {"#00ff00", ColorRGBA{0, 1, 0, 1}},
+        {"#F00", ColorRGBA{1, 0, 0, 1}},
+        {"#0F08", ColorRGBA{0, 1, 0, 136.0f / 255.0f}},
+        {"Green", ColorRGBA{0, 0.501961f, 0, 1}},
+        {"yellow", ColorRGBA{1, 1, 0, 1}},
+        {"clear", ColorRGBA{0, 0, 0, 0}},
+        {"FF0000", std::nullopt},
+        {"bad", std::nullopt},
+        {"#12345", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ColorRGBA::ParseHtml(c.text), c.colour) << c.text;
+    EXPECT_EQ(ColorRGBA::ParseHtml(ColorRGBA{0.2f, 0.4f, 0.6f, 1}.ToHtml())->ToHtml(), "#336699FF");
+}
+
 struct BadCellCase {
     const char* name;
     std::string csv;
@@ -197,6 +229,8 @@ struct BadCellCase {
 };
 
 class BadCells : public ::testing::TestWithParam<BadCellCase> {};
+void PrintTo(const BadCellCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
+
 
 TEST_P(BadCells, StopTheImportNamingRowColumnAndCell) {
     try {
@@ -421,6 +455,59 @@ TEST(SheetSyncThroughTheEngine, UsesTheSettingsAddressTheHttpClientAndTheUrlOpen
     ReadSheet::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+} // namespace
+
+#include "framework/util/Utility.h"
+
+namespace {
+
+// The framework's own fetch of a tab's CSV: the body of a 200 answer, else empty, never an exception.
+TEST(SheetCsvFetch, BodyOfAnOkAnswerElseEmpty) {
+    struct Case {
+        const char* name;
+        const char* host;      // the "endpoints.spreadsheet" setting
+        std::string fileId, tabId;
+        int status;            // scripted answer; 0 = no answer (transport error)
+        bool requested;
+        std::string result;
+    };
+    const std::string body = "id,name\r\nnotes,\r\n1,one\r\n";
+    const Case cases[] = {
+        {"an OK answer gives its body", "https://sheets.test", "File_Id-9", "42", 200, true, body},
+        {"another status gives nothing", "https://sheets.test/", "File_Id-9", "42", 404, true, ""},
+        {"no answer gives nothing", "https://sheets.test/", "File_Id-9", "42", 0, true, ""},
+        {"no host: no request", "", "File_Id-9", "42", 200, false, ""},
+        {"a file id that would change the address: no request", "https://sheets.test/", "x/../y?", "42", 200, false, ""},
+        {"a tab id that is not digits: no request", "https://sheets.test/", "File_Id-9", "4&a=b", 200, false, ""},
+    };
+    for (const auto& c : cases) {
+        engine::Engine engine;
+        const auto dir = std::filesystem::temp_directory_path() / ("kfight_sheetcsv_" + std::to_string(::getpid()));
+        engine::PlatformServices::InstallTestDoubles(engine, dir.string(), engine::Json{{"endpoints", {{"spreadsheet", c.host}}}});
+        auto* http = dynamic_cast<engine::ScriptedHttpClient*>(&engine::PlatformServices::GetHttp());
+        ASSERT_NE(http, nullptr);
+        engine::HttpResponse answer;
+        answer.status = c.status;
+        answer.body = c.status ? body : "";
+        if (!c.status) answer.error = "refused";
+        http->AnswerNext(answer);
+        engine::LogCapture quiet;
+        std::string text;
+        EXPECT_NO_THROW(text = KFramework::Utility::GetSheetCSVData(c.fileId, c.tabId)) << c.name;
+        EXPECT_EQ(text, c.result) << c.name;
+        ASSERT_EQ(http->Requests().size(), c.requested ? 1u : 0u) << c.name;
+        if (c.requested) {
+            const auto& r = http->Requests()[0];
+            EXPECT_EQ(r.url, "https://sheets.test/spreadsheets/d/File_Id-9/export?format=csv&gid=42") << c.name;
+            EXPECT_EQ(r.headers, (std::vector<std::pair<std::string, std::string>>{{"Accept", "text/csv"}})) << c.name;
+            EXPECT_GT(r.timeoutSeconds, 0.0) << c.name;
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    EXPECT_EQ(KFramework::Utility::GetSheetCSVData("File_Id-9", "42"), ""); // no engine running
 }
 
 } // namespace

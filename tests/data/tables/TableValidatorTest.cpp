@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "TempAssets.h"
@@ -77,5 +81,70 @@ TEST(TableValidation, BrokenFixtureGivesOneMessagePerFault) {
     }
     for (size_t i = 0; i < errors.size(); ++i) EXPECT_TRUE(used[i]) << "unexpected message: " << errors[i];
 }
+
+// The numbers and names the game relies on, each broken on its own in a copy of the authored content.
+struct InvariantCase {
+    const char* name;
+    const char* file;
+    const char* patch; // JSON patch over that file
+    const char* message; // how the message about it ends
+};
+
+class ContentInvariant : public ::testing::TestWithParam<InvariantCase> {};
+void PrintTo(const InvariantCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
+
+
+TEST_P(ContentInvariant, BreakingItFailsTheValidation) {
+    const auto& c = GetParam();
+    TempAssets assets;
+    engine::Json patch, target;
+    ASSERT_TRUE(engine::ParseJson(c.patch, patch)) << c.name;
+    ASSERT_TRUE(engine::ParseJson(assets.Read(c.file), target)) << c.name;
+    assets.Write(c.file, target.patch(patch).dump(1));
+    assets.Use();
+    engine::LogCapture quiet;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ValidateGameTables(errors)) << c.name;
+    const std::string tail = std::string(c.file) + ": " + c.message;
+    bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+        return e.size() >= tail.size() && e.compare(e.size() - tail.size(), tail.size(), tail) == 0;
+    });
+    EXPECT_TRUE(found) << c.name << ": no message ends with: " << tail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentInvariant,
+    ::testing::Values(
+        InvariantCase{"first story opponent's parts out of slot order", "DataTable/ConfigCharacters.json",
+                      R"([{"op":"replace","path":"/parts/127/partType","value":4}])",
+                      "$.parts[125]: parts 125-130 must be one hero's six parts in slot order"},
+        InvariantCase{"a new player's part that is not free", "DataTable/ConfigCharacters.json",
+                      R"([{"op":"replace","path":"/parts/157/unlockType","value":3}])",
+                      "$.parts[157].unlockType: a new player's own part must be Free"},
+        InvariantCase{"boosters out of order", "DataTable/ConfigBooster.json",
+                      R"([{"op":"replace","path":"/records/2/boosterType","value":3},
+                          {"op":"replace","path":"/records/3/boosterType","value":2}])",
+                      "$.records[2].boosterType: record i is booster kind i"},
+        InvariantCase{"the first big boss renamed", "DataTable/ConfigBigBossInfo.json",
+                      R"([{"op":"replace","path":"/records/0/nameBigBoss","value":"Murk Giant"}])",
+                      "$.records: the first match needs the big boss \"Murk Titan\""},
+        InvariantCase{"no fighter for the first-run hero", "DataTable/ConfigFighter.json",
+                      R"([{"op":"replace","path":"/records/5/mappingId","value":55}])",
+                      "$.records: the first run needs a fighter with mapping id 5"},
+        InvariantCase{"six reaction clips for seven slots", "CharacterInfo/Gale.json",
+                      R"([{"op":"remove","path":"/listNameAnimHittedNormal/6"}])",
+                      "$.listNameAnimHittedNormal: holds 6 clips; the opponent has 7 slots"},
+        InvariantCase{"first level's hero does not own parts 125-130", "DataTable/ConfigShowNpcOnMatch.json",
+                      R"([{"op":"replace","path":"/records/0/characterId","value":3}])",
+                      "$.records[0].characterId: the first level's hero must own parts 125-130"},
+        InvariantCase{"a season naming another boss", "DataTable/ConfigBattlePassNew.json",
+                      R"([{"op":"replace","path":"/records/0/nameBigBoss","value":"Nobody"}])",
+                      "$.records[0].nameBigBoss: the season of 'Murk Titan' names 'Nobody'"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
 
 } // namespace

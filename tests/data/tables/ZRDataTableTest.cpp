@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,8 @@ struct BisectCase {
 };
 
 class ZRDataTableBisect : public ::testing::TestWithParam<BisectCase> {};
+void PrintTo(const BisectCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
+
 
 TEST_P(ZRDataTableBisect, CollectsTheRunAroundTheHit) {
     const auto& c = GetParam();

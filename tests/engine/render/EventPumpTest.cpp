@@ -110,4 +110,31 @@ TEST_F(WindowEvents, KeysReachTheGameInputInTheFrameTheyArrive) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+TEST_F(WindowEvents, F3FlipsTheColliderOutlinesOncePerPress) {
+    EventPump pump(*mEngine);
+    int flips = 0;
+    pump.onToggleColliders = [&] { ++flips; };
+    struct Case {
+        SDL_Keycode key;
+        Uint32 type;
+        Uint8 repeat;
+        int flipsAfter;
+    };
+    const Case cases[] = {
+        {SDLK_F3, SDL_KEYDOWN, 0, 1},
+        {SDLK_F3, SDL_KEYDOWN, 1, 1}, // held down: repeats do nothing
+        {SDLK_F3, SDL_KEYUP, 0, 1},
+        {SDLK_F4, SDL_KEYDOWN, 0, 1},
+        {SDLK_F3, SDL_KEYDOWN, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = c.type;
+        e.key.keysym.sym = c.key;
+        e.key.repeat = c.repeat;
+        pump.Handle(e);
+        EXPECT_EQ(flips, c.flipsAfter) << "key " << c.key << " type " << c.type << " repeat " << int(c.repeat);
+    }
+}
+
 } // namespace

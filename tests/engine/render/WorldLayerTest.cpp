@@ -2,7 +2,9 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/Camera.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/HeadlessView.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
@@ -287,6 +289,33 @@ TEST_F(WorldLayer, PhysicsOutlinesShowOnlyWhenAsked) {
     EXPECT_TRUE(litNear(140, 50)) << "circle left";
     EXPECT_TRUE(litNear(160, 30)) << "circle top";
     EXPECT_TRUE(Near(Pixel(160, 50), Rgba(0, 0, 0)));
+}
+
+// The window and headless views take the outlines from the "debug.colliders" setting when they are made.
+TEST_F(WorldLayer, TheCollidersSettingTurnsTheOutlinesOnInEveryView) {
+    Layers::Reset();
+    GameObject::Create("Floor")->AddComponent<BoxCollider2D>()->size = {4, 2}; // left edge at pixel x 80
+    struct Case {
+        const char* settings;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"{}", false},
+        {R"({"debug": {"colliders": false}})", false},
+        {R"({"debug": {"colliders": true}})", true},
+        {R"({"debug": {"colliders": "yes"}})", false}, // only a real true counts
+    };
+    const auto green = Rgba(PhysicsDebugDraw::kStatic.r, PhysicsDebugDraw::kStatic.g, PhysicsDebugDraw::kStatic.b);
+    for (const Case& c : cases) {
+        mEngine->SetService<Settings>(std::make_shared<Settings>(Json::parse(c.settings)));
+        auto view = HeadlessView::Create(200, 100);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->Frame().options.drawPhysicsDebug, c.drawn) << c.settings;
+        view->RenderFrame();
+        bool lit = false;
+        for (int x = 79; x <= 81; ++x) lit = lit || Near(view->GetRenderer().ReadPixel(x, 50), green);
+        EXPECT_EQ(lit, c.drawn) << c.settings;
+    }
 }
 
 } // namespace

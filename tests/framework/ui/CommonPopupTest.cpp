@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/render/HeadlessView.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -82,8 +83,15 @@ struct MessageCase {
 
 class MessageParamsTest : public CommonPopupTest, public ::testing::WithParamInterface<MessageCase> {};
 
+// Drawn colours of the message box at 1920x1080: its panel and its answer buttons.
+const glm::u8vec4 kPanel{0x2E, 0x3A, 0x5C, 0xFF};
+const glm::u8vec4 kGreen{0x3F, 0xAE, 0x49, 0xFF};
+const glm::u8vec4 kRed{0xC0, 0x39, 0x2B, 0xFF};
+
 TEST_P(MessageParamsTest, TheNumberOfParametersChoosesTheAnswers) {
     const MessageCase& c = GetParam();
+    auto view = engine::HeadlessView::Create(1920, 1080);
+    ASSERT_TRUE(view);
     MessagePopup* popup = PushMessage(c.params);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Shown(popup->buttonClose), c.close);
@@ -91,6 +99,14 @@ TEST_P(MessageParamsTest, TheNumberOfParametersChoosesTheAnswers) {
     EXPECT_EQ(Shown(popup->buttonYes), c.yes);
     EXPECT_EQ(popup->textTitle->text, c.title);
     EXPECT_EQ(popup->textContent->text, c.content);
+
+    // What is drawn agrees: points on the answer row clear of the buttons' icon texts.
+    RunSeconds(0.5);
+    view->RenderFrame();
+    auto at = [&](int x) { return view->GetRenderer().ReadPixel(x, 765); };
+    EXPECT_EQ(at(840), c.close ? kGreen : c.no ? kRed : kPanel) << "left of the OK button's middle";
+    EXPECT_EQ(at(620), c.no ? kRed : kPanel) << "the NO button only";
+    EXPECT_EQ(at(1300), c.yes ? kGreen : kPanel) << "the YES button only";
 }
 
 const UIAction kNone;
@@ -145,6 +161,42 @@ TEST_F(CommonPopupTest, AnAnswersCallbackRunsWhileThePopupIsStillTheTopmostScree
     EXPECT_EQ(noes, 0);
     EXPECT_EQ(CanvasManager::GetCurrentMenu(eUILayer::Popup)->UIIdentifier, "Popup/NextPopup");
     EXPECT_EQ(SoundsPlayed().back(), "menu_click");
+}
+
+TEST_F(CommonPopupTest, TheMessageIsDrawnOverADimmedMenuWithItsTitleInItsHeader) {
+    WriteScreen("Menu/Backdrop", R"({"components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+        {"type":"BaseUIMenu","_UILayer":1},{"type":"Image","sprite":"bg_menu"}]})");
+    auto view = engine::HeadlessView::Create(1920, 1080);
+    ASSERT_TRUE(view);
+    CanvasManager::Push("Menu/Backdrop");
+    view->RenderFrame();
+    const glm::u8vec4 menu = view->GetRenderer().ReadPixel(40, 40);
+    EXPECT_EQ(menu, glm::u8vec4(0x1B, 0x22, 0x36, 0xFF));
+
+    PushMessage(InitParams{std::string("No Reward Ads"), std::string("Try later"), kNone});
+    RunSeconds(0.5);
+    view->RenderFrame();
+    const glm::u8vec4 dimmed = view->GetRenderer().ReadPixel(40, 40);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LT(dimmed[i], menu[i] / 2) << "channel " << i;
+        EXPECT_GT(dimmed[i] + 0, 0) << "dimmed, not blacked out";
+    }
+    EXPECT_EQ(view->GetRenderer().ReadPixel(470, 540), kPanel) << "the panel is opaque beside the text";
+
+    // The white title sits inside the header band (panel top 220, band 244 to 364).
+    int white = 0;
+    for (int y = 250; y < 360; y += 2)
+        for (int x = 700; x < 1220; x += 2) {
+            const glm::u8vec4 p = view->GetRenderer().ReadPixel(x, y);
+            if (p.r > 230 && p.g > 230 && p.b > 230) ++white;
+        }
+    EXPECT_GT(white, 100);
+    int whiteAbove = 0;
+    for (int x = 700; x < 1220; x += 2) {
+        const glm::u8vec4 p = view->GetRenderer().ReadPixel(x, 232);
+        if (p.r > 230 && p.g > 230 && p.b > 230) ++whiteAbove;
+    }
+    EXPECT_EQ(whiteAbove, 0) << "the title does not spill over the band";
 }
 
 TEST_F(CommonPopupTest, AMessageReopenedWithoutParametersShowsThePreviousTexts) {
