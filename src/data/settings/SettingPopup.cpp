@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "data/manager/FlashScreenPopup.h"
+#include "data/startup/FlashScreenPopup.h"
 #include "data/record/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
