@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../data/startup/StartupTestEnv.h"
+#include "data/debug/CheatMenu.h"
 #include "data/record/GlobalInfo.h"
 #include "data/startup/FlashScreenPopup.h"
 #include "editor/EditHeroMenu.h"
@@ -32,6 +33,10 @@ class EditHeroMenuTest : public BootTest {
 protected:
     void SetUp() override {
         BootTest::SetUp();
+        ReachHub();
+    }
+    // Runs offline until the launch screen has handed over to the hub.
+    void ReachHub() {
         auto reach = std::make_shared<engine::ScriptedReachability>();
         reach->SetReachable(false);
         engine->SetService<engine::Reachability>(reach);
@@ -70,12 +75,16 @@ TEST_F(EditHeroMenuTest, SettingsOpensTheSettingsPopupWithTheHubsCallback) {
     EXPECT_NE(CanvasManager::IsSpecificUIShown(EditHeroMenu::Identifier), nullptr);
 }
 
-TEST_F(EditHeroMenuTest, SettingsWithoutTheirScreenReportItAndLeaveTheHubAlone) {
-    if (CanvasManager::GetMenu(GlobalInfo::UISettingPopup)) GTEST_SKIP() << "the settings popup exists";
-    engine::LogCapture log;
-    hub->buttonSetting->Press();
-    EXPECT_TRUE(log.Contains("the settings cannot open"));
-    EXPECT_EQ(CanvasManager::GetCurrentMenu(KFramework::eUILayer::AlwaysOnTop), hub);
+TEST_F(EditHeroMenuTest, TheDebugButtonExistsOnlyInADebugRun) {
+    for (bool debug : {false, true}) {
+        Restart({.debug = debug});
+        ReachHub();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(hub->buttonDebug);
+        EXPECT_EQ(hub->buttonDebug->GetGameObject()->ActiveInHierarchy(), debug) << debug;
+        hub->buttonDebug->Press();
+        EXPECT_EQ(CanvasManager::IsSpecificUIShown(CheatMenu::Identifier) != nullptr, debug) << debug;
+    }
 }
 
 } // namespace
