@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -97,6 +99,8 @@ struct WaitCase {
     double minSeconds; // from the hub being shown to the hand-over, real time
     double maxSeconds;
 };
+// Named by its description in test names and failure messages.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.what; }
 
 class LaunchWaitTest : public FlashScreenPopupTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -168,6 +172,8 @@ struct HandOverCase {
     bool checkRuns;       // the hero-editor tutorial check runs during the hand-over
     bool beforeLaunchHid; // ... while the launch screen is still on screen
 };
+// Named by its description in test names and failure messages.
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.what; }
 
 class HandOverTest : public FlashScreenPopupTest, public ::testing::WithParamInterface<HandOverCase> {};
 

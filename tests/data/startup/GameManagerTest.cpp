@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <map>
 
@@ -228,6 +230,8 @@ struct MissingAssetCase {
     const char* message;  // the first error line
     const char* detail;   // what the second one names
 };
+// Named by its description in test names and failure messages.
+void PrintTo(const MissingAssetCase& c, std::ostream* os) { *os << c.what; }
 
 class MissingAssetTest : public GameManagerTest, public ::testing::WithParamInterface<MissingAssetCase> {};
 

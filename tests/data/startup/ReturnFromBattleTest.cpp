@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +105,8 @@ struct ResultCase {
     std::vector<std::string> open;
     const char* result;
 };
+// Named by its description in test names and failure messages.
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.what; }
 
 class ReturnResultTest : public ReturnFromBattleTest, public ::testing::WithParamInterface<ResultCase> {};
 
@@ -172,6 +176,8 @@ struct CutSceneCase {
     bool won;
     bool ends;
 };
+// Named by its description in test names and failure messages.
+void PrintTo(const CutSceneCase& c, std::ostream* os) { *os << c.what; }
 
 class ReturnCutSceneTest : public ReturnFromBattleTest, public ::testing::WithParamInterface<CutSceneCase> {};
 
@@ -202,6 +208,8 @@ struct TargetCase {
     bool battlePassCheck;
     bool tutorialCheck;
 };
+// Named by its description in test names and failure messages.
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.what; }
 
 class ReturnTargetTest : public ReturnFromBattleTest, public ::testing::WithParamInterface<TargetCase> {};
 
