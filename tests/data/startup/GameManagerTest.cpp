@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/save/SaveGameManager.h"
 #include "services/GameRemoteConfig.h"
 #include "services/TrackingManager.h"
@@ -61,6 +62,9 @@ TEST_F(GameManagerTest, RegistersTheFourBlocksOneFrameApartInOrderThenLoads) {
     }
     EXPECT_EQ(loadedAt, registered.back().second + 1);
     EXPECT_TRUE(KFramework::SaveGameManager::I().Optional().Keys().empty());
+    // The main music starts once the blocks are in.
+    ASSERT_TRUE(RunUntilState(eBootState::WaitingForFirstMenu, 5) || Manager()->Inited());
+    EXPECT_EQ(KFramework::AudioManager::I()->currentMusic, KFramework::MusicIndex::MAIN);
 }
 
 TEST_F(GameManagerTest, EveryBootSetsTheModeToVersus) {
