@@ -16,8 +16,12 @@ struct FadeEnd {
 };
 
 // Lowers the block when the fade vanished with its group (no completion, no kill).
+// A plain frame loop: g++ 12 destroys a lambda written inside a co_await expression twice, which released
+// the captured tween twice.
 engine::Routine CRWatchFade(engine::TweenPtr tween, std::shared_ptr<FadeEnd> end) {
-    co_await engine::WaitWhile([tween] { return tween->IsActive(); });
+    do {
+        co_await engine::NextFrame();
+    } while (tween->IsActive());
     if (!end->ended) BlockUI::Hide();
 }
 
