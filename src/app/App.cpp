@@ -1,10 +1,15 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "data/startup/GameBoot.h"
+#include "data/startup/GameManager.h"
+#include "data/startup/StartupErrorScreen.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
@@ -30,9 +35,24 @@ int App::Run() {
         std::fprintf(stderr, "kfight: %s\n", error.c_str());
         return 1;
     }
-    // Templates name layers, so the names must be in before anything is built.
-    engine::LayerSettings::Load();
+    // The boot loads the layer names, builds the managers and the menu stack; the first frames run the rest.
+    std::string bootError;
+    try {
+        mGameRoot = GameBoot::Start(engine, {.debug = mCommandLine.debug});
+    } catch (const std::exception& e) {
+        bootError = e.what();
+    }
+    if (!bootError.empty()) {
+        engine::Log::Error("kfight: the game could not start: ", bootError);
+        if (mCommandLine.headless) return 1;
+        StartupErrorScreen::Show("The game could not start.", {bootError});
+    }
     return mCommandLine.headless ? RunHeadless(engine) : RunWindow(engine);
+}
+
+bool App::BootFailed() const {
+    GameManager* manager = mGameRoot ? mGameRoot->GetComponent<GameManager>() : nullptr;
+    return manager && manager->BootState() == GameManager::eBootState::Failed;
 }
 
 int App::RunValidate() {
@@ -58,8 +78,12 @@ int App::RunHeadless(engine::Engine& engine) {
             return 1;
         }
     }
-    for (int frame = 0; (mCommandLine.frames < 0 || frame < mCommandLine.frames) && !engine.QuitRequested(); ++frame)
+    bool failed = false;
+    for (int frame = 0; (mCommandLine.frames < 0 || frame < mCommandLine.frames) && !engine.QuitRequested(); ++frame) {
         engine.Tick();
+        // Headless nobody reads the error panel: stop at once and say so through the exit code.
+        if ((failed = BootFailed())) break;
+    }
     engine.SendApplicationQuit();
     if (view) {
         std::string error;
@@ -68,6 +92,10 @@ int App::RunHeadless(engine::Engine& engine) {
             return 1;
         }
         engine::Log::Info("screenshot written to ", mCommandLine.screenshot);
+    }
+    if (failed) {
+        std::fprintf(stderr, "kfight: the game could not start (see the log)\n");
+        return 1;
     }
     return 0;
 }

@@ -13,4 +13,6 @@ public:
     // The app-open flow: without a ready app-open ad (or with ads removed) the callback runs at once.
     static void ShowAdsOpen(const std::function<void()>& callBack, const std::string& reason,
                             const std::string& placement, bool forceShowAds);
+    // Shows the banner once more than targetLevel battles were started, else hides it.
+    static void ShowBannerAds(bool isShow, int targetLevel);
 };

@@ -195,6 +195,13 @@ public:
     static std::string GetCoverBoosterContentXlat(BoosterType boosterType);
     static std::string GetCoverNamePartContentXlat(ePartType partType);
 
+    // ---- leaving a battle and the hub's tutorial ----
+    // The one way out of a battle: fades to black, reports the result, unloads the battle and opens `menu`
+    // ("Menu/EditHeroMenu" or "Menu/BattlePassMenuNew"). Returns at once; the work runs over a few frames.
+    static void ChangeScence(const std::string& menu);
+    // Runs the hero-editor tutorial lesson that is due, or the hub's chain of return popups.
+    static void CheckTutorialEditHero();
+
     // ---- the reward hub ----
     // Merges the coin entries into one, filters, grants (canClaim) and shows the reward popup (canShowPopup),
     // which runs the action when it closes; without the popup the action runs at once.

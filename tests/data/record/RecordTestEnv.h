@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RecordTestTables.h"
-#include "data/manager/GameManager.h"
+#include "data/startup/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordServices.h"

@@ -1,0 +1,40 @@
+#pragma once
+// The one entry point that starts the game on an engine: it forgets any earlier run's process state, loads
+// the layer names, builds the managers' object (kept across scene loads) and the root canvas with the menu
+// stack. The game manager's Start, in the first frame, opens the launch screen and runs the start-up
+// sequence; the app only ticks frames afterwards.
+//
+//   engine::Engine engine(settings);
+//   engine::PlatformServices::InstallDesktop(engine, options);
+//   GameBoot::Start(engine, {.debug = commandLine.debug});
+//   ...tick...
+//
+// A fatal error of the app's own set-up (before or instead of the boot) goes on screen with
+// StartupErrorScreen::Show.
+#include <string>
+
+namespace engine {
+class Engine;
+class GameObject;
+} // namespace engine
+
+struct GameBootOptions {
+    // The debug panels are reachable (F1 opens the cheat menu).
+    bool debug = false;
+};
+
+class GameBoot {
+public:
+    static constexpr const char* RootName = "[Game]";
+
+    // Builds the game on the engine (which must be the current one); returns the managers' object.
+    static engine::GameObject* Start(engine::Engine& engine, const GameBootOptions& options = {});
+    // Whether this run was started with the debug panels.
+    static bool DebugEnabled() { return sDebug; }
+
+    // Every static and singleton a run of the game leaves behind, back to its start value.
+    static void ResetProcessState();
+
+private:
+    inline static bool sDebug = false;
+};

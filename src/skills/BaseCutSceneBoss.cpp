@@ -1,0 +1,10 @@
+#include "skills/BaseCutSceneBoss.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
+
+KF_REGISTER_COMPONENT(BaseCutSceneBoss)
+
+void BaseCutSceneBoss::EndCutScene() {
+    engine::Log::Info("cinematic: nothing to end (the big-boss cinematics are not built yet)");
+}
