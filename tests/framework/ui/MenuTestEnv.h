@@ -90,6 +90,8 @@ protected:
     void WriteScreen(const std::string& identifier, const std::string& json) {
         const std::filesystem::path file = std::filesystem::path(assets) / "UI" / (identifier + ".json");
         std::filesystem::create_directories(file.parent_path());
+        // Drop the link to a shipped file first: writing through it would overwrite the real asset.
+        std::filesystem::remove(file);
         std::ofstream(file) << json;
     }
     // A probe screen in a layer.
