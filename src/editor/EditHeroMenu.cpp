@@ -1,8 +1,10 @@
 #include "editor/EditHeroMenu.h"
 
+#include "data/debug/CheatMenu.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/startup/FlashScreenPopup.h"
+#include "data/startup/GameBoot.h"
 #include "data/startup/GameManager.h"
 #include "data/startup/LocalNotificationConsole.h"
 #include "engine/core/Log.h"
@@ -25,6 +27,10 @@ void EditHeroMenu::Awake() {
     if (buttonSetting) buttonSetting->onClick.AddListener([self] {
         if (self) self->OnSetting();
     });
+    if (buttonDebug) {
+        buttonDebug->GetGameObject()->SetActive(GameBoot::DebugEnabled());
+        buttonDebug->onClick.AddListener([] { CheatMenu::Open(); });
+    }
 }
 
 void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {

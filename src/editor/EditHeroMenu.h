@@ -22,7 +22,9 @@ public:
     KFramework::OpenOrHideByAnimator eventAnimMenu;
     engine::Ref<engine::ui::Button> buttonFight;
     engine::Ref<engine::ui::Button> buttonSetting;
-    KF_FIELDS_DERIVED(EditHeroMenu, BaseUIMenu, eventAnimMenu, buttonFight, buttonSetting)
+    // Shown only in a --debug run: opens the testing panel.
+    engine::Ref<engine::ui::Button> buttonDebug;
+    KF_FIELDS_DERIVED(EditHeroMenu, BaseUIMenu, eventAnimMenu, buttonFight, buttonSetting, buttonDebug)
 
     // The open hub, else the cached one, else null.
     static EditHeroMenu* I();

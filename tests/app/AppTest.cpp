@@ -51,4 +51,12 @@ TEST_F(AppTest, HeadlessRunUsesTheGivenDataFolderAndWritesAScreenshot) {
     EXPECT_GT(fs::file_size(shot), 0u);
 }
 
+TEST_F(AppTest, HeadlessRunWhoseStartUpFailsExitsNonZero) {
+    // An assets folder with nothing in it: the launch screen cannot be built.
+    fs::create_directories(root / "assets");
+    EXPECT_EQ(Run({"--headless", "--frames", "30", "--data-dir", (root / "data").string(), "--assets",
+                   (root / "assets").string()}),
+              1);
+}
+
 } // namespace

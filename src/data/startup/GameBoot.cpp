@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "data/debug/CheatMenu.h"
+#include "data/debug/DebugPanels.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordServices.h"
@@ -38,6 +40,8 @@ void GameBoot::ResetProcessState() {
     LocalNotificationConsole::ResetForTests();
     FlashScreenPopup::isLoading = true;
     BattleManager::ResetForTests();
+    CheatMenu::ResetForTests();
+    DebugPanels::ResetForTests();
     BattleMenu::ResetForTests();
     sDebug = false;
 }

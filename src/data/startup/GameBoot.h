@@ -19,7 +19,7 @@ class GameObject;
 } // namespace engine
 
 struct GameBootOptions {
-    // The debug panels are reachable (F1 opens the cheat menu).
+    // The debug panels are reachable (the hub shows a DEBUG button that opens the cheat menu).
     bool debug = false;
 };
 

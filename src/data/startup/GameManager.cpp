@@ -11,6 +11,7 @@
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/localization/Localization.h"
 #include "framework/audio/AudioManager.h"
@@ -153,6 +154,8 @@ void GameManager::OnFirstMenu() {
     if (mInited) return;
     mInited = true;
     mState = eBootState::Running;
+    // Benchmarks and people read this line to see when start-up reached the hub.
+    engine::Log::Info("start-up: hub pushed at frame ", engine::Time::FrameCount());
     try {
         KFramework::CanvasManager::Push(GlobalInfo::UIEditHeroMenu);
     } catch (const std::exception& e) {
