@@ -5,6 +5,8 @@ PRESET := $(if $(filter 1,$(SANITIZE)),asan,default)
 BUILD_DIR := build/$(PRESET)
 GAME := build/default/src/app/kfight
 ARGS ?=
+# The headless demo: 15 s of game time from start-up, ending with a screenshot.
+DEMO_ARGS ?= --frames 900 --screenshot build/demo.png
 
 .PHONY: all deps build play demo test bench validate clean
 
@@ -26,7 +28,8 @@ play: build
 	@$(GAME) $(ARGS)
 
 demo: build
-	@$(GAME) --headless $(ARGS)
+	@$(GAME) --headless $(DEMO_ARGS) $(ARGS)
+	@echo "The demo ran headless; its last frame is build/demo.png"
 
 test: build
 	@ctest --preset $(PRESET)

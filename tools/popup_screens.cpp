@@ -14,6 +14,7 @@
 #include <string>
 
 #include "data/record/GlobalInfo.h"
+#include "data/startup/FlashScreenPopup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerSettings.h"
@@ -109,6 +110,8 @@ bool Shoot(int width, int height, const std::string& file, const std::function<v
         std::fprintf(stderr, "popup_screens: cannot render headless: %s\n", error.c_str());
         return false;
     }
+    // No launch screen runs here, so the popups do their whole Init.
+    FlashScreenPopup::isLoading = false;
     CanvasManager::I();
     CanvasManager::DefaultDataPath = "UI/";
     FileSampleMenu();

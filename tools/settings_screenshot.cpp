@@ -11,6 +11,7 @@
 #include "data/debug/DebugPanels.h"
 #include "data/record/GameData.h"
 #include "data/settings/SettingPopup.h"
+#include "data/startup/FlashScreenPopup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         KFramework::CanvasManager::I();
         KFramework::CanvasManager::DefaultDataPath = "UI/";
         DebugPanels::SetEnabled(true);
+        FlashScreenPopup::isLoading = false; // no launch screen here: the popups do their opening work
 
         if (!Shot(engine, *view, SettingPopup::Identifier, (out / "settings.png").string())) result = 1;
         if (!Shot(engine, *view, CheatMenu::Identifier, (out / "cheatmenu.png").string())) result = 1;

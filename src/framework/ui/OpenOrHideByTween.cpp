@@ -16,9 +16,9 @@ struct FadeEnd {
 };
 
 // Lowers the block when the fade vanished with its group (no completion, no kill).
+// A plain frame loop: g++ 12 destroys a lambda written inside a co_await expression twice, which released
+// the captured tween twice.
 engine::Routine CRWatchFade(engine::TweenPtr tween, std::shared_ptr<FadeEnd> end) {
-    // A plain frame loop: a co_await temporary holding the tween is destroyed twice by g++ 12 when the
-    // routine is dropped while it waits (the engine shutting down mid-fade), which corrupts the tween.
     do {
         co_await engine::NextFrame();
     } while (tween->IsActive());
