@@ -162,9 +162,21 @@ struct WaitRealSeconds {
     void await_resume() const noexcept {}
 };
 
+namespace detail {
+// g++ 12 destroys a closure written inside a co_await expression twice. A closure that owns something (a
+// shared_ptr, a string, a std::function) would be released twice, so wait conditions may capture only
+// pointers, references and plain values; a std::function built beforehand is fine.
+template <class F>
+inline constexpr bool SafeWaitCondition =
+    std::is_trivially_destructible_v<std::decay_t<F>> || std::is_same_v<std::decay_t<F>, std::function<bool()>>;
+} // namespace detail
+
 struct WaitUntil {
     std::function<bool()> condition;
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F> explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {
+        static_assert(detail::SafeWaitCondition<F>,
+                      "capture pointers or references only (g++ 12 destroys a closure in co_await twice)");
+    }
     bool await_ready() const noexcept { return false; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) const {
         detail::BeginWait(h.promise().state, WaitKind::Until, 0.0, condition);
@@ -174,7 +186,10 @@ struct WaitUntil {
 
 struct WaitWhile {
     std::function<bool()> condition;
-    explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F> explicit WaitWhile(F&& c) : condition(std::forward<F>(c)) {
+        static_assert(detail::SafeWaitCondition<F>,
+                      "capture pointers or references only (g++ 12 destroys a closure in co_await twice)");
+    }
     bool await_ready() const noexcept { return false; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) const {
         detail::BeginWait(h.promise().state, WaitKind::While, 0.0, condition);

@@ -1,6 +1,7 @@
 #pragma once
 // A scene load or unload that completes over the following frames. Poll IsDone/Progress, await it in a
-// routine with `co_await WaitUntil([op] { return op->IsDone(); })`, or add a completion callback.
+// routine with `co_await WaitUntil([raw = op.get()] { return raw->IsDone(); })` while op is held, or add a
+// completion callback. (A wait condition may not own what it captures: see WaitUntil.)
 #include <functional>
 #include <string>
 #include <vector>
