@@ -13,28 +13,9 @@
 #include "engine/core/Log.h"
 #include "framework/FrameworkState.h"
 #include "framework/util/ScriptedFrameworkPlatform.h"
+#include "support/TempFolder.h"
 
 namespace kftest {
-
-// A temporary folder removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kfight-fw-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        mPath = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 class FrameworkTest : public ::testing::Test {
 protected:

@@ -102,24 +102,22 @@ Music* AudioManager::FindMusic(MusicIndex index) {
     return nullptr;
 }
 
-void AudioManager::PlaySound(MenuSoundIndex index) {
-    if (!AudioSettings::SoundOn()) return;
+MenuSound* AudioManager::PrepareSound(MenuSoundIndex index) {
+    if (!AudioSettings::SoundOn()) return nullptr;
     EnsureSources();
     MenuSound* s = FindSound(index);
-    if (!s || !s->source) return;
+    if (!s || !s->source) return nullptr;
     s->source->volume = s->volume;
     s->source->pitch = s->pitch;
-    s->source->Play();
+    return s;
+}
+
+void AudioManager::PlaySound(MenuSoundIndex index) {
+    if (MenuSound* s = PrepareSound(index)) s->source->Play();
 }
 
 void AudioManager::StopSound(MenuSoundIndex index) {
-    if (!AudioSettings::SoundOn()) return;
-    EnsureSources();
-    MenuSound* s = FindSound(index);
-    if (!s || !s->source) return;
-    s->source->volume = s->volume;
-    s->source->pitch = s->pitch;
-    s->source->Stop();
+    if (MenuSound* s = PrepareSound(index)) s->source->Stop();
 }
 
 void AudioManager::PlayMusic(MusicIndex index) {

@@ -46,6 +46,8 @@ public:
     bool LoadTable();
 
     MenuSound* FindSound(MenuSoundIndex index);
+    // The sound of that index with its volume and pitch set, or null when sound is off or it has none.
+    MenuSound* PrepareSound(MenuSoundIndex index);
     Music* FindMusic(MusicIndex index);
     // Makes the sources when they are not made yet.
     void EnsureSources();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordTestTables.h"
+#include "data/startup/GameBoot.h"
 #include "data/startup/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
@@ -20,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/FrameworkState.h"
 #include "framework/util/ScriptedFrameworkPlatform.h"
+#include "support/TempFolder.h"
 
 namespace recordtest {
 
@@ -89,24 +91,15 @@ public:
     DateTime Now() const override { return now; }
 };
 
-inline void ResetRecordState() {
-    KFramework::FrameworkState::ResetForTests();
-    GameData::ResetForTests();
-    GameData::ClearEventsForTests();
-    GlobalInfo::ResetRunState();
-    RecordServices::ResetForTests();
-    ShopPackCatalogue::ResetForTests();
-    ConfigDataManager::Reset();
-    GameManager::ResetStatics();
-}
+// Everything a run leaves behind, as between two boots of the game.
+inline void ResetRecordState() { GameBoot::ResetProcessState(); }
 
 class RecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetRecordState();
-        std::string pattern = (std::filesystem::temp_directory_path() / "kfight-record-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
+        tempFolder = std::make_unique<kftest::TempFolder>();
+        folder = tempFolder->Path();
         engine::Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
         engine = std::make_unique<engine::Engine>();
         platform = std::make_shared<KFramework::ScriptedFrameworkPlatform>();
@@ -124,13 +117,13 @@ protected:
         engine.reset();
         ResetRecordState();
         engine::Clock::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        tempFolder.reset();
     }
 
     SaveGameData& Rec() { return data->Data(); }
     bool Unlocked(int partId) { return data->GetPartUnlockSave(partId)->unlocked; }
 
+    std::unique_ptr<kftest::TempFolder> tempFolder;
     std::string folder;
     std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<KFramework::ScriptedFrameworkPlatform> platform;

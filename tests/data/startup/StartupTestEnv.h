@@ -14,27 +14,11 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FilePreferences.h"
 #include "engine/platform/PlatformServices.h"
+#include "support/TempFolder.h"
 
 namespace startuptest {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kfight-startup-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        mPath = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
+using kftest::TempFolder;
 
 // Microseconds since 1970 of a UTC calendar time.
 inline int64_t UtcMicros(int year, int month, int day, int hour, int minute, int second = 0) {
