@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/localization/Localization.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlatformServices.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
@@ -31,13 +33,12 @@ void GameManager::ResetStatics() {
     canShowRatePopup = false;
     counterShowRemoveAdsPopup = 0;
     pauseAds = false;
-    VibrationPulses = 0;
 }
 
 void GameManager::Vibration() {
     GameData* data = GameData::I();
     if (!data || !data->IsLoaded() || !data->VibrationStatus()) return;
-    ++VibrationPulses;
+    engine::PlatformServices::GetHaptics().Vibrate();
 }
 
 void GameManager::Awake() {

@@ -44,12 +44,10 @@ public:
     inline static int counterShowRemoveAdsPopup = 0;
     // An ad flow is on screen: a resume asks for no interstitial.
     inline static bool pauseAds = false;
-    // Light haptic pulses asked for so far (the desktop has no haptics device; the count is what a test sees).
-    inline static int VibrationPulses = 0;
 
     static void ResetStatics();
 
-    // One light haptic impact when the vibration setting is on.
+    // One light haptic pulse (the platform's haptics: gamepad rumble on the desktop) when the setting is on.
     static void Vibration();
 
     // The light rig of the menus, set in the scene.

@@ -9,6 +9,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FileNotifications.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/FilePreferences.h"
 #include "engine/platform/HttpPolicy.h"
 #include "engine/platform/LocalNotifications.h"
@@ -50,6 +51,7 @@ bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& opt
     engine.SetService<UrlOpener>(std::make_shared<DesktopUrlOpener>());
     engine.SetService<HttpClient>(std::make_shared<CurlHttpClient>(HttpPolicy::FromSettings(*settings)));
     engine.SetService<LocalNotifications>(std::make_shared<FileNotifications>(folder->File(kNotificationsFile)));
+    engine.SetService<Haptics>(std::make_shared<GamepadHaptics>());
     return true;
 }
 
@@ -66,6 +68,7 @@ void PlatformServices::InstallTestDoubles(Engine& engine, const std::string& dat
     engine.SetService<UrlOpener>(std::make_shared<RecordingUrlOpener>());
     engine.SetService<HttpClient>(std::make_shared<ScriptedHttpClient>());
     engine.SetService<LocalNotifications>(std::make_shared<RecordingNotifications>());
+    engine.SetService<Haptics>(std::make_shared<RecordingHaptics>());
 }
 
 namespace {
@@ -93,6 +96,7 @@ void InstallFallbacks(Engine& engine) {
     if (!engine.GetService<HttpClient>()) engine.SetService<HttpClient>(std::make_shared<ScriptedHttpClient>());
     if (!engine.GetService<LocalNotifications>())
         engine.SetService<LocalNotifications>(std::make_shared<RecordingNotifications>());
+    if (!engine.GetService<Haptics>()) engine.SetService<Haptics>(std::make_shared<RecordingHaptics>());
 }
 
 template <class T> T& Service() {
@@ -112,5 +116,6 @@ NetworkInfo& PlatformServices::GetNetworkInfo() { return Service<NetworkInfo>();
 UrlOpener& PlatformServices::GetUrlOpener() { return Service<UrlOpener>(); }
 HttpClient& PlatformServices::GetHttp() { return Service<HttpClient>(); }
 LocalNotifications& PlatformServices::GetNotifications() { return Service<LocalNotifications>(); }
+Haptics& PlatformServices::GetHaptics() { return Service<Haptics>(); }
 
 } // namespace engine

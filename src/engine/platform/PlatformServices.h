@@ -11,6 +11,7 @@
 //   UrlOpener                   DesktopUrlOpener (xdg-open)             RecordingUrlOpener
 //   HttpClient                  CurlHttpClient (policy from settings)   ScriptedHttpClient
 //   LocalNotifications          FileNotifications ("notifications.jsonl") RecordingNotifications
+//   Haptics                     GamepadHaptics (rumbles open gamepads)  RecordingHaptics
 //
 // The Get functions answer the running engine's service; when none was installed they install the test
 // double (and a fresh temporary data folder), with a warning, so nothing ever touches the machine's real
@@ -32,6 +33,7 @@ class NetworkInfo;
 class UrlOpener;
 class HttpClient;
 class LocalNotifications;
+class Haptics;
 
 struct PlatformOptions {
     std::string dataDir;                       // empty: the desktop default
@@ -60,6 +62,7 @@ public:
     static UrlOpener& GetUrlOpener();
     static HttpClient& GetHttp();
     static LocalNotifications& GetNotifications();
+    static Haptics& GetHaptics();
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "StartupTestEnv.h"
+#include "engine/platform/Haptics.h"
 #include "data/record/GameData.h"
 #include "data/startup/FlashScreenPopup.h"
 #include "data/startup/LocalRemoteConfig.h"
@@ -221,11 +222,12 @@ TEST_F(GameManagerTest, ResumingAsksForAnInterstitialOnlyWhenNothingElseIsOnScre
 
 TEST_F(GameManagerTest, VibrationFollowsTheSetting) {
     BootWithoutRemoteUpdate();
+    auto& haptics = dynamic_cast<engine::RecordingHaptics&>(engine::PlatformServices::GetHaptics());
     GameManager::Vibration();
-    EXPECT_EQ(GameManager::VibrationPulses, 1);
+    EXPECT_EQ(haptics.pulses, 1);
     GameData::I()->SetVibrationStatus(false);
     GameManager::Vibration();
-    EXPECT_EQ(GameManager::VibrationPulses, 1);
+    EXPECT_EQ(haptics.pulses, 1);
 }
 
 struct MissingAssetCase {

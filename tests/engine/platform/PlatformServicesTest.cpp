@@ -10,6 +10,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/NetworkInfo.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/ScriptedHttpClient.h"
@@ -47,6 +48,9 @@ TEST(PlatformServicesTest, DesktopServicesLiveInTheDataFolder) {
 
         PlatformServices::GetNotifications().Initialize({{"Comback", "Default Game Channel", "Generic notifications"}});
         EXPECT_TRUE(folder.Exists("data/notifications.jsonl"));
+        auto* haptics = dynamic_cast<GamepadHaptics*>(&PlatformServices::GetHaptics());
+        ASSERT_TRUE(haptics);
+        EXPECT_NO_THROW(haptics->Vibrate()); // no gamepad subsystem here: nothing to rumble
 
         // Offline: the request is refused without leaving the machine.
         bool refused = false;
@@ -93,6 +97,10 @@ TEST(PlatformServicesTest, TestDoublesAndFallbacks) {
     EXPECT_TRUE(DeviceId::IsUuid(PlatformServices::GetDeviceId().Get()));
     EXPECT_EQ(prefs->SaveCount(), 1);
     EXPECT_TRUE(dynamic_cast<RecordingNotifications*>(&PlatformServices::GetNotifications()));
+    auto* haptics = dynamic_cast<RecordingHaptics*>(&PlatformServices::GetHaptics());
+    ASSERT_TRUE(haptics);
+    haptics->Vibrate();
+    EXPECT_EQ(haptics->pulses, 1);
     std::error_code ec;
     std::filesystem::remove_all(data.Path(), ec);
 }
