@@ -68,7 +68,8 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR      keep saves, preferences and logs in DIR (default $XDG_DATA_HOME/kfight)\n"
            "  --assets DIR        load content from DIR instead of the built-in assets folder\n"
            "  --set KEY=VALUE     override a setting of settings.json for this run\n"
+           "                      (e.g. debug.colliders=true draws collider outlines; F3 in the window)\n"
            "  --validate          load every asset, report every error, exit 1 if any\n"
-           "  --debug             enable the debug panels\n"
+           "  --debug             enable the debug panels (a DEBUG button on the hub)\n"
            "  --help              this text\n";
 }
