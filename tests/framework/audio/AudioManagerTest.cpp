@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "framework/audio/AudioTestEnv.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
@@ -15,12 +16,7 @@ using kftest::AudioTestBase;
 
 namespace {
 
-// Parameterised cases print as their names.
-template <class T>
-    requires requires(const T& c) { c.name; }
-std::ostream& operator<<(std::ostream& os, const T& c) {
-    return os << c.name;
-}
+using kftest::operator<<; // cases print as their names
 
 class AudioManagerTest : public AudioTestBase {
 protected:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "framework/ui/MenuTestEnv.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -21,12 +22,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Parameterised cases print as their names.
-template <class T>
-    requires requires(const T& c) { c.name; }
-std::ostream& operator<<(std::ostream& os, const T& c) {
-    return os << c.name;
-}
+using kftest::operator<<; // cases print as their names
 
 class CanvasManagerTest : public kftest::MenuTest {
 protected:

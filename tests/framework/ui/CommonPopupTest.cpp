@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "framework/ui/MenuTestEnv.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -26,12 +27,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Parameterised cases print as their names.
-template <class T>
-    requires requires(const T& c) { c.name; }
-std::ostream& operator<<(std::ostream& os, const T& c) {
-    return os << c.name;
-}
+using kftest::operator<<; // cases print as their names
 
 class CommonPopupTest : public kftest::MenuTest {
 protected:

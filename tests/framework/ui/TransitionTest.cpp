@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "framework/ui/MenuTestEnv.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -19,12 +20,7 @@ using namespace KFramework;
 
 namespace {
 
-// Parameterised cases print as their names.
-template <class T>
-    requires requires(const T& c) { c.name; }
-std::ostream& operator<<(std::ostream& os, const T& c) {
-    return os << c.name;
-}
+using kftest::operator<<; // cases print as their names
 
 class TransitionTest : public kftest::MenuTest {
 protected:

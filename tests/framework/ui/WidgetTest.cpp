@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "framework/ui/MenuTestEnv.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformServices.h"
@@ -34,12 +35,7 @@ using engine::ui::UIFactory;
 
 namespace {
 
-// Parameterised cases print as their names.
-template <class T>
-    requires requires(const T& c) { c.name; }
-std::ostream& operator<<(std::ostream& os, const T& c) {
-    return os << c.name;
-}
+using kftest::operator<<; // cases print as their names
 
 class WidgetTest : public kftest::MenuTest {
 protected:
