@@ -3,8 +3,6 @@
 #include <ostream>
 
 #include <clocale>
-#include <filesystem>
-#include <unistd.h>
 #include <functional>
 #include <locale>
 #include <string>
@@ -20,6 +18,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/UrlOpener.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -418,8 +417,8 @@ namespace {
 TEST(SheetSyncThroughTheEngine, UsesTheSettingsAddressTheHttpClientAndTheUrlOpener) {
     ReadSheet::Reset();
     engine::Engine engine;
-    const auto dir = std::filesystem::temp_directory_path() / ("kfight_sheet_" + std::to_string(::getpid()));
-    engine::PlatformServices::InstallTestDoubles(engine, dir.string(),
+    kftest::TempFolder dir;
+    engine::PlatformServices::InstallTestDoubles(engine, dir.Path(),
                                                  engine::Json{{"endpoints", {{"spreadsheet", "https://sheets.test/"}}}});
     auto* http = dynamic_cast<engine::ScriptedHttpClient*>(&engine::PlatformServices::GetHttp());
     ASSERT_NE(http, nullptr);
@@ -453,8 +452,6 @@ TEST(SheetSyncThroughTheEngine, UsesTheSettingsAddressTheHttpClientAndTheUrlOpen
     EXPECT_EQ(table.records[0].name, "one");
     EXPECT_TRUE(log.Contains("status 404"));
     ReadSheet::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace
@@ -484,8 +481,8 @@ TEST(SheetCsvFetch, BodyOfAnOkAnswerElseEmpty) {
     };
     for (const auto& c : cases) {
         engine::Engine engine;
-        const auto dir = std::filesystem::temp_directory_path() / ("kfight_sheetcsv_" + std::to_string(::getpid()));
-        engine::PlatformServices::InstallTestDoubles(engine, dir.string(), engine::Json{{"endpoints", {{"spreadsheet", c.host}}}});
+        kftest::TempFolder dir;
+        engine::PlatformServices::InstallTestDoubles(engine, dir.Path(), engine::Json{{"endpoints", {{"spreadsheet", c.host}}}});
         auto* http = dynamic_cast<engine::ScriptedHttpClient*>(&engine::PlatformServices::GetHttp());
         ASSERT_NE(http, nullptr);
         engine::HttpResponse answer;
@@ -504,8 +501,6 @@ TEST(SheetCsvFetch, BodyOfAnOkAnswerElseEmpty) {
             EXPECT_EQ(r.headers, (std::vector<std::pair<std::string, std::string>>{{"Accept", "text/csv"}})) << c.name;
             EXPECT_GT(r.timeoutSeconds, 0.0) << c.name;
         }
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     EXPECT_EQ(KFramework::Utility::GetSheetCSVData("File_Id-9", "42"), ""); // no engine running
 }
