@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "data/record/RewardData.h"
 #include "data/tables/ConfigOffer.h"
 #include "data/tables/ReadSheet.h"
@@ -21,6 +22,8 @@
 #include "support/TempFolder.h"
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 struct SheetRow {
     int32_t id = -1;
@@ -56,8 +59,6 @@ struct SplitCase {
 };
 
 class SmartSplitCases : public ::testing::TestWithParam<SplitCase> {};
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(SmartSplitCases, SplitsLinesAndDropsQuotes) {
     EXPECT_EQ(ReadSheet::SmartSplit(GetParam().text), GetParam().lines) << GetParam().name;
@@ -81,8 +82,6 @@ struct CellCase {
 };
 
 class SplitCsvLineCases : public ::testing::TestWithParam<CellCase> {};
-void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(SplitCsvLineCases, FollowsTheCellPattern) {
     EXPECT_EQ(ReadSheet::SplitCsvLine(GetParam().line), GetParam().cells) << GetParam().name;
@@ -123,8 +122,6 @@ struct RecordCase {
 };
 
 class RecordCases : public ::testing::TestWithParam<RecordCase> {};
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(RecordCases, ImportsTheRows) {
     const auto& c = GetParam();
@@ -228,8 +225,6 @@ struct BadCellCase {
 };
 
 class BadCells : public ::testing::TestWithParam<BadCellCase> {};
-void PrintTo(const BadCellCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(BadCells, StopTheImportNamingRowColumnAndCell) {
     try {
