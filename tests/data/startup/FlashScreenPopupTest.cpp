@@ -14,7 +14,6 @@
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Reachability.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/CanvasManager.h"
 #include "services/GameAds.h"
@@ -39,11 +38,6 @@ protected:
         return dynamic_cast<FlashScreenPopup*>(CanvasManager::IsSpecificUIShown(FlashScreenPopup::Identifier));
     }
     bool HubShown() const { return CanvasManager::IsSpecificUIShown(EditHeroMenu::Identifier) != nullptr; }
-    void SetOnline(bool online) {
-        auto reach = std::make_shared<engine::ScriptedReachability>();
-        reach->SetReachable(online);
-        engine->SetService<engine::Reachability>(reach);
-    }
     double RealTime() const { return engine->GetTime().unscaledTime; }
     // Runs until the launch screen is gone; false when it never went.
     bool RunUntilLaunchClosed(int maxFrames = 40 * 60) {

@@ -14,7 +14,6 @@
 #include "economy/DailyRewardManager.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Reachability.h"
 #include "engine/ui/RectTransform.h"
 #include "fight/BattleManager.h"
 #include "framework/ui/CanvasManager.h"
@@ -61,12 +60,7 @@ class ReturnFromBattleTest : public BootTest {
 protected:
     void SetUp() override {
         BootTest::SetUp();
-        auto reach = std::make_shared<engine::ScriptedReachability>();
-        reach->SetReachable(false);
-        engine->SetService<engine::Reachability>(reach);
-        ASSERT_TRUE(engine->RunUntil(
-            [] { return !FlashScreenPopup::isLoading && !CanvasManager::IsSpecificUIShown(FlashScreenPopup::Identifier); },
-            30 * 60));
+        ASSERT_TRUE(RunOfflinePastLaunchScreen());
     }
     // Files a stand-in screen under the identifier so a push opens it.
     void CacheFake(const std::string& id, eUILayer layer) {
