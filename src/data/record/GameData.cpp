@@ -323,9 +323,14 @@ bool GameData::UseHardCurrency(int amount, const std::string& reason, const std:
 
 // ---- part unlocks -------------------------------------------------------------------------------------------
 
-std::shared_ptr<PartUnlockSave> GameData::GetPartUnlockSave(int partId) {
+std::shared_ptr<PartUnlockSave> GameData::FindPartUnlockSave(int partId) const {
     for (const auto& r : Data().partsUnlock)
         if (r && r->partId == partId) return r;
+    return nullptr;
+}
+
+std::shared_ptr<PartUnlockSave> GameData::GetPartUnlockSave(int partId) {
+    if (auto existing = FindPartUnlockSave(partId)) return existing;
     const ConfigPart& part = Characters().GetPartById(partId); // throws for an id outside the table
     auto record = std::make_shared<PartUnlockSave>(PartUnlockSave{partId, 0, part.unlockType == eUnlockType::Free});
     Data().partsUnlock.push_back(record);
@@ -359,18 +364,15 @@ void GameData::UnlockPart(int partId, eUnlockType reason, const std::string& loc
     MarkChanged();
 }
 
-namespace {
-std::shared_ptr<PartUnlockSave> ExistingUnlock(const SaveGameData& d, int partId) {
-    for (const auto& r : d.partsUnlock)
-        if (r && r->partId == partId) return r;
+std::shared_ptr<PartUnlockSave> GameData::ExistingUnlock(int partId) const {
+    if (auto record = FindPartUnlockSave(partId)) return record;
     throw std::out_of_range("part " + std::to_string(partId) + " has no unlock record yet");
 }
-} // namespace
 
-int GameData::GetPartCounterAds(int partId) const { return ExistingUnlock(Data(), partId)->counterAds; }
+int GameData::GetPartCounterAds(int partId) const { return ExistingUnlock(partId)->counterAds; }
 
 void GameData::PlusPartCounterAds(int partId) {
-    auto record = ExistingUnlock(Data(), partId);
+    auto record = ExistingUnlock(partId);
     record->counterAds = SaturatingAdd(record->counterAds, 1);
     MarkChanged();
 }
