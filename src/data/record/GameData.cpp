@@ -282,20 +282,8 @@ void GameData::AddSoftCurrency(int amount, const std::string& reason, bool canAc
 }
 
 bool GameData::UseSoftCurrency(int amount, const std::string& reason, const std::function<void()>& actionFailed) {
-    if (amount < 0) {
-        // A negative price would pay the player; no caller means that.
-        engine::Log::Warning("UseSoftCurrency: refused a negative amount ", amount, " (", reason, ")");
-        return false;
-    }
-    if (Data().SoftCurrency < amount) {
-        if (actionFailed) actionFailed();
-        return false;
-    }
-    Data().SoftCurrency -= amount;
-    SendCurrencyEvent(false, "ZENIE", amount, reason);
-    EventOnSoftCurrencyChanged.Invoke();
-    MarkChanged();
-    return true;
+    return UseCurrency("UseSoftCurrency", &SaveGameData::SoftCurrency, "ZENIE", EventOnSoftCurrencyChanged, amount,
+                       reason, actionFailed);
 }
 
 void GameData::AddHardCurrency(int amount, const std::string& reason) {
@@ -306,17 +294,24 @@ void GameData::AddHardCurrency(int amount, const std::string& reason) {
 }
 
 bool GameData::UseHardCurrency(int amount, const std::string& reason, const std::function<void()>& actionFailed) {
+    return UseCurrency("UseHardCurrency", &SaveGameData::HardCurrency, "DIAMOND", EventOnHardCurrencyChanged, amount,
+                       reason, actionFailed);
+}
+
+bool GameData::UseCurrency(const char* caller, int SaveGameData::*balance, const char* currency, GameEvent<>& changed,
+                           int amount, const std::string& reason, const std::function<void()>& actionFailed) {
     if (amount < 0) {
-        engine::Log::Warning("UseHardCurrency: refused a negative amount ", amount, " (", reason, ")");
+        // A negative price would pay the player; no caller means that.
+        engine::Log::Warning(caller, ": refused a negative amount ", amount, " (", reason, ")");
         return false;
     }
-    if (Data().HardCurrency < amount) {
+    if (Data().*balance < amount) {
         if (actionFailed) actionFailed();
         return false;
     }
-    Data().HardCurrency -= amount;
-    SendCurrencyEvent(false, "DIAMOND", amount, reason);
-    EventOnHardCurrencyChanged.Invoke();
+    Data().*balance -= amount;
+    SendCurrencyEvent(false, currency, amount, reason);
+    changed.Invoke();
     MarkChanged();
     return true;
 }

@@ -154,6 +154,9 @@ private:
     static SaveGameData::Limits CurrentLimits();
     std::shared_ptr<PartUnlockSave> ExistingUnlock(int partId) const; // throws when the part has no record
     void SendCurrencyEvent(bool earn, const char* currency, int amount, const std::string& reason);
+    // The spend both currencies share; `caller` names the operation in the warning.
+    bool UseCurrency(const char* caller, int SaveGameData::*balance, const char* currency, GameEvent<>& changed,
+                     int amount, const std::string& reason, const std::function<void()>& actionFailed);
 
     std::unique_ptr<SaveGameData> mData;
 };
