@@ -259,7 +259,6 @@ void GameData::ClaimReward(RewardType rewardType, int amount, const std::string&
         break;
     case RewardType::PART:
         UnlockPart(amount, unlockReason, location);
-        MarkChanged();
         break;
     default:
         break; // None, DICE, IAPPACK and anything unknown grant nothing
