@@ -16,12 +16,8 @@ namespace {
 // Loads one file of a kind; problems are prefixed with the file's path.
 template <class T> std::shared_ptr<T> LoadAsset(const char* folder, const std::string& name, std::vector<std::string>& errors) {
     const std::string path = AnimationResourcePath(folder, name);
-    std::string error;
-    auto json = Resources::LoadJson(path, &error);
-    if (!json) {
-        errors.push_back(error.empty() ? Resources::FilePath(path) + ": cannot be read" : error);
-        return nullptr;
-    }
+    auto json = Resources::LoadJson(path, errors);
+    if (!json) return nullptr;
     std::vector<std::string> local;
     auto made = T::Parse(name, *json, local);
     for (const auto& e : local) errors.push_back(Resources::FilePath(path) + ": " + e);

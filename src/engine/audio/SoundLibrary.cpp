@@ -147,12 +147,8 @@ std::vector<std::string> SoundLibrary::Names() const {
 // `kfight --validate`: the placeholder sounds.
 KF_REGISTER_VALIDATOR("sounds", [](std::vector<std::string>& errors) {
     const std::string path = SoundLibrary::kResourcePath;
-    std::string error;
-    auto json = Resources::LoadJson(path, &error);
-    if (!json) {
-        errors.push_back(error.empty() ? Resources::FilePath(path) + ": cannot be read" : error);
-        return;
-    }
+    auto json = Resources::LoadJson(path, errors);
+    if (!json) return;
     SoundLibrary scratch;
     std::vector<std::string> local;
     scratch.Parse(*json, local);

@@ -83,6 +83,13 @@ std::optional<std::string> Resources::LoadText(const std::string& relativeFile) 
     return ss.str();
 }
 
+std::optional<Json> Resources::LoadJson(const std::string& resourcePath, std::vector<std::string>& errors) {
+    std::string error;
+    auto json = LoadJson(resourcePath, &error);
+    if (!json) errors.push_back(error.empty() ? FilePath(resourcePath) + ": cannot be read" : error);
+    return json;
+}
+
 std::optional<Json> Resources::LoadJson(const std::string& resourcePath, std::string* error) {
     ResourceState& s = State();
     {

@@ -25,6 +25,9 @@ public:
 
     // Parsed JSON of a resource (comments allowed), cached. *error (if given) receives the reason on failure.
     static std::optional<Json> LoadJson(const std::string& resourcePath, std::string* error = nullptr);
+    // The same for asset checks: on failure the reason is appended to errors ("<file>: cannot be read" when
+    // there is none).
+    static std::optional<Json> LoadJson(const std::string& resourcePath, std::vector<std::string>& errors);
     // Raw text of any file under the root (relative path with extension), or nullopt.
     static std::optional<std::string> LoadText(const std::string& relativeFile);
 

@@ -153,12 +153,8 @@ bool InputMapping::Parse(const Json& json, InputMapping& out, std::vector<std::s
 }
 
 bool InputMapping::Load(const std::string& resourcePath, InputMapping& out, std::vector<std::string>& errors) {
-    std::string error;
-    auto json = Resources::LoadJson(resourcePath, &error);
-    if (!json) {
-        errors.push_back(error.empty() ? Resources::FilePath(resourcePath) + ": cannot be read" : error);
-        return false;
-    }
+    auto json = Resources::LoadJson(resourcePath, errors);
+    if (!json) return false;
     std::vector<std::string> local;
     if (Parse(*json, out, local)) return true;
     for (auto& e : local) errors.push_back(Resources::FilePath(resourcePath) + ": " + e);

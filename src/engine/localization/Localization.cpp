@@ -174,12 +174,8 @@ KF_REGISTER_VALIDATOR("localization", [](std::vector<std::string>& errors) {
         errors.push_back(Resources::FilePath(LanguagePath(fallback)) + ": missing (the game starts in this language)");
     for (const std::string& language : languages) {
         const std::string path = LanguagePath(language);
-        std::string error;
-        auto json = Resources::LoadJson(path, &error);
-        if (!json) {
-            errors.push_back(error.empty() ? Resources::FilePath(path) + ": cannot be read" : error);
-            continue;
-        }
+        auto json = Resources::LoadJson(path, errors);
+        if (!json) continue;
         std::map<std::string, std::string> terms;
         std::vector<std::string> local;
         Localization::ParseTerms(*json, terms, local);
