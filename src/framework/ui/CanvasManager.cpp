@@ -193,11 +193,8 @@ bool CanvasManager::PopSelf(BaseUIMenu* screen, bool destroy) {
 }
 
 bool CanvasManager::Pop(const std::string& identifier) {
-    Prune();
-    for (auto& layer : OpenedUIStack)
-        for (const MenuRef& r : layer)
-            if (r && r->UIIdentifier == identifier) return PopSelf(r.Get(), false);
-    return false;
+    BaseUIMenu* open = IsSpecificUIShown(identifier);
+    return open && PopSelf(open, false);
 }
 
 void CanvasManager::PopAllLayer(eUILayer layer) {
@@ -303,8 +300,7 @@ void CanvasManager::DestroyAllUICanDestroy() {
 void CanvasManager::ShowSystemLoadingPopup(bool show) {
     Manager();
     if (!sSystemLoadingPopup) {
-        engine::GameObject* o = engine::GameObject::Create("SystemLoadingPopup", sCanvas->GetGameObject());
-        SetFullScreenRect(engine::ui::RectTransform::Ensure(o));
+        engine::GameObject* o = MakeFullScreen("SystemLoadingPopup", sCanvas->GetGameObject());
         o->AddComponent<SystemLoadingPopup>();
         sSystemLoadingPopup.Reset(o);
     }
@@ -392,6 +388,13 @@ void FreeStrip(engine::ui::RectTransform* rect, bool top, float height) {
     rect->SetOffsetMax({0.0f, top ? -height : 0.0f});
 }
 
+// The "Ads" strip's background, added the first time it is set.
+engine::ui::Image& BannerImage() {
+    engine::GameObject* ads = CanvasManager::AdsRectTrans()->GetGameObject();
+    auto* image = ads->GetComponent<engine::ui::Image>();
+    return image ? *image : *ads->AddComponent<engine::ui::Image>();
+}
+
 void PlaceStrip(engine::ui::RectTransform* ads, bool top, float height) {
     if (!ads) return;
     const float y = top ? 1.0f : 0.0f;
@@ -423,18 +426,12 @@ void CanvasManager::SetAdsBannerSizeByRatio(bool top, float ratio) {
 
 void CanvasManager::SetBannerBackgroundColor(float r, float g, float b, float a) {
     Manager();
-    engine::GameObject* ads = sAdsRect->GetGameObject();
-    auto* image = ads->GetComponent<engine::ui::Image>();
-    if (!image) image = ads->AddComponent<engine::ui::Image>();
-    image->SetColor(engine::ui::Color(r, g, b, a));
+    BannerImage().SetColor(engine::ui::Color(r, g, b, a));
 }
 
 void CanvasManager::SetBannerBackgroundSprite(const std::string& sprite) {
     Manager();
-    engine::GameObject* ads = sAdsRect->GetGameObject();
-    auto* image = ads->GetComponent<engine::ui::Image>();
-    if (!image) image = ads->AddComponent<engine::ui::Image>();
-    image->SetSprite(sprite);
+    BannerImage().SetSprite(sprite);
 }
 
 void CanvasManager::SetFullScreenRect(engine::ui::RectTransform* rect) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "framework/ui/BlockUI.h"
 #include "framework/ui/UIRoutineHost.h"
 
@@ -58,11 +59,8 @@ void OpenOrHideByTween::Fade(float endAlpha, float duration, UIAction action, bo
         if (action) action();
         return;
     }
-    engine::Ref<engine::ui::CanvasGroup> group(g);
     auto end = std::make_shared<FadeEnd>();
-    engine::TweenPtr tween = engine::Tweens::Fade(
-        g, [group] { return group ? group->alpha : 0.0f; }, [group](const float& a) { if (group) group->SetAlpha(a); },
-        endAlpha, duration);
+    engine::TweenPtr tween = engine::UiTweens::Fade(*g, endAlpha, duration);
     tween->SetEase(easeType)
         .SetIgnoreTimeScale(true)
         .OnComplete([end, action, lowerBlockAtEnd] {

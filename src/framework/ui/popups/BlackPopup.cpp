@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 
 KF_REGISTER_COMPONENT(KFramework::BlackPopup)
 
@@ -37,9 +38,7 @@ void BlackPopup::FadeTo(float alpha, UIAction done) {
         return;
     }
     engine::Tweens::Kill(img, false);
-    engine::Ref<engine::ui::Image> ref(img);
-    engine::Tweens::Fade(
-        img, [ref] { return ref ? ref->color.a : 0.0f; }, [ref](const float& a) { if (ref) ref->SetAlpha(a); }, alpha, duration)
+    engine::UiTweens::Fade(*img, alpha, duration)
         ->SetEase(engine::Ease::Linear)
         .OnComplete([done] {
             if (done) done();

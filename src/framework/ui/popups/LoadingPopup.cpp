@@ -3,6 +3,7 @@
 #include "data/startup/FlashScreenPopup.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 
 KF_REGISTER_COMPONENT(KFramework::LoadingPopup)
 
@@ -21,10 +22,7 @@ void LoadingPopup::Init(const OptionalInitParams& initParams) {
     engine::ui::Text* t = textDots.Get();
     if (!t) return;
     t->SetText("");
-    engine::Ref<engine::ui::Text> ref(t);
-    engine::Tweens::Text(
-        t, [ref] { return ref ? ref->text : std::string(); }, [ref](const std::string& s) { if (ref) ref->SetText(s); }, Dots,
-        DotsSeconds)
+    engine::UiTweens::Text(*t, Dots, DotsSeconds)
         ->SetEase(engine::Ease::OutCubic)
         .SetLoops(-1, engine::LoopType::Restart)
         .SetIgnoreTimeScale(true);

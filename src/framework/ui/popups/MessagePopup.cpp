@@ -51,43 +51,27 @@ void MessagePopup::UpdateUI() {
     if (!mStrContent.empty() && textContent) textContent->SetText(mStrContent);
 }
 
-void MessagePopup::OnClose() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+void MessagePopup::Answer(MenuSoundIndex sound, UIAction MessagePopup::*callback, bool forgetMessage) {
+    AudioManager::I()->PlaySound(sound);
     engine::Ref<MessagePopup> self(this);
     eventAnimator.PlayAnimHide(
-        [self] {
+        [self, callback, forgetMessage] {
             if (!self) return;
-            if (UIAction action = self->mAction) action();
+            if (UIAction action = self.Get()->*callback) action();
             if (!self) return;
-            self->mStrTitle.clear();
-            self->mStrContent.clear();
+            if (forgetMessage) {
+                self->mStrTitle.clear();
+                self->mStrContent.clear();
+            }
             self->Pop();
         },
         true);
 }
 
-void MessagePopup::OnNo() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
-    engine::Ref<MessagePopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            if (UIAction action = self->mOnNo) action();
-            if (self) self->Pop();
-        },
-        true);
-}
+void MessagePopup::OnClose() { Answer(MenuSoundIndex::BACK, &MessagePopup::mAction, true); }
 
-void MessagePopup::OnYes() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
-    engine::Ref<MessagePopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            if (UIAction action = self->mOnYes) action();
-            if (self) self->Pop();
-        },
-        true);
-}
+void MessagePopup::OnNo() { Answer(MenuSoundIndex::CLICK, &MessagePopup::mOnNo, false); }
+
+void MessagePopup::OnYes() { Answer(MenuSoundIndex::CLICK, &MessagePopup::mOnYes, false); }
 
 } // namespace KFramework

@@ -10,6 +10,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/MenuSoundIndex.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/OpenOrHideByAnimator.h"
 
@@ -42,6 +43,10 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // The close answer also forgets the stored texts.
+    void Answer(MenuSoundIndex sound, UIAction MessagePopup::*callback, bool forgetMessage);
 };
 
 } // namespace KFramework

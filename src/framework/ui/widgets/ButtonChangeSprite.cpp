@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,9 +20,7 @@ void FadeGroup(engine::ui::CanvasGroup* g, float alpha, float duration) {
         g->SetAlpha(alpha);
         return;
     }
-    engine::Ref<engine::ui::CanvasGroup> ref(g);
-    engine::Tweens::Fade(
-        g, [ref] { return ref ? ref->alpha : 0.0f; }, [ref](const float& a) { if (ref) ref->SetAlpha(a); }, alpha, duration)
+    engine::UiTweens::Fade(*g, alpha, duration)
         ->SetEase(engine::Ease::Linear)
         .SetIgnoreTimeScale(true);
 }

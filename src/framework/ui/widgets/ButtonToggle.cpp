@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
 
 KF_REGISTER_COMPONENT(KFramework::ButtonToggle)
@@ -46,11 +47,7 @@ void ButtonToggle::SetState(bool isOn, bool smooth) {
         const glm::vec2 target{isOn ? slideAmount : -slideAmount, 0.0f};
         engine::Tweens::Kill(knob, false);
         if (smooth) {
-            engine::Ref<engine::ui::RectTransform> ref(knob);
-            engine::Tweens::To<glm::vec2>(
-                [ref] { return ref ? ref->anchoredPosition : glm::vec2(0.0f); },
-                [ref](const glm::vec2& p) { if (ref) ref->SetAnchoredPosition(p); }, target, duration, knob)
-                ->SetIgnoreTimeScale(true);
+            engine::UiTweens::AnchorPos(*knob, target, duration)->SetIgnoreTimeScale(true);
         } else {
             knob->SetAnchoredPosition(target);
         }
