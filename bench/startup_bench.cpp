@@ -4,11 +4,10 @@
 // closed (its waits are real seconds of the fixed frame step, so that one counts frames more than CPU).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "../tests/support/TempFolder.h"
 #include "data/startup/FlashScreenPopup.h"
 #include "data/startup/GameBoot.h"
 #include "data/startup/GameManager.h"
@@ -21,26 +20,9 @@
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kfight-startup-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        mPath = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
 // Boots and runs frames until `done`; returns the frames it took (0 when it never got there).
 template <class Done> int BootAndRun(Done done, int maxFrames) {
-    TempFolder folder;
+    kftest::TempFolder folder;
     engine::Resources::ClearCache();
     engine::Template::ClearCache();
     int frames = 0;

@@ -10,7 +10,6 @@
 #include "data/startup/FlashScreenPopup.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Reachability.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/CanvasManager.h"
 
@@ -37,12 +36,7 @@ protected:
     }
     // Runs offline until the launch screen has handed over to the hub.
     void ReachHub() {
-        auto reach = std::make_shared<engine::ScriptedReachability>();
-        reach->SetReachable(false);
-        engine->SetService<engine::Reachability>(reach);
-        ASSERT_TRUE(engine->RunUntil(
-            [] { return !FlashScreenPopup::isLoading && !CanvasManager::IsSpecificUIShown(FlashScreenPopup::Identifier); },
-            30 * 60));
+        ASSERT_TRUE(RunOfflinePastLaunchScreen());
         hub = EditHeroMenu::I();
         ASSERT_NE(hub, nullptr);
     }

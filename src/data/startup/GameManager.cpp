@@ -1,6 +1,7 @@
 #include "data/startup/GameManager.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/save/ISaveData.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "services/GameAds.h"
@@ -103,34 +105,29 @@ void GameManager::Fail(const std::string& message, std::vector<std::string> deta
 
 engine::Routine GameManager::StartupSequence() {
     // Every block is mandatory; the registration order is the order of the keys in the save file.
-    if (!RunStep("registering the remote configuration", [] {
-            GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
-            if (!remote) throw std::runtime_error("no remote configuration object");
-            remote->RegisterSaveData();
-        }))
-        co_return;
-    co_await engine::EndOfFrame();
-    if (!RunStep("registering the player record", [] {
-            GameData* data = GameData::I();
-            if (!data) throw std::runtime_error("no player record object in the scene");
-            data->RegisterSaveData();
-        }))
-        co_return;
-    co_await engine::EndOfFrame();
-    if (!RunStep("registering the daily rewards", [] {
-            DailyRewardManager* daily = DailyRewardManager::I();
-            if (!daily) throw std::runtime_error("no daily-reward object");
-            daily->RegisterSaveData();
-        }))
-        co_return;
-    co_await engine::EndOfFrame();
-    if (!RunStep("registering the ads", [] {
-            GameAds* ads = GameAdsManager::I();
-            if (!ads) throw std::runtime_error("no ads object");
-            ads->RegisterSaveData();
-        }))
-        co_return;
-    co_await engine::EndOfFrame();
+    struct SavedBlock {
+        const char* what;
+        KFramework::ISaveData* (*find)();
+        const char* missing;
+    };
+    static constexpr SavedBlock kBlocks[] = {
+        {"registering the remote configuration",
+         []() -> KFramework::ISaveData* { return GameRemoteConfigSingleton::I(); }, "no remote configuration object"},
+        {"registering the player record", []() -> KFramework::ISaveData* { return GameData::I(); },
+         "no player record object in the scene"},
+        {"registering the daily rewards", []() -> KFramework::ISaveData* { return DailyRewardManager::I(); },
+         "no daily-reward object"},
+        {"registering the ads", []() -> KFramework::ISaveData* { return GameAdsManager::I(); }, "no ads object"},
+    };
+    for (const SavedBlock& block : kBlocks) {
+        if (!RunStep(block.what, [&block] {
+                KFramework::ISaveData* owner = block.find();
+                if (!owner) throw std::runtime_error(block.missing);
+                owner->RegisterSaveData();
+            }))
+            co_return;
+        co_await engine::EndOfFrame();
+    }
     if (!RunStep("loading the saved game", [] { KFramework::SaveGameManager::I().Load(true, true, true); }))
         co_return;
     co_await engine::EndOfFrame();

@@ -1,9 +1,8 @@
 #include "data/startup/LocalRemoteConfig.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "data/startup/GameManager.h"
 #include "data/tables/ConfigDataManager.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlatformServices.h"
 #include "services/GameRemoteConfig.h"
@@ -65,14 +65,13 @@ void LocalRemoteConfig::ApplyUpdate(GameRemoteConfig& config, std::vector<std::s
     }
     if (auto* folder = engine::Engine::Current() ? engine::Engine::Current()->GetService<engine::DataFolder>() : nullptr) {
         const std::string path = folder->File(DataFileName);
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            std::ifstream in(path, std::ios::binary);
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string readError; // stays empty when the file is simply not there
+        if (std::optional<std::string> text = engine::AtomicFile::Read(path, &readError)) {
             engine::Json json;
-            if (!in.good() && !in.eof()) errors.push_back(path + ": cannot be read");
-            else if (!engine::ParseJson(text, json, &error)) errors.push_back(path + ": " + error);
+            if (!engine::ParseJson(*text, json, &error)) errors.push_back(path + ": " + error);
             else ApplyValues(json, path, config, errors);
+        } else if (!readError.empty()) {
+            errors.push_back(path + ": cannot be read");
         }
     }
     if (ConfigDataManager::configShowNpcOnMatch) config.listConfigLevel = ConfigDataManager::configShowNpcOnMatch->records;

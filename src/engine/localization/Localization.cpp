@@ -9,6 +9,11 @@
 
 namespace engine {
 
+namespace {
+// The resource path of a language's file.
+std::string LanguagePath(const std::string& language) { return std::string(Localization::kFolder) + "/" + language; }
+} // namespace
+
 Localization& Localization::I() {
     Engine& engine = Engine::I();
     if (auto* l = engine.GetService<Localization>()) return *l;
@@ -41,7 +46,7 @@ bool Localization::LoadLanguage(const std::string& language) {
         Log::Error("localisation: '", language, "' is not a language name");
         return false;
     }
-    const std::string path = std::string(kFolder) + "/" + language;
+    const std::string path = LanguagePath(language);
     auto json = Resources::LoadJson(path);
     if (!json) return false; // Resources has reported why
     std::vector<std::string> errors;
@@ -165,16 +170,10 @@ void Localization::RaiseChanged() {
 KF_REGISTER_VALIDATOR("localization", [](std::vector<std::string>& errors) {
     const auto languages = Localization::AvailableLanguages();
     const std::string fallback = Localization::kDefaultLanguage;
-    if (std::find(languages.begin(), languages.end(), fallback) == languages.end()) {
-        std::string path = Localization::kFolder;
-        path += '/';
-        path += fallback;
-        errors.push_back(Resources::FilePath(path) + ": missing (the game starts in this language)");
-    }
+    if (std::find(languages.begin(), languages.end(), fallback) == languages.end())
+        errors.push_back(Resources::FilePath(LanguagePath(fallback)) + ": missing (the game starts in this language)");
     for (const std::string& language : languages) {
-        std::string path = Localization::kFolder;
-        path += '/';
-        path += language;
+        const std::string path = LanguagePath(language);
         std::string error;
         auto json = Resources::LoadJson(path, &error);
         if (!json) {

@@ -53,9 +53,7 @@ int TextPainter::LineHeight(int pixelSize, int style, const std::string& face) {
 }
 
 int TextPainter::Ascent(int pixelSize, int style, const std::string& face) {
-    pixelSize = ClampSize(pixelSize);
-    ui::FontHandle font = Font(pixelSize, style, face);
-    return font ? TTF_FontAscent(font.get()) : int(std::lround(pixelSize * 0.8));
+    return int(std::lround(ui::FontCache::I().Metrics(face, ClampSize(pixelSize), ui::FontStyle(style & 3)).ascent));
 }
 
 TextPainter::CachedText* TextPainter::Cached(std::string_view text, int pixelSize, int style, const std::string& face) {

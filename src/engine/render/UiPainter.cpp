@@ -120,13 +120,17 @@ void DrawText(Renderer& r, const ui::UIDrawItem& item, const ui::Text& text, con
     r.DrawLine(a, b, std::max(2.0f, scale * 3.0f), base);
 }
 
+// One item by the kind of its graphic; caretOf is the focused field whose label this is, if any.
+void Draw(Renderer& r, const ui::UIDrawItem& item, const Flip& flip, const ui::InputField* caretOf) {
+    if (auto* image = dynamic_cast<const ui::Image*>(item.graphic)) return DrawImage(r, item, *image, flip);
+    if (auto* raw = dynamic_cast<const ui::RawImage*>(item.graphic)) return DrawRawImage(r, item, *raw, flip);
+    if (auto* text = dynamic_cast<const ui::Text*>(item.graphic)) return DrawText(r, item, *text, flip, caretOf);
+}
+
 } // namespace
 
 void UiPainter::DrawItem(Renderer& renderer, const ui::UIDrawItem& item) {
-    Flip flip{float(renderer.Height())};
-    if (auto* image = dynamic_cast<const ui::Image*>(item.graphic)) return DrawImage(renderer, item, *image, flip);
-    if (auto* raw = dynamic_cast<const ui::RawImage*>(item.graphic)) return DrawRawImage(renderer, item, *raw, flip);
-    if (auto* text = dynamic_cast<const ui::Text*>(item.graphic)) return DrawText(renderer, item, *text, flip, nullptr);
+    Draw(renderer, item, Flip{float(renderer.Height())}, nullptr);
 }
 
 void UiPainter::DrawAll(Renderer& renderer) {
@@ -136,7 +140,7 @@ void UiPainter::DrawAll(Renderer& renderer) {
     if (items.empty()) return;
 
     // Focused input fields draw a caret on their label while it blinks on.
-    std::unordered_map<const ui::Text*, const ui::InputField*> carets;
+    std::unordered_map<const ui::Graphic*, const ui::InputField*> carets;
     for (const ui::InputField* field : engine->FindObjectsOfType<ui::InputField>())
         if (field->IsActiveAndEnabled() && field->IsFocused() && field->CaretVisible())
             if (const ui::Text* label = field->textComponent.Get()) carets[label] = field;
@@ -151,12 +155,8 @@ void UiPainter::DrawAll(Renderer& renderer) {
             if (clip) renderer.PushClip(flip(*clip));
         }
         try {
-            if (auto* text = dynamic_cast<const ui::Text*>(item.graphic)) {
-                auto it = carets.find(text);
-                DrawText(renderer, item, *text, flip, it == carets.end() ? nullptr : it->second);
-            } else {
-                DrawItem(renderer, item);
-            }
+            auto caret = carets.find(item.graphic);
+            Draw(renderer, item, flip, caret == carets.end() ? nullptr : caret->second);
         } catch (const std::exception& e) {
             Log::Error("render: ", item.object ? item.object->Name() : std::string("?"), ": ", e.what());
         }

@@ -1,7 +1,6 @@
 #include "engine/ui/DrawOrder.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -29,8 +28,7 @@ struct Walker {
     std::vector<Batch>* batches = nullptr;
 
     glm::vec2 ToScreen(const glm::mat4& m, glm::vec2 local) const {
-        const glm::vec4 p = m * glm::vec4(local, 0.0f, 1.0f);
-        return {screen.x * 0.5f + p.x * scale, screen.y * 0.5f + p.y * scale};
+        return RectTransform::RootPointToScreen(glm::vec2(m * glm::vec4(local, 0.0f, 1.0f)), scale, screen);
     }
 
     std::array<glm::vec2, 4> Corners(const glm::mat4& m, const Rect& r) const {
@@ -105,23 +103,16 @@ glm::vec2 UIDrawItem::UnitToScreen(glm::vec2 u) const {
 }
 
 glm::vec2 UIDrawItem::LocalToScreen(glm::vec2 local) const {
-    const glm::vec2 size = UIContext::ScreenSize();
-    const glm::vec4 p = toRoot * glm::vec4(local, 0.0f, 1.0f);
-    return {size.x * 0.5f + p.x * scaleFactor, size.y * 0.5f + p.y * scaleFactor};
+    return RectTransform::RootPointToScreen(glm::vec2(toRoot * glm::vec4(local, 0.0f, 1.0f)), scaleFactor,
+                                            UIContext::ScreenSize());
 }
 
 bool UIDrawItem::Hits(glm::vec2 screen) const {
     if (!rect) return false;
     if (clip && !clip->Contains(screen)) return false;
-    const glm::vec2 size = UIContext::ScreenSize();
-    if (scaleFactor <= 0.0f) return false;
-    const glm::vec2 root{(screen.x - size.x * 0.5f) / scaleFactor, (screen.y - size.y * 0.5f) / scaleFactor};
-    const float a = toRoot[0][0], b = toRoot[0][1], c = toRoot[1][0], d = toRoot[1][1];
-    const float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return false;
-    const glm::vec2 p = root - glm::vec2(toRoot[3][0], toRoot[3][1]);
-    const glm::vec2 local{(d * p.x - c * p.y) / det, (-b * p.x + a * p.y) / det};
-    return localRect.Contains(local);
+    glm::vec2 local;
+    return RectTransform::ScreenPointToLocal(screen, toRoot, scaleFactor, UIContext::ScreenSize(), local) &&
+           localRect.Contains(local);
 }
 
 std::vector<Canvas*> DrawOrder::RootCanvases() {

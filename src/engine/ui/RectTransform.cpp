@@ -128,11 +128,25 @@ glm::mat4 RectTransform::ToRootMatrix() const {
     return parent ? parent->ToRootMatrix() * LocalMatrix() : LocalMatrix();
 }
 
+glm::vec2 RectTransform::RootPointToScreen(glm::vec2 p, float s, glm::vec2 screen) {
+    return {screen.x * 0.5f + p.x * s, screen.y * 0.5f + p.y * s};
+}
+
+bool RectTransform::ScreenPointToLocal(glm::vec2 screen, const glm::mat4& m, float s, glm::vec2 size, glm::vec2& local) {
+    if (s <= 0.0f) return false;
+    const glm::vec2 root{(screen.x - size.x * 0.5f) / s, (screen.y - size.y * 0.5f) / s};
+    // Only the plane matters: the 2D part of the affine map.
+    const float a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return false;
+    const glm::vec2 p = root - glm::vec2(m[3][0], m[3][1]);
+    local = {(d * p.x - c * p.y) / det, (-b * p.x + a * p.y) / det};
+    return true;
+}
+
 glm::vec2 RectTransform::RootToScreen(glm::vec2 p) const {
     const Canvas* canvas = RootCanvas();
-    const float s = canvas ? canvas->ScaleFactor() : 1.0f;
-    const glm::vec2 screen = UIContext::ScreenSize();
-    return {screen.x * 0.5f + p.x * s, screen.y * 0.5f + p.y * s};
+    return RootPointToScreen(p, canvas ? canvas->ScaleFactor() : 1.0f, UIContext::ScreenSize());
 }
 
 std::array<glm::vec2, 4> RectTransform::CanvasCorners() const {
@@ -172,18 +186,7 @@ glm::vec2 RectTransform::LocalToScreen(glm::vec2 local) const {
 
 bool RectTransform::ScreenToLocal(glm::vec2 screen, glm::vec2& local) const {
     const Canvas* canvas = RootCanvas();
-    const float s = canvas ? canvas->ScaleFactor() : 1.0f;
-    if (s <= 0.0f) return false;
-    const glm::vec2 size = UIContext::ScreenSize();
-    const glm::vec2 root{(screen.x - size.x * 0.5f) / s, (screen.y - size.y * 0.5f) / s};
-    // Only the plane matters: the 2D part of the affine map.
-    const glm::mat4 m = ToRootMatrix();
-    const float a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
-    const float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return false;
-    const glm::vec2 p = root - glm::vec2(m[3][0], m[3][1]);
-    local = {(d * p.x - c * p.y) / det, (-b * p.x + a * p.y) / det};
-    return true;
+    return ScreenPointToLocal(screen, ToRootMatrix(), canvas ? canvas->ScaleFactor() : 1.0f, UIContext::ScreenSize(), local);
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {

@@ -107,6 +107,13 @@ public:
     // Root-canvas local space to screen pixels, for the canvas of this object.
     glm::vec2 RootToScreen(glm::vec2 rootLocal) const;
 
+    // The maps behind those, for a known scale factor and screen size: a root-canvas point (origin at the
+    // canvas centre) to the screen, and a screen point back through a local-to-root matrix (false when the
+    // scale or the matrix squashes the rect to nothing).
+    static glm::vec2 RootPointToScreen(glm::vec2 rootLocal, float scale, glm::vec2 screenSize);
+    static bool ScreenPointToLocal(glm::vec2 screen, const glm::mat4& toRoot, float scale, glm::vec2 screenSize,
+                                   glm::vec2& local);
+
     // Writes the pivot position into the Transform; first adopts a move made through the Transform.
     void SyncTransform();
 

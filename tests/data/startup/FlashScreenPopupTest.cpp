@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "StartupTestEnv.h"
+#include "support/CaseNames.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/startup/FlashScreenPopup.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Reachability.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/CanvasManager.h"
 #include "services/GameAds.h"
@@ -23,6 +21,8 @@ using namespace startuptest;
 using KFramework::CanvasManager;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 constexpr double kFrame = 1.0 / 60.0;
 const char* kTutorialLine = "hero-editor tutorial is not built yet";
@@ -39,11 +39,6 @@ protected:
         return dynamic_cast<FlashScreenPopup*>(CanvasManager::IsSpecificUIShown(FlashScreenPopup::Identifier));
     }
     bool HubShown() const { return CanvasManager::IsSpecificUIShown(EditHeroMenu::Identifier) != nullptr; }
-    void SetOnline(bool online) {
-        auto reach = std::make_shared<engine::ScriptedReachability>();
-        reach->SetReachable(online);
-        engine->SetService<engine::Reachability>(reach);
-    }
     double RealTime() const { return engine->GetTime().unscaledTime; }
     // Runs until the launch screen is gone; false when it never went.
     bool RunUntilLaunchClosed(int maxFrames = 40 * 60) {
@@ -93,14 +88,12 @@ TEST_F(FlashScreenPopupTest, TheBarOnlyGrowsAndIsFullBeforeTheHandOver) {
 }
 
 struct WaitCase {
-    const char* what;
+    const char* name;
     bool online;
     bool adReady;
     double minSeconds; // from the hub being shown to the hand-over, real time
     double maxSeconds;
 };
-// Named by its description in test names and failure messages.
-void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.what; }
 
 class LaunchWaitTest : public FlashScreenPopupTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -115,9 +108,9 @@ TEST_P(LaunchWaitTest, HandsOverAfterItsWaits) {
     const double hubAt = RealTime();
     ASSERT_TRUE(engine->RunUntil([] { return !FlashScreenPopup::isLoading; }, 30 * 60));
     const double waited = RealTime() - hubAt;
-    EXPECT_GE(waited, c.minSeconds - 1e-9) << c.what;
+    EXPECT_GE(waited, c.minSeconds - 1e-9) << c.name;
     // The warm-up runs inside the waits; a few frames of slack for the end-of-frame steps.
-    EXPECT_LE(waited, c.maxSeconds + 6 * kFrame) << c.what;
+    EXPECT_LE(waited, c.maxSeconds + 6 * kFrame) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, LaunchWaitTest,
@@ -166,14 +159,12 @@ TEST_F(FlashScreenPopupTest, AResumeWhileItLoadsAsksForNoInterstitial) {
 }
 
 struct HandOverCase {
-    const char* what;
+    const char* name;
     bool played;          // a battle was played on an earlier run
     int stepTutorialEditHero;
     bool checkRuns;       // the hero-editor tutorial check runs during the hand-over
     bool beforeLaunchHid; // ... while the launch screen is still on screen
 };
-// Named by its description in test names and failure messages.
-void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.what; }
 
 class HandOverTest : public FlashScreenPopupTest, public ::testing::WithParamInterface<HandOverCase> {};
 
@@ -198,9 +189,9 @@ TEST_P(HandOverTest, RunsTheTutorialCheckAtTheRightMoment) {
         }
     }
     ASSERT_FALSE(Launch());
-    EXPECT_EQ(ran, c.checkRuns) << c.what;
+    EXPECT_EQ(ran, c.checkRuns) << c.name;
     if (c.checkRuns) {
-        EXPECT_EQ(launchOpenWhenRan, c.beforeLaunchHid) << c.what;
+        EXPECT_EQ(launchOpenWhenRan, c.beforeLaunchHid) << c.name;
     }
     EXPECT_FALSE(FlashScreenPopup::isLoading);
     EXPECT_TRUE(HubShown());

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <filesystem>
 #include <map>
 
 #include "StartupTestEnv.h"
+#include "support/CaseNames.h"
 #include "engine/platform/Haptics.h"
 #include "data/record/GameData.h"
 #include "data/startup/FlashScreenPopup.h"
@@ -24,6 +23,8 @@ using namespace startuptest;
 using eBootState = GameManager::eBootState;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -231,13 +232,11 @@ TEST_F(GameManagerTest, VibrationFollowsTheSetting) {
 }
 
 struct MissingAssetCase {
-    const char* what;
+    const char* name;
     const char* leftOut;  // the assets folder left out ("" leaves out everything)
     const char* message;  // the first error line
     const char* detail;   // what the second one names
 };
-// Named by its description in test names and failure messages.
-void PrintTo(const MissingAssetCase& c, std::ostream* os) { *os << c.what; }
 
 class MissingAssetTest : public GameManagerTest, public ::testing::WithParamInterface<MissingAssetCase> {};
 
@@ -258,7 +257,7 @@ TEST_P(MissingAssetTest, StopsTheBootWithAClearError) {
     engine->RunFrames(30);
     engine::Resources::SetRoot(real);
     engine::Resources::ClearCache();
-    ASSERT_TRUE(failed) << c.what;
+    ASSERT_TRUE(failed) << c.name;
     EXPECT_TRUE(KFramework::SaveGameManager::I().Mandatory().Keys().empty());
     EXPECT_FALSE(Manager()->Inited());
     ASSERT_GE(Manager()->BootErrors().size(), 2u);

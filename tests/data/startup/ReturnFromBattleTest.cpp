@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "StartupTestEnv.h"
+#include "support/CaseNames.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/startup/FlashScreenPopup.h"
@@ -14,7 +13,6 @@
 #include "economy/DailyRewardManager.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Reachability.h"
 #include "engine/ui/RectTransform.h"
 #include "fight/BattleManager.h"
 #include "framework/ui/CanvasManager.h"
@@ -28,6 +26,8 @@ using KFramework::CanvasManager;
 using KFramework::eUILayer;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 const char* kTutorialLine = "hero-editor tutorial is not built yet";
 
@@ -61,12 +61,7 @@ class ReturnFromBattleTest : public BootTest {
 protected:
     void SetUp() override {
         BootTest::SetUp();
-        auto reach = std::make_shared<engine::ScriptedReachability>();
-        reach->SetReachable(false);
-        engine->SetService<engine::Reachability>(reach);
-        ASSERT_TRUE(engine->RunUntil(
-            [] { return !FlashScreenPopup::isLoading && !CanvasManager::IsSpecificUIShown(FlashScreenPopup::Identifier); },
-            30 * 60));
+        ASSERT_TRUE(RunOfflinePastLaunchScreen());
     }
     // Files a stand-in screen under the identifier so a push opens it.
     void CacheFake(const std::string& id, eUILayer layer) {
@@ -100,13 +95,11 @@ protected:
 };
 
 struct ResultCase {
-    const char* what;
+    const char* name;
     std::vector<std::string> openedThenClosed;
     std::vector<std::string> open;
     const char* result;
 };
-// Named by its description in test names and failure messages.
-void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.what; }
 
 class ReturnResultTest : public ReturnFromBattleTest, public ::testing::WithParamInterface<ResultCase> {};
 
@@ -128,9 +121,9 @@ TEST_P(ReturnResultTest, ReportsHowTheBattleEndedAndGoesBackToTheHub) {
     GlobalInfo::ChangeScence(GlobalInfo::UIEditHeroMenu);
     EXPECT_FALSE(log.Contains("level end")) << "returns at once, before the fade";
     ASSERT_TRUE(engine->RunUntil([&] { return battle->unloads == 1; }, 60));
-    EXPECT_TRUE(log.Contains(std::string("level end '") + c.result + "'")) << c.what;
+    EXPECT_TRUE(log.Contains(std::string("level end '") + c.result + "'")) << c.name;
     battle->unload.SetResult();
-    ASSERT_TRUE(RunUntilBack(GlobalInfo::UIEditHeroMenu)) << c.what;
+    ASSERT_TRUE(RunUntilBack(GlobalInfo::UIEditHeroMenu)) << c.name;
 
     EXPECT_EQ(CanvasManager::GetUIStackCount(eUILayer::Menu), 1);
     EXPECT_EQ(CanvasManager::IsSpecificUIShown(GlobalInfo::UIBattleMenu), nullptr);
@@ -171,13 +164,11 @@ TEST_F(ReturnFromBattleTest, WithoutALoadedBattleItStillReturns) {
 }
 
 struct CutSceneCase {
-    const char* what;
+    const char* name;
     bool bigBoss;
     bool won;
     bool ends;
 };
-// Named by its description in test names and failure messages.
-void PrintTo(const CutSceneCase& c, std::ostream* os) { *os << c.what; }
 
 class ReturnCutSceneTest : public ReturnFromBattleTest, public ::testing::WithParamInterface<CutSceneCase> {};
 
@@ -192,8 +183,8 @@ TEST_P(ReturnCutSceneTest, EndsTheDeathCinematicOfAWonBigBossBattleFirst) {
     CanvasManager::Push(c.won ? GlobalInfo::UIWinPopup : GlobalInfo::UILosePopup);
     GlobalInfo::ChangeScence(GlobalInfo::UIEditHeroMenu);
     ASSERT_TRUE(engine->RunUntil([&] { return battle->unloads == 1; }, 60));
-    EXPECT_EQ(cut->ended, c.ends) << c.what;
-    EXPECT_FALSE(cut->reportedBeforeEnd) << c.what;
+    EXPECT_EQ(cut->ended, c.ends) << c.name;
+    EXPECT_FALSE(cut->reportedBeforeEnd) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Return, ReturnCutSceneTest,
@@ -202,14 +193,12 @@ INSTANTIATE_TEST_SUITE_P(Return, ReturnCutSceneTest,
                                            CutSceneCase{"ordinary battle won", false, true, false}));
 
 struct TargetCase {
-    const char* what;
+    const char* name;
     const std::string& menu;
     int stepTutorialEditHero;
     bool battlePassCheck;
     bool tutorialCheck;
 };
-// Named by its description in test names and failure messages.
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.what; }
 
 class ReturnTargetTest : public ReturnFromBattleTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -221,10 +210,10 @@ TEST_P(ReturnTargetTest, ReArmsTheRightTutorialCheck) {
     GlobalInfo::canCheckTutorialMenuInBattlePassMenu = !c.battlePassCheck;
     engine::LogCapture log;
     GlobalInfo::ChangeScence(c.menu);
-    ASSERT_TRUE(RunUntilBack(c.menu)) << c.what;
-    EXPECT_EQ(GlobalInfo::canCheckTutorialMenuInBattlePassMenu, c.battlePassCheck) << c.what;
-    EXPECT_EQ(log.Contains(kTutorialLine), c.tutorialCheck) << c.what;
-    EXPECT_EQ(CanvasManager::GetUIStackCount(eUILayer::Menu), 1) << c.what;
+    ASSERT_TRUE(RunUntilBack(c.menu)) << c.name;
+    EXPECT_EQ(GlobalInfo::canCheckTutorialMenuInBattlePassMenu, c.battlePassCheck) << c.name;
+    EXPECT_EQ(log.Contains(kTutorialLine), c.tutorialCheck) << c.name;
+    EXPECT_EQ(CanvasManager::GetUIStackCount(eUILayer::Menu), 1) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Return, ReturnTargetTest,

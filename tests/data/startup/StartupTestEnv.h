@@ -45,9 +45,12 @@ inline void SetLocalClock(int year, int month, int day, int hour, int minute) {
 #include <iterator>
 #include <vector>
 
+#include "data/startup/FlashScreenPopup.h"
 #include "data/startup/GameBoot.h"
 #include "data/startup/GameManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Reachability.h"
+#include "framework/ui/CanvasManager.h"
 
 namespace startuptest {
 
@@ -93,6 +96,21 @@ protected:
         return engine->RunUntil([&] { return Manager()->Inited(); }, maxFrames);
     }
     double GameTime() const { return engine->GetTime().time; }
+    void SetOnline(bool online) {
+        auto reach = std::make_shared<engine::ScriptedReachability>();
+        reach->SetReachable(online);
+        engine->SetService<engine::Reachability>(reach);
+    }
+    // Offline, so no app-open ad is waited for, until the launch screen has handed over and closed.
+    bool RunOfflinePastLaunchScreen(int maxFrames = 30 * 60) {
+        SetOnline(false);
+        return engine->RunUntil(
+            [] {
+                return !FlashScreenPopup::isLoading &&
+                       !KFramework::CanvasManager::IsSpecificUIShown(FlashScreenPopup::Identifier);
+            },
+            maxFrames);
+    }
 
     std::string DataDir() const { return folder.Path() + "/data"; }
     std::string SaveFilePath(bool backup = false) const {
