@@ -22,8 +22,7 @@ void TrackingManager::TrackMenuActiveTime(const std::string& menuName, float tim
     ParameterMap parameters = ParameterMap::object();
     parameters["name"] = menuName;
     parameters["time"] = time;
-    if (extra && extra->is_object())
-        for (auto it = extra->begin(); it != extra->end(); ++it) parameters[it.key()] = it.value();
+    if (extra && extra->is_object()) parameters.update(*extra);
     TrackEvent("MENU", parameters);
 }
 
@@ -33,8 +32,7 @@ void TrackingManager::SendCurrency(const char* eventName, const std::string& typ
     parameters["virtual_currency_name"] = type;
     parameters["value"] = amount;
     parameters["reason"] = reason;
-    if (additionalParams && additionalParams->is_object())
-        for (auto it = additionalParams->begin(); it != additionalParams->end(); ++it) parameters[it.key()] = it.value();
+    if (additionalParams && additionalParams->is_object()) parameters.update(*additionalParams);
     TrackEvent(eventName, parameters);
 }
 

@@ -259,7 +259,6 @@ void GameData::ClaimReward(RewardType rewardType, int amount, const std::string&
         break;
     case RewardType::PART:
         UnlockPart(amount, unlockReason, location);
-        MarkChanged();
         break;
     default:
         break; // None, DICE, IAPPACK and anything unknown grant nothing
@@ -282,20 +281,8 @@ void GameData::AddSoftCurrency(int amount, const std::string& reason, bool canAc
 }
 
 bool GameData::UseSoftCurrency(int amount, const std::string& reason, const std::function<void()>& actionFailed) {
-    if (amount < 0) {
-        // A negative price would pay the player; no caller means that.
-        engine::Log::Warning("UseSoftCurrency: refused a negative amount ", amount, " (", reason, ")");
-        return false;
-    }
-    if (Data().SoftCurrency < amount) {
-        if (actionFailed) actionFailed();
-        return false;
-    }
-    Data().SoftCurrency -= amount;
-    SendCurrencyEvent(false, "ZENIE", amount, reason);
-    EventOnSoftCurrencyChanged.Invoke();
-    MarkChanged();
-    return true;
+    return UseCurrency("UseSoftCurrency", &SaveGameData::SoftCurrency, "ZENIE", EventOnSoftCurrencyChanged, amount,
+                       reason, actionFailed);
 }
 
 void GameData::AddHardCurrency(int amount, const std::string& reason) {
@@ -306,26 +293,38 @@ void GameData::AddHardCurrency(int amount, const std::string& reason) {
 }
 
 bool GameData::UseHardCurrency(int amount, const std::string& reason, const std::function<void()>& actionFailed) {
+    return UseCurrency("UseHardCurrency", &SaveGameData::HardCurrency, "DIAMOND", EventOnHardCurrencyChanged, amount,
+                       reason, actionFailed);
+}
+
+bool GameData::UseCurrency(const char* caller, int SaveGameData::*balance, const char* currency, GameEvent<>& changed,
+                           int amount, const std::string& reason, const std::function<void()>& actionFailed) {
     if (amount < 0) {
-        engine::Log::Warning("UseHardCurrency: refused a negative amount ", amount, " (", reason, ")");
+        // A negative price would pay the player; no caller means that.
+        engine::Log::Warning(caller, ": refused a negative amount ", amount, " (", reason, ")");
         return false;
     }
-    if (Data().HardCurrency < amount) {
+    if (Data().*balance < amount) {
         if (actionFailed) actionFailed();
         return false;
     }
-    Data().HardCurrency -= amount;
-    SendCurrencyEvent(false, "DIAMOND", amount, reason);
-    EventOnHardCurrencyChanged.Invoke();
+    Data().*balance -= amount;
+    SendCurrencyEvent(false, currency, amount, reason);
+    changed.Invoke();
     MarkChanged();
     return true;
 }
 
 // ---- part unlocks -------------------------------------------------------------------------------------------
 
-std::shared_ptr<PartUnlockSave> GameData::GetPartUnlockSave(int partId) {
+std::shared_ptr<PartUnlockSave> GameData::FindPartUnlockSave(int partId) const {
     for (const auto& r : Data().partsUnlock)
         if (r && r->partId == partId) return r;
+    return nullptr;
+}
+
+std::shared_ptr<PartUnlockSave> GameData::GetPartUnlockSave(int partId) {
+    if (auto existing = FindPartUnlockSave(partId)) return existing;
     const ConfigPart& part = Characters().GetPartById(partId); // throws for an id outside the table
     auto record = std::make_shared<PartUnlockSave>(PartUnlockSave{partId, 0, part.unlockType == eUnlockType::Free});
     Data().partsUnlock.push_back(record);
@@ -359,18 +358,15 @@ void GameData::UnlockPart(int partId, eUnlockType reason, const std::string& loc
     MarkChanged();
 }
 
-namespace {
-std::shared_ptr<PartUnlockSave> ExistingUnlock(const SaveGameData& d, int partId) {
-    for (const auto& r : d.partsUnlock)
-        if (r && r->partId == partId) return r;
+std::shared_ptr<PartUnlockSave> GameData::ExistingUnlock(int partId) const {
+    if (auto record = FindPartUnlockSave(partId)) return record;
     throw std::out_of_range("part " + std::to_string(partId) + " has no unlock record yet");
 }
-} // namespace
 
-int GameData::GetPartCounterAds(int partId) const { return ExistingUnlock(Data(), partId)->counterAds; }
+int GameData::GetPartCounterAds(int partId) const { return ExistingUnlock(partId)->counterAds; }
 
 void GameData::PlusPartCounterAds(int partId) {
-    auto record = ExistingUnlock(Data(), partId);
+    auto record = ExistingUnlock(partId);
     record->counterAds = SaturatingAdd(record->counterAds, 1);
     MarkChanged();
 }

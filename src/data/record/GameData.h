@@ -127,6 +127,8 @@ public:
     // The part's unlock record, created (unlocked exactly when the part is Free) when missing. Screens keep
     // the record they were given; it is the one in the saved list.
     std::shared_ptr<PartUnlockSave> GetPartUnlockSave(int partId);
+    // The part's unlock record when it has one; nullptr otherwise (nothing is created).
+    std::shared_ptr<PartUnlockSave> FindPartUnlockSave(int partId) const;
     void UnlockPart(int partId, eUnlockType reason, const std::string& local);
     int GetPartCounterAds(int partId) const;
     void PlusPartCounterAds(int partId);
@@ -150,7 +152,11 @@ public:
 private:
     void MarkChanged() { SetDataChanged(true); }
     static SaveGameData::Limits CurrentLimits();
+    std::shared_ptr<PartUnlockSave> ExistingUnlock(int partId) const; // throws when the part has no record
     void SendCurrencyEvent(bool earn, const char* currency, int amount, const std::string& reason);
+    // The spend both currencies share; `caller` names the operation in the warning.
+    bool UseCurrency(const char* caller, int SaveGameData::*balance, const char* currency, GameEvent<>& changed,
+                     int amount, const std::string& reason, const std::function<void()>& actionFailed);
 
     std::unique_ptr<SaveGameData> mData;
 };

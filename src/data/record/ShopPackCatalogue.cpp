@@ -12,9 +12,8 @@ std::shared_ptr<ShopPackCatalogue>& Slot() {
     return catalogue;
 }
 
-bool PartUnlocked(GameData& data, int partId) {
-    for (const auto& r : data.partsUnlock())
-        if (r && r->partId == partId) return r->unlocked;
+bool PartUnlocked(const GameData& data, int partId) {
+    if (const auto record = data.FindPartUnlockSave(partId)) return record->unlocked;
     // No record yet: a Free part is owned from the start.
     if (!ConfigDataManager::configCharacters) return false;
     const auto& parts = ConfigDataManager::configCharacters->parts;
