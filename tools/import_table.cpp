@@ -56,13 +56,7 @@ Importer OfferTable() {
         ConfigOffer table;
         if (!ReadAsset(asset, table, error)) return false;
         try {
-            std::vector<LevelOfferInfo> offers;
-            for (const auto& row : ReadSheet::RecordsFromCsv<ConfigOfferRecord>(csv)) {
-                LevelOfferInfo offer;
-                offer.Init(row);
-                offers.push_back(std::move(offer));
-            }
-            table.records = std::move(offers);
+            table.records = ConfigOffer::OffersFromRows(ReadSheet::RecordsFromCsv<ConfigOfferRecord>(csv));
         } catch (const std::exception& e) {
             error = e.what();
             return false;

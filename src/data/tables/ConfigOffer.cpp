@@ -7,13 +7,8 @@
 void ConfigOffer::Sync() {
     ReadSheet::FillData<ConfigOfferRecord>(sheetId, gridId, [this](std::vector<ConfigOfferRecord> rows) {
         std::vector<LevelOfferInfo> offers;
-        offers.reserve(rows.size());
         try {
-            for (const auto& row : rows) {
-                LevelOfferInfo offer;
-                offer.Init(row);
-                offers.push_back(std::move(offer));
-            }
+            offers = OffersFromRows(rows);
         } catch (const std::invalid_argument& e) {
             engine::Log::Error("ConfigOffer: tab ", gridId, ": ", e.what(), "; the table keeps its offers");
             return;
@@ -21,4 +16,15 @@ void ConfigOffer::Sync() {
         records = std::move(offers);
         MarkChanged();
     });
+}
+
+std::vector<LevelOfferInfo> ConfigOffer::OffersFromRows(const std::vector<ConfigOfferRecord>& rows) {
+    std::vector<LevelOfferInfo> offers;
+    offers.reserve(rows.size());
+    for (const auto& row : rows) {
+        LevelOfferInfo offer;
+        offer.Init(row);
+        offers.push_back(std::move(offer));
+    }
+    return offers;
 }

@@ -2,6 +2,7 @@
 // The offer tables (two assets of this type: the level offers and the main-screen rotation). Their spreadsheet
 // rows are ConfigOfferRecord texts, turned into offers by LevelOfferInfo::Init when the tool syncs.
 #include <string>
+#include <vector>
 
 #include "data/tables/AssetRef.h"
 #include "data/tables/TableEnums.h"
@@ -40,4 +41,7 @@ public:
     // Imports the tab's ConfigOfferRecord rows and builds one offer from each, in row order; on a failed
     // download or a malformed row the old offers stay.
     void Sync() override;
+    // One offer from each row, in row order (Sync and the import tool); throws std::invalid_argument naming a
+    // malformed row.
+    static std::vector<LevelOfferInfo> OffersFromRows(const std::vector<ConfigOfferRecord>& rows);
 };

@@ -489,8 +489,10 @@ void CheckReward(Checker& c, const std::string& f, const std::string& p, const R
         c.Error(f, p + "._Amount", "an amount above 0");
 }
 
-// A part reward needs a substitute for players who own the part already.
-void CheckPartAlternative(Checker& c, const std::string& f, const std::string& p, const RewardData& part, const RewardData& alt) {
+// The substitute reward at `p` (may be None); a part reward needs one that is not a part, for players who own
+// the part already.
+void CheckAlternative(Checker& c, const std::string& f, const std::string& p, const RewardData& part, const RewardData& alt) {
+    CheckReward(c, f, p, alt, true);
     if (part._Type == RewardType::PART && (alt._Type == RewardType::None || alt._Type == RewardType::PART))
         c.Error(f, p, "a part reward needs a substitute that is not a part");
 }
@@ -512,8 +514,7 @@ void CheckStory(Checker& c) {
             if (s->scaleDMG <= -1 || s->scaleHP <= -1) c.Error(f, p, "a scale must leave the opponent some health and damage");
         if (!IsValidUnlockType(static_cast<int>(r.unlockType))) c.Error(f, p + ".unlockType", "not an unlock type");
         CheckReward(c, f, p + ".reward", r.reward, false);
-        CheckReward(c, f, p + ".alternativeReward", r.alternativeReward, true);
-        CheckPartAlternative(c, f, p + ".alternativeReward", r.reward, r.alternativeReward);
+        CheckAlternative(c, f, p + ".alternativeReward", r.reward, r.alternativeReward);
     }
     if (t.records.empty()) c.Error(f, "$.records", "the story needs levels");
     // The first story opponent wears its hero's body with the parts that follow the first-level block.
@@ -600,8 +601,7 @@ void CheckSmallTables(Checker& c) {
             const std::string p = Idx("$.records", i);
             CheckReward(c, f, p + ".rewardGold", r.rewardGold, false);
             CheckReward(c, f, p + ".rewardPart", r.rewardPart, true);
-            CheckReward(c, f, p + ".rewardAlternative", r.rewardAlternative, true);
-            CheckPartAlternative(c, f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
+            CheckAlternative(c, f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
         }
     }
     {
@@ -615,8 +615,7 @@ void CheckSmallTables(Checker& c) {
             if (r.targetPointReward <= 0) c.Error(f, p + ".targetPointReward", "a target above 0");
             CheckReward(c, f, p + ".rewardGold", r.rewardGold, false);
             CheckReward(c, f, p + ".rewardPart", r.rewardPart, true);
-            CheckReward(c, f, p + ".rewardAlternative", r.rewardAlternative, true);
-            CheckPartAlternative(c, f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
+            CheckAlternative(c, f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
         }
     }
     {
@@ -627,8 +626,7 @@ void CheckSmallTables(Checker& c) {
             const std::string p = Idx("$.records", i);
             if (r.level < 1 || (i > 0 && r.level <= t.records[i - 1].level)) c.Error(f, p + ".level", "levels from 1, growing");
             CheckReward(c, f, p + ".rewardData", r.rewardData, false);
-            CheckReward(c, f, p + ".rewardDataAlternative", r.rewardDataAlternative, true);
-            CheckPartAlternative(c, f, p + ".rewardDataAlternative", r.rewardData, r.rewardDataAlternative);
+            CheckAlternative(c, f, p + ".rewardDataAlternative", r.rewardData, r.rewardDataAlternative);
         }
     }
     {

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "support/CaseNames.h"
+#include "CaseTestName.h"
 #include "TempAssets.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
@@ -10,6 +12,8 @@
 #include "engine/core/Log.h"
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 class ConfigLoad : public ::testing::Test {
 protected:
@@ -74,8 +78,6 @@ struct BrokenCase {
 };
 
 class ConfigLoadBroken : public ::testing::TestWithParam<BrokenCase> {};
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(ConfigLoadBroken, ReportsTheFaultAndTheCallerLearnsOfIt) {
     const auto& c = GetParam();
@@ -123,12 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Boss_FrostWarden", "Frost Warden"}},
         BrokenCase{"missing base fighter template", [](const TempAssets& a) { a.Remove("Characters/NPC.json"); },
                    {"Characters/NPC"}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    kftest::CaseTestName());
 
 TEST(ConfigLoadCache, AMissingCharacterDropsOnlyThatCharacter) {
     TempAssets assets;

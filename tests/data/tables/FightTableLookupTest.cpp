@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "support/CaseNames.h"
 #include "data/tables/ConfigAI.h"
 #include "data/tables/ConfigBigBossAI.h"
 #include "data/tables/ConfigBigBossInfo.h"
@@ -15,6 +16,8 @@
 #include "engine/core/Random.h"
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 ConfigPart Part(int32_t id, int32_t hero, ePartType type, eUnlockType unlock, int32_t price, float bonusHp = 0, float bonusDmg = 0) {
     ConfigPart p;
@@ -52,8 +55,6 @@ struct ProgressCase {
 };
 
 class PartByStoryProgress : public ::testing::TestWithParam<ProgressCase> {};
-void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(PartByStoryProgress, NearestPriceAtOrAboveTheProgress) {
     const auto& c = GetParam();

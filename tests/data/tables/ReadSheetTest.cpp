@@ -3,13 +3,12 @@
 #include <ostream>
 
 #include <clocale>
-#include <filesystem>
-#include <unistd.h>
 #include <functional>
 #include <locale>
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "data/record/RewardData.h"
 #include "data/tables/ConfigOffer.h"
 #include "data/tables/ReadSheet.h"
@@ -20,8 +19,11 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/UrlOpener.h"
+#include "support/TempFolder.h"
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 struct SheetRow {
     int32_t id = -1;
@@ -57,8 +59,6 @@ struct SplitCase {
 };
 
 class SmartSplitCases : public ::testing::TestWithParam<SplitCase> {};
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(SmartSplitCases, SplitsLinesAndDropsQuotes) {
     EXPECT_EQ(ReadSheet::SmartSplit(GetParam().text), GetParam().lines) << GetParam().name;
@@ -82,8 +82,6 @@ struct CellCase {
 };
 
 class SplitCsvLineCases : public ::testing::TestWithParam<CellCase> {};
-void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(SplitCsvLineCases, FollowsTheCellPattern) {
     EXPECT_EQ(ReadSheet::SplitCsvLine(GetParam().line), GetParam().cells) << GetParam().name;
@@ -124,8 +122,6 @@ struct RecordCase {
 };
 
 class RecordCases : public ::testing::TestWithParam<RecordCase> {};
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(RecordCases, ImportsTheRows) {
     const auto& c = GetParam();
@@ -229,8 +225,6 @@ struct BadCellCase {
 };
 
 class BadCells : public ::testing::TestWithParam<BadCellCase> {};
-void PrintTo(const BadCellCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(BadCells, StopTheImportNamingRowColumnAndCell) {
     try {
@@ -418,8 +412,8 @@ namespace {
 TEST(SheetSyncThroughTheEngine, UsesTheSettingsAddressTheHttpClientAndTheUrlOpener) {
     ReadSheet::Reset();
     engine::Engine engine;
-    const auto dir = std::filesystem::temp_directory_path() / ("kfight_sheet_" + std::to_string(::getpid()));
-    engine::PlatformServices::InstallTestDoubles(engine, dir.string(),
+    kftest::TempFolder dir;
+    engine::PlatformServices::InstallTestDoubles(engine, dir.Path(),
                                                  engine::Json{{"endpoints", {{"spreadsheet", "https://sheets.test/"}}}});
     auto* http = dynamic_cast<engine::ScriptedHttpClient*>(&engine::PlatformServices::GetHttp());
     ASSERT_NE(http, nullptr);
@@ -453,8 +447,6 @@ TEST(SheetSyncThroughTheEngine, UsesTheSettingsAddressTheHttpClientAndTheUrlOpen
     EXPECT_EQ(table.records[0].name, "one");
     EXPECT_TRUE(log.Contains("status 404"));
     ReadSheet::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace
@@ -484,8 +476,8 @@ TEST(SheetCsvFetch, BodyOfAnOkAnswerElseEmpty) {
     };
     for (const auto& c : cases) {
         engine::Engine engine;
-        const auto dir = std::filesystem::temp_directory_path() / ("kfight_sheetcsv_" + std::to_string(::getpid()));
-        engine::PlatformServices::InstallTestDoubles(engine, dir.string(), engine::Json{{"endpoints", {{"spreadsheet", c.host}}}});
+        kftest::TempFolder dir;
+        engine::PlatformServices::InstallTestDoubles(engine, dir.Path(), engine::Json{{"endpoints", {{"spreadsheet", c.host}}}});
         auto* http = dynamic_cast<engine::ScriptedHttpClient*>(&engine::PlatformServices::GetHttp());
         ASSERT_NE(http, nullptr);
         engine::HttpResponse answer;
@@ -504,8 +496,6 @@ TEST(SheetCsvFetch, BodyOfAnOkAnswerElseEmpty) {
             EXPECT_EQ(r.headers, (std::vector<std::pair<std::string, std::string>>{{"Accept", "text/csv"}})) << c.name;
             EXPECT_GT(r.timeoutSeconds, 0.0) << c.name;
         }
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     EXPECT_EQ(KFramework::Utility::GetSheetCSVData("File_Id-9", "42"), ""); // no engine running
 }

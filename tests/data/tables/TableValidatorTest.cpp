@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "support/CaseNames.h"
+#include "CaseTestName.h"
 #include "TempAssets.h"
 #include "data/tables/TableValidator.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,8 @@
 #include "engine/data/Json.h"
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 namespace fs = std::filesystem;
 
@@ -91,8 +95,6 @@ struct InvariantCase {
 };
 
 class ContentInvariant : public ::testing::TestWithParam<InvariantCase> {};
-void PrintTo(const InvariantCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(ContentInvariant, BreakingItFailsTheValidation) {
     const auto& c = GetParam();
@@ -140,11 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
         InvariantCase{"a season naming another boss", "DataTable/ConfigBattlePassNew.json",
                       R"([{"op":"replace","path":"/records/0/nameBigBoss","value":"Nobody"}])",
                       "$.records[0].nameBigBoss: the season of 'Murk Titan' names 'Nobody'"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    kftest::CaseTestName());
 
 } // namespace

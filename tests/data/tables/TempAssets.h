@@ -1,26 +1,19 @@
 #pragma once
 // A private copy of the authored assets in a temporary folder, used as the resource root while it lives, so
 // a test can break one file without touching the real content.
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "data/tables/ConfigDataManager.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
+#include "support/TempFolder.h"
 
 class TempAssets {
 public:
     // folders: the asset folders to copy (all of the content the tables need by default).
-    TempAssets() : mOldRoot(engine::Resources::Root()) {
-        static std::atomic<int> counter{0};
-        mDir = std::filesystem::temp_directory_path() /
-               ("kfight_tables_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(mDir);
-        std::filesystem::create_directories(mDir);
+    TempAssets() : mOldRoot(engine::Resources::Root()), mDir(mFolder.Path()) {
         for (const char* folder : {"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters", "Scenes"}) {
             std::filesystem::path from = std::filesystem::path(mOldRoot) / folder;
             if (std::filesystem::exists(from))
@@ -32,8 +25,6 @@ public:
         engine::Resources::SetRoot(mOldRoot);
         engine::Template::ClearCache();
         ConfigDataManager::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
     }
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
@@ -66,5 +57,6 @@ public:
 
 private:
     std::string mOldRoot;
+    kftest::TempFolder mFolder; // removed after the destructor has put the old root back
     std::filesystem::path mDir;
 };

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
+#include "CaseTestName.h"
 #include "data/tables/ZRDataTable.h"
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 enum class eKind : int32_t { Low = 1, Mid = 5, High = 9 };
 
@@ -63,8 +67,6 @@ struct BisectCase {
 };
 
 class ZRDataTableBisect : public ::testing::TestWithParam<BisectCase> {};
-void PrintTo(const BisectCase& c, std::ostream* os) { *os << c.name; } // names, not bytes, in listings
-
 
 TEST_P(ZRDataTableBisect, CollectsTheRunAroundTheHit) {
     const auto& c = GetParam();
@@ -84,12 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BisectCase{"first and last", {1, 3, 5, 7}, 1, true, {0}},
                       BisectCase{"missing gives null, not empty", {1, 3, 5, 7}, 4, false, {}},
                       BisectCase{"unsorted table misses a key that exists", {5, 1, 4, 2, 3}, 2, false, {}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    kftest::CaseTestName());
 
 TEST(ZRDataTableLookup, UnsortedTableStillFoundByLinearSearch) {
     Table t = MakeTable({5, 1, 4, 2, 3});
