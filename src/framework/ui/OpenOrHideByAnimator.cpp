@@ -6,30 +6,6 @@
 
 namespace KFramework {
 
-OpenOrHideByAnimator::OpenOrHideByAnimator() : mDisableActionCustom(std::make_shared<bool>(false)) {}
-
-OpenOrHideByAnimator::OpenOrHideByAnimator(const OpenOrHideByAnimator& other)
-    : BaseAnimationOpenOrHide(other), animatorMenu(other.animatorMenu), nameAnimShow(other.nameAnimShow),
-      nameAnimHide(other.nameAnimHide), nameAnimDefault(other.nameAnimDefault), nameAnimCustom(other.nameAnimCustom),
-      durationShow(other.durationShow), durationHide(other.durationHide), durationDefault(other.durationDefault),
-      durationCustom(other.durationCustom), mDisableActionCustom(std::make_shared<bool>(*other.mDisableActionCustom)) {}
-
-OpenOrHideByAnimator& OpenOrHideByAnimator::operator=(const OpenOrHideByAnimator& other) {
-    if (this == &other) return *this;
-    animatorMenu = other.animatorMenu;
-    nameAnimShow = other.nameAnimShow;
-    nameAnimHide = other.nameAnimHide;
-    nameAnimDefault = other.nameAnimDefault;
-    nameAnimCustom = other.nameAnimCustom;
-    durationShow = other.durationShow;
-    durationHide = other.durationHide;
-    durationDefault = other.durationDefault;
-    durationCustom = other.durationCustom;
-    // A copy gets its own flag: running routines keep following the original's.
-    mDisableActionCustom = std::make_shared<bool>(*other.mDisableActionCustom);
-    return *this;
-}
-
 void OpenOrHideByAnimator::PlayAnimShow(UIAction action, bool canShowBlock) {
     Run(nameAnimShow, durationShow, std::move(action), canShowBlock ? BlockStep::Hide : BlockStep::None, BlockStep::None, false);
 }
@@ -61,7 +37,7 @@ void OpenOrHideByAnimator::PlayAnimOtherAnim(const std::string& nameAnim, float 
 void OpenOrHideByAnimator::Run(const std::string& state, float duration, UIAction action, BlockStep atStart,
                                BlockStep atEnd, bool suppressible) {
     UIRoutineHost::I()->StartCoroutine(CRPlay(animatorMenu, state, duration, std::move(action), atStart, atEnd,
-                                              suppressible ? mDisableActionCustom : nullptr));
+                                              suppressible ? mDisableActionCustom.flag : nullptr));
 }
 
 void OpenOrHideByAnimator::DoBlock(BlockStep step) {

@@ -40,12 +40,8 @@ public:
     KF_FIELDS(OpenOrHideByAnimator, animatorMenu, nameAnimShow, nameAnimHide, nameAnimDefault, nameAnimCustom,
               durationShow, durationHide, durationDefault, durationCustom)
 
-    OpenOrHideByAnimator();
-    OpenOrHideByAnimator(const OpenOrHideByAnimator& other);
-    OpenOrHideByAnimator& operator=(const OpenOrHideByAnimator& other);
-
-    bool disableActionCustom() const { return *mDisableActionCustom; }
-    void disableActionCustom(bool value) { *mDisableActionCustom = value; }
+    bool disableActionCustom() const { return *mDisableActionCustom.flag; }
+    void disableActionCustom(bool value) { *mDisableActionCustom.flag = value; }
 
     void PlayAnimShow(UIAction action, bool canShowBlock) override;
     void PlayAnimHide(UIAction action, bool canShowBlock) override;
@@ -62,8 +58,18 @@ private:
                                   BlockStep atStart, BlockStep atEnd, std::shared_ptr<const bool> suppress);
     static void DoBlock(BlockStep step);
 
-    // Shared with running routines, which outlive the screen when it is destroyed.
-    std::shared_ptr<bool> mDisableActionCustom;
+    // Shared with running routines, which outlive the screen when it is destroyed. A copy gets its own
+    // flag: running routines keep following the original's.
+    struct OwnFlag {
+        std::shared_ptr<bool> flag = std::make_shared<bool>(false);
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag& other) : flag(std::make_shared<bool>(*other.flag)) {}
+        OwnFlag& operator=(const OwnFlag& other) {
+            if (this != &other) flag = std::make_shared<bool>(*other.flag);
+            return *this;
+        }
+    };
+    OwnFlag mDisableActionCustom;
 };
 
 } // namespace KFramework
