@@ -23,7 +23,8 @@ public:
         for (const GameObject* o = object; o; o = o->Parent(), ++i) {
             const uint64_t version = o->GetTransform().Version();
             Entry& e = At(i);
-            if (e.object != o) {
+            // Slots past the remembered chain hold what a longer chain left there: a grown chain is new.
+            if (i >= mCount || e.object != o) {
                 e = {o, version};
                 change = Change::Reparented;
             } else if (e.version != version) {
@@ -32,7 +33,7 @@ public:
             }
         }
         if (i != mCount) {
-            if (i < mCount) change = Change::Reparented;
+            change = Change::Reparented;
             mCount = i;
             if (mCount <= kInline) mOverflow.clear();
         }
@@ -42,7 +43,6 @@ public:
     void Invalidate() {
         mValid = false;
         mCount = 0;
-        mInline.fill({});
         mOverflow.clear();
     }
 

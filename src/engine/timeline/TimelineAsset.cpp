@@ -23,6 +23,33 @@ const char* const kPostPlaybackNames[] = {"revert", "active", "inactive", "leave
 template <class T> struct IsRecordVector : std::false_type {};
 template <class T, class A> struct IsRecordVector<std::vector<T, A>> : std::bool_constant<Reflected<T>> {};
 
+template <class T> bool ReadStrict(const Json& j, T& out, JsonReader& r);
+
+// A record's fields, each read strictly; an unknown key is an error.
+template <class T> bool ReadStrictFields(const Json& j, T& out, JsonReader& r) {
+    if (!j.is_object()) return r.Fail(std::string("expected an object, got ") + JsonTypeName(j)), false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        std::apply([&](auto&&... f) { ((known = known || it.key() == f.name), ...); }, T::Fields());
+        if (!known) {
+            r.PushKey(it.key());
+            r.Fail("unknown field");
+            r.Pop();
+            return false;
+        }
+    }
+    bool ok = true;
+    ForEachField(out, [&](const char* name, auto& member) {
+        if (!ok) return;
+        auto it = j.find(name);
+        if (it == j.end()) return;
+        r.PushKey(name);
+        ok = ReadStrict(*it, member, r);
+        r.Pop();
+    });
+    return ok;
+}
+
 // Like ReadJson, but an unknown key in any record is an error: a typo in a timeline must not pass silently.
 template <class T> bool ReadStrict(const Json& j, T& out, JsonReader& r) {
     if constexpr (IsRecordVector<T>::value) {
@@ -39,27 +66,7 @@ template <class T> bool ReadStrict(const Json& j, T& out, JsonReader& r) {
         out = std::move(result);
         return true;
     } else if constexpr (Reflected<T> && !CustomJson<T>) {
-        if (!j.is_object()) return r.Fail(std::string("expected an object, got ") + JsonTypeName(j)), false;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            std::apply([&](auto&&... f) { ((known = known || it.key() == f.name), ...); }, T::Fields());
-            if (!known) {
-                r.PushKey(it.key());
-                r.Fail("unknown field");
-                r.Pop();
-                return false;
-            }
-        }
-        bool ok = true;
-        ForEachField(out, [&](const char* name, auto& member) {
-            if (!ok) return;
-            auto it = j.find(name);
-            if (it == j.end()) return;
-            r.PushKey(name);
-            ok = ReadStrict(*it, member, r);
-            r.Pop();
-        });
-        return ok;
+        return ReadStrictFields(j, out, r);
     } else {
         return ReadJson(j, out, r);
     }
@@ -115,36 +122,9 @@ void WriteJsonValue(Json& out, const TimelineAsset& v) {
     WriteJson(out["tracks"], v.tracks);
 }
 
-namespace {
-// The shape of the asset, without the checks of its values.
-bool ReadStructure(const Json& j, TimelineAsset& a, JsonReader& r) {
-    if (!j.is_object()) return r.Fail(std::string("expected an object, got ") + JsonTypeName(j)), false;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "duration" && it.key() != "tracks") {
-            r.PushKey(it.key());
-            r.Fail("unknown field");
-            r.Pop();
-            return false;
-        }
-    if (auto it = j.find("duration"); it != j.end()) {
-        r.PushKey("duration");
-        const bool ok = ReadJson(*it, a.duration, r);
-        r.Pop();
-        if (!ok) return false;
-    }
-    if (auto it = j.find("tracks"); it != j.end()) {
-        r.PushKey("tracks");
-        const bool ok = ReadStrict(*it, a.tracks, r);
-        r.Pop();
-        if (!ok) return false;
-    }
-    return true;
-}
-} // namespace
-
 bool ReadJsonValue(const Json& j, TimelineAsset& out, JsonReader& r) {
     TimelineAsset a;
-    if (!ReadStructure(j, a, r)) return false;
+    if (!ReadStrictFields(j, a, r)) return false; // the shape, before the checks of its values
     const auto problems = Check(a);
     if (!problems.empty()) {
         r.PushKey(problems.front().path.substr(1)); // the path without its leading dot
@@ -185,7 +165,7 @@ void TimelineAsset::Normalise() {
 bool TimelineAsset::Parse(const Json& json, TimelineAsset& out, std::string* error) {
     JsonReader r;
     TimelineAsset a;
-    if (!ReadStructure(json, a, r)) {
+    if (!ReadStrictFields(json, a, r)) {
         if (error) *error = r.ErrorText();
         return false;
     }

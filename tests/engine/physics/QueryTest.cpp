@@ -359,6 +359,20 @@ TEST_F(ColliderChangeTest, HitsLeadBackToTheObjectAndItsComponents) {
     EXPECT_FALSE(Physics2D::Raycast({10.0f, 0.0f}, {-1.0f, 0.0f}));
 }
 
+// Taken off its body and hung back under it, a collider finds the body again at once.
+TEST_F(ColliderChangeTest, AColliderHungBackUnderItsBodyIsAttachedAgain) {
+    GameObject* fighter = At("Fighter", {0.0f, 0.0f});
+    auto* body = fighter->AddComponent<Rigidbody2D>();
+    GameObject* hitbox = GameObject::Create("HitBox", fighter);
+    auto* box = hitbox->AddComponent<BoxCollider2D>();
+    ASSERT_EQ(box->AttachedRigidbody(), body);
+
+    hitbox->SetParent(nullptr);
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    hitbox->SetParent(fighter);
+    EXPECT_EQ(box->AttachedRigidbody(), body);
+}
+
 TEST_F(ColliderChangeTest, BadQueryInputFindsOnlyWhatTheShapeAlreadyTouches) {
     BoxCollider2D* box = StaticBox("Box", {5.0f, 0.0f}, {1.0f, 1.0f});
     EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, {0.0f, 0.0f}, 100.0f));
