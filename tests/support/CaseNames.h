@@ -1,7 +1,9 @@
 #pragma once
-// Parameterised cases print as their names in test names and failure messages. A test file brings this into
-// the namespace of its case structs with `using kftest::operator<<;` (argument-dependent lookup finds it there).
+// Parameterised cases print as their names in failure messages: a test file brings the printer into the
+// namespace of its case structs with `using kftest::operator<<;` (argument-dependent lookup finds it there).
+// CaseName names the instantiated tests after their cases: INSTANTIATE_TEST_SUITE_P(..., kftest::CaseName()).
 #include <ostream>
+#include <string>
 
 namespace kftest {
 
@@ -10,5 +12,9 @@ template <class T>
 std::ostream& operator<<(std::ostream& os, const T& c) {
     return os << c.name;
 }
+
+struct CaseName {
+    template <class Info> std::string operator()(const Info& info) const { return std::string(info.param.name); }
+};
 
 } // namespace kftest

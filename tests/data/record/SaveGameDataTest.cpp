@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "support/CaseNames.h"
 #include "data/record/SaveGameData.h"
 #include "engine/core/Clock.h"
 #include "engine/data/Json.h"
@@ -241,7 +242,7 @@ const DamageCase kDamage[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Damaged, SaveGameDataRepair, testing::ValuesIn(kDamage),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST(SaveGameDataText, TextThatIsNoRecordStartsANewOne) {
     for (const char* text : {"{\"SoftCurrency\":", "[1,2,3]", "\"hello\""}) {

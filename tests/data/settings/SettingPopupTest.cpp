@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "framework/ui/MenuTestEnv.h"
 #include "data/record/GameData.h"
 #include "data/settings/DifficultyButton.h"
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{"Sound", &GroupSettingInfo::buttonSound, &GameData::SoundStatus, kNoSound, kClick},
                       ToggleCase{"Vibration", &GroupSettingInfo::buttonVibration, &GameData::VibrationStatus, kClick,
                                  kClick}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 TEST_F(SettingPopupTest, MusicOffPausesTheTrackAndOnResumesTheSameOne) {
     AudioManager::I()->PlayMusic(MusicIndex::MAIN);

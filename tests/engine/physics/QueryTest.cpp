@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "PhysicsTestScene.h"
 
 using namespace engine;
@@ -187,7 +188,7 @@ TEST_P(CastSortTest, AllHitsSortByDistanceThenCreationOrder) {
     EXPECT_EQ(kind.first({5.0f, 0.0f}, {1.0f, 0.0f}, 20.0f, Physics2D::kAllLayers, nullptr).collider.Get(), upper);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CastSortTest, ::testing::ValuesIn(kCastKinds), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, CastSortTest, ::testing::ValuesIn(kCastKinds), kftest::CaseName());
 
 // ---- overlaps ----------------------------------------------------------------------------------------------
 
@@ -244,7 +245,7 @@ TEST_P(OverlapTest, FindsWhatTheShapeTouchesInCreationOrder) {
     EXPECT_EQ(kind.first(inBoth, ~(1u << kWallLayer), nullptr), b);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OverlapTest, ::testing::ValuesIn(kOverlapKinds), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, OverlapTest, ::testing::ValuesIn(kOverlapKinds), kftest::CaseName());
 
 // ---- colliders changed at run time -----------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
 #include "engine/tween/Ease.h"
 
 using namespace engine;
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(AllCurves, EaseEnds,
                                            EaseCase{Ease::InOutBack, "InOutBack", 0.5f}, EaseCase{Ease::InBounce, "InBounce", 0.234375f},
                                            EaseCase{Ease::OutBounce, "OutBounce", 0.765625f},
                                            EaseCase{Ease::InOutBounce, "InOutBounce", 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST(Ease, BackOvershootsAndUnsetMeansOutQuad) {
     float peak = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "support/CaseNames.h"
 #include "engine/ui/Image.h"
 #include "UITestSupport.h"
 
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"WideMatchHeight", 2560, 1080, ScreenMatchMode::MatchWidthOrHeight, 1, 1.0f},
                       ScaleCase{"WideMatchHalf", 2560, 1080, ScreenMatchMode::MatchWidthOrHeight, 0.5f, std::sqrt(2560.0f / 1920.0f)},
                       ScaleCase{"SquareishExpand", 1024, 768, ScreenMatchMode::Expand, 0, 1024.0f / 1920.0f}),
-    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 class CanvasTest : public UITest {};
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                         overlay->SetEnabled(false);
                     },
                     ""}),
-    [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 TEST_F(EventSystemTest, NonInteractableGroupBlocksButTheButtonDoesNothing) {
     Canvas* canvas = MakeCanvas();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "support/CaseNames.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Box{80, 5, 40, 100}, Box{80, 125, 40, 100}, Box{80, 245, 40, 100}}},
         GroupCase{"ColumnExpandWidthOnly", true, RectOffset{20, 20, 0, 0}, 0, TextAnchor::UpperLeft, true, true, false,
                   {Box{20, 0, 160, 200}, Box{20, 200, 160, 200}, Box{20, 400, 160, 200}}}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 class LayoutGroupTest : public UITest {};
 

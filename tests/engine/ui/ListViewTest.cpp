@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListJumpTest,
                          ::testing::Values(JumpCase{"EdgeAligned", 10, 0, 0, 2000}, JumpCase{"Centred", 10, 0.5f, 0.5f, 1600},
                                            JumpCase{"ClampedAtTheEnd", 19, 0, 0, 3000}, JumpCase{"ClampedAtTheStart", 1, 0.5f, 0, 0},
                                            JumpCase{"IndexOutOfRange", 99, 0, 0, 3000}),
-                         [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(ListViewTest, LoopingJumpTakesTheShortestWay) {
     Build(true, 10); // one loop is 2000 units; the view starts at row 0 of the middle copy

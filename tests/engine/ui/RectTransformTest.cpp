@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "support/CaseNames.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "UITestSupport.h"
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"StretchHorizontalTopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60}, {-200, -60, 400, 60}, {760, 580, 400, 60}},
         LayoutCase{"PivotTopLeftAtCentre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, {0, -50, 100, 50}, {960, 490, 100, 50}},
         LayoutCase{"HalfAnchorsAndPivot", {0.25f, 0}, {0.75f, 0.5f}, {0.5f, 0}, {0, 5}, {0, 0}, {-100, 0, 200, 100}, {860, 445, 200, 100}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 class RectTransformTest : public UITest {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"UnclosedRunsToTheEnd", "Plain <color=#FFD700>gold to the end", Unclosed()},
         MarkupCase{"StrayClosingDropped", "one</b></color> two", {Plain("one two")}},
         MarkupCase{"LineBreakTag", "top<br>bottom", {Plain("top\nbottom")}}),
-    [](const ::testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 TEST(RichTextTest, MarkupOffKeepsTagsAsText) {
     EXPECT_EQ(RichText::Parse("<b>x</b>", false), (std::vector<RichTextRun>{Plain("<b>x</b>")}));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawOrder.h"
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"Name", ContentType::Name, 0, " Jo  Anne's7", "Jo Anne's"},
                       TypingCase{"Email", ContentType::EmailAddress, 0, "me@@x..io", "me@x.io"},
                       TypingCase{"Pin", ContentType::Pin, 4, "12a345", "1234"}),
-    [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 TEST_F(WidgetTest, InputFieldEditsAtTheCaretAndReportsTheEdit) {
     InputField* field = At(UIFactory::CreateInputField("Name", canvas->GetGameObject(), "Your name"), {960, 540}, {400, 70});
@@ -312,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"Radial90FromBottomLeftCounterClockwise", FillMethod::Radial90, 0, false, 1.0f / 3.0f,
                  {{0, 0}, {1, 0}, {1, kTan30}}},
         FillCase{"Radial180FromBottomHalf", FillMethod::Radial180, 0, true, 0.5f, {{0.5f, 0}, {0, 0}, {0, 1}, {0.5f, 1}}}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 TEST_F(WidgetTest, PreserveAspectShrinksTheDrawRectByThePivot) {
     SpriteLibrary::I().Add({"wide_banner", glm::vec4(1), PlaceholderSprite::Shape::Rect, "", glm::vec2(400, 100), true});

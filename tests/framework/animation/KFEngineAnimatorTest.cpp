@@ -78,7 +78,7 @@ const DurationCase kDurationCases[] = {
     {"Empty", "", -1.0f},
 };
 INSTANTIATE_TEST_SUITE_P(Lengths, AnimDurationTest, ::testing::ValuesIn(kDurationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(KFEngineAnimatorTest, OverridesReplaceTheNamesCompared) {
     KFEngineAnimator* anim = MakeFighter();

@@ -144,7 +144,7 @@ const MusicCase kMusicCases[] = {
     {"StopKeepsCurrent", true, {{Op::Play, MusicIndex::BATTLE}, {Op::Stop}}, MusicIndex::BATTLE, {}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Music, MusicTest, ::testing::ValuesIn(kMusicCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(AudioManagerTest, TheTrackStartsWithItsEntrysVolumeAndPitch) {
     MakeRecord();
@@ -214,7 +214,7 @@ const SoundCase kSoundCases[] = {
      {"menu_clock_tictok"}, 2},
 };
 INSTANTIATE_TEST_SUITE_P(Sounds, MenuSoundTest, ::testing::ValuesIn(kSoundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(AudioManagerTest, ASoundTakesItsEntrysVolumeAndPitchAndVolumeSettersReachEveryEntry) {
     MakeRecord();

@@ -206,7 +206,7 @@ const CurrentCase kCurrentCases[] = {
     {"NegativeLayer", {"Menu/HubMenu"}, -1, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Layers, CurrentMenuTest, ::testing::ValuesIn(kCurrentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(CanvasManagerTest, PopAllLayerClosesTopmostFirstThroughEachScreensOwnPop) {
     CanvasManager::Push("Popup/WinPopup");
@@ -323,7 +323,7 @@ const KeyCase kKeyCases[] = {
      {"Back Popup/WinPopup", "Next Popup/WinPopup"}},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, KeyRoutingTest, ::testing::ValuesIn(kKeyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(CanvasManagerTest, KeysGoNowhereUnderTheLoadingOverlayOrWithoutFocus) {
     CanvasManager::Push("Popup/WinPopup");

@@ -119,7 +119,7 @@ const MessageCase kMessageCases[] = {
     {"CStringsAreTextsToo", InitParams{"Title", "Body", kNone}, true, false, false, "Title", "Body"},
 };
 INSTANTIATE_TEST_SUITE_P(Params, MessageParamsTest, ::testing::ValuesIn(kMessageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(CommonPopupTest, TheBackKeyClosesTheMessageLikeItsCloseButtonWithSoundAndCallback) {
     for (bool byKey : {true, false}) {
@@ -265,7 +265,7 @@ const HelpCase kHelpCases[] = {
     {"ANamedScreen", InitParams{std::string("Popup/SettingPopup")}, "Popup/SettingPopup", "-"},
 };
 INSTANTIATE_TEST_SUITE_P(Back, HelpBackTest, ::testing::ValuesIn(kHelpCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(CommonPopupTest, HelpGoingBackToAScreenWithoutTemplateReportsAndStaysOpen) {
     engine::LogCapture log;

@@ -111,7 +111,7 @@ const AnimCase kAnimCases[] = {
     {"OtherAnimActs", AnimOp::OtherAnim, true, false, false, 0.0, true, "a free", "show"},
 };
 INSTANTIATE_TEST_SUITE_P(Operations, AnimatorTransitionTest, ::testing::ValuesIn(kAnimCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(TransitionTest, AWaitBegunInPlayStallsWhileThePauseLastsAndGoesOnAfter) {
     anim.PlayAnimHide(Action("a"), true);

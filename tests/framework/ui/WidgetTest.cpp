@@ -149,7 +149,7 @@ const ToggleCase kToggleCases[] = {
     {"OffIconHiddenWhenOn", true, false, false, true, "", false},
 };
 INSTANTIATE_TEST_SUITE_P(States, ButtonToggleTest, ::testing::ValuesIn(kToggleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(WidgetTest, ButtonToggleWithoutKnobOnlyChangesItsLabelAndClicksRaiseOnClick) {
     GameObject* root = UIFactory::CreateButton("Toggle", canvas, "")->GetGameObject();
@@ -202,7 +202,7 @@ const HoldCase kHoldCases[] = {
     {"NotInteractableGivesNone", 0.5, 1.0, false, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Holds, HoldToTriggerTest, ::testing::ValuesIn(kHoldCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(WidgetTest, HoldToScaleGrowsWhileHeldAndOverTheButtonOnly) {
     engine::ui::Button* b = UIFactory::CreateButton("Big", canvas, "");
@@ -308,7 +308,7 @@ const FitCase kFitCases[] = {
     {"SameShape", "bg_menu", {960, 540}, 1.0f},
 };
 INSTANTIATE_TEST_SUITE_P(Shapes, ImageAutoFitTest, ::testing::ValuesIn(kFitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kftest::CaseName());
 
 TEST_F(WidgetTest, CoverFactorIsNeverBelowOneAndSafeOnDegenerateSizes) {
     EXPECT_FLOAT_EQ(ImageAutoFit::CoverFactor(2.0f, 1.0f), 2.0f); // 200x100 sprite in a 100x100 box
