@@ -20,7 +20,7 @@ using kftest::operator<<; // cases print as their names
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
+const fs::path kFixtures = fs::path(KF_TESTS_DIR) / "data/tables/fixtures";
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -6,7 +6,7 @@
 
 namespace engine::ui::testing {
 
-std::string SampleScreenFile() { return (std::filesystem::path(__FILE__).parent_path() / "SampleScreen.json").string(); }
+std::string SampleScreenFile() { return (std::filesystem::path(KF_TESTS_DIR) / "engine/ui/SampleScreen.json").string(); }
 
 GameObject* BuildSampleScreen(std::vector<TemplateError>* errors) {
     std::ifstream in(SampleScreenFile());
