@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "data/startup/GameBoot.h"
-#include "data/startup/GameManager.h"
-#include "data/startup/StartupErrorScreen.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
+#include "boot/StartupErrorScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
