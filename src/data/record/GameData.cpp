@@ -179,6 +179,12 @@ void GameData::SetIndexBigBoss(int value) {
     MarkChanged();
 }
 
+void GameData::SetHaveDeffentBigBoss(bool value) {
+    Data().haveDeffentBigBoss = value;
+    Data().isClaimedGrandRewardInVictory = false;
+    MarkChanged();
+}
+
 void GameData::SetPercentUpNpc(float value) {
     if (!(value >= 1.0f)) return;
     Data().percentUpNpc = value;

@@ -37,6 +37,7 @@ void GameBoot::ResetProcessState() {
     GameManager::ResetStatics();
     GameRemoteConfig::ResetEventsForTests();
     DailyRewardManager::ResetEventsForTests();
+    GameAds::ResetRewardedForTests();
     LocalNotificationConsole::ResetForTests();
     FlashScreenPopup::isLoading = true;
     BattleManager::ResetForTests();
