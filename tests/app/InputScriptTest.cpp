@@ -14,11 +14,14 @@
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
 #include "framework/time/DateTime.h"
+#include "support/CaseNames.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using kftest::operator<<;
 
 const std::string kHub = "[@CanvasManager]/UI/Menu/EditHeroMenu";
 
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScript{"ClockBoth", "{\"steps\": [{\"clock\": {\"set\": \"2025-03-01T09:00:00Z\", \"advance\": 3}}]}", "exactly one of"},
         BrokenScript{"StartingClockAdvances", "{\"clock\": {\"advance\": 3}, \"steps\": []}", "must \"set\" a time"},
         BrokenScript{"MissingSaves", "{\"saves\": \"no/such/folder\", \"steps\": []}", "does not exist"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kftest::CaseName());
 
 TEST(InputScriptTest, ReadsEveryKindOfStepWithItsDefaults) {
     std::string error;

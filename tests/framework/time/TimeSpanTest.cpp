@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "framework/time/TimeSpan.h"
@@ -9,6 +10,7 @@ namespace {
 
 struct SpanCase {
     const char* text;
+    friend std::ostream& operator<<(std::ostream& os, const SpanCase& c) { return os << '"' << c.text << '"'; }
     std::optional<int64_t> seconds; // nullopt: not a time span
 };
 
