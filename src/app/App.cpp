@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/InputScriptPlayer.h"
-#include "data/startup/GameBoot.h"
-#include "data/startup/GameManager.h"
-#include "data/startup/StartupErrorScreen.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
+#include "boot/StartupErrorScreen.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
