@@ -2,8 +2,11 @@
 // Runs the game from its command line: the desktop window, the headless loop, or the asset validation.
 // Ctrl+C, SIGTERM and SIGHUP end either loop as a quit does (the game's quit save runs).
 #include <functional>
+#include <optional>
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -14,6 +17,9 @@ class GameObject;
 class App {
 public:
     explicit App(CommandLine commandLine) : mCommandLine(std::move(commandLine)) {}
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
     // Returns the process exit code: 0 after a quit, 1 when the game could not start or run, 2 for a bad
     // setting override.
     int Run();
@@ -31,9 +37,16 @@ private:
     bool BootFailed() const;
     // A quit signal arrived: log it once and ask the engine to quit. True once one has.
     bool QuitOnSignal(engine::Engine& engine);
+    // Reads --input-script and gives the run its data folder (a copy of the script's saves); false on error.
+    bool PrepareInputScript(std::string& dataDir);
 
     CommandLine mCommandLine;
     engine::Ref<engine::GameObject> mGameRoot;
     std::function<void(engine::Engine&, int)> mBeforeFrame;
     bool mSignalSeen = false;
+    std::optional<InputScript> mScript;
+    // The temporary data folder that holds a copy of the script's saves; removed with the app.
+    std::string mScriptDataDir;
+    // Every line logged in a script run that fails on errors.
+    std::optional<engine::LogCapture> mScriptErrors;
 };
