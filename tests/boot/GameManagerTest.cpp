@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
     Boot, MissingAssetTest,
     ::testing::Values(MissingAssetCase{"no tables", "DataTable", "tables could not be loaded", "DataTable/"},
                       MissingAssetCase{"no assets at all", "", "launch screen could not be built",
-                                       "UI/Popup/FlashScreenPopup"}));
+                                       "UI/Popup/FlashScreenPopup"}),
+                         kftest::CaseName());
 
 // A character's own asset missing takes only that character out: the boot goes on to the hub.
 TEST_F(GameManagerTest, AMissingCharacterInfoLeavesThatCharacterOutAndTheBootGoesOn) {
