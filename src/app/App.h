@@ -1,8 +1,11 @@
 #pragma once
 // Runs the game from its command line: the desktop window, the headless loop, or the asset validation.
 // Ctrl+C, SIGTERM and SIGHUP end either loop as a quit does (the game's quit save runs).
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
@@ -23,6 +26,11 @@ public:
     // Returns the process exit code: 0 after a quit, 1 when the game could not start or run, 2 for a bad
     // setting override.
     int Run();
+
+    // How many validation errors are printed; the rest are counted.
+    static constexpr size_t kMaxListedErrors = 200;
+    // Prints the validation errors (the first kMaxListedErrors, bytes escaped, then the count); the exit code.
+    static int ReportValidation(const std::vector<std::string>& errors, std::FILE* out);
 
     // Called before every headless frame with the frame's number (tests: act at a chosen moment).
     void SetBeforeFrame(std::function<void(engine::Engine&, int frame)> hook) { mBeforeFrame = std::move(hook); }

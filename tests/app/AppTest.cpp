@@ -52,6 +52,26 @@ TEST_F(AppTest, ValidateReportsABrokenFileAndFails) {
     EXPECT_NE(out.find("Broken.json"), std::string::npos) << out;
 }
 
+// 400,000 faults print a bounded list and the count, with the bytes of broken files escaped.
+TEST_F(AppTest, ValidationPrintsABoundedListAndACount) {
+    std::vector<std::string> errors;
+    for (int i = 0; i < 400000; ++i) errors.push_back("assets/DataTable/Big.json: $.records[" + std::to_string(i) + "]: bad");
+    errors[1] = "assets/X.json: $: last read: '\x01\xff'";
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(App::ReportValidation(errors, out), 1);
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, out)) lines.emplace_back(buf);
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), App::kMaxListedErrors + 2);
+    EXPECT_EQ(lines[0], errors[0] + "\n");
+    EXPECT_EQ(lines[1], "assets/X.json: $: last read: '\\x01\\xff'\n");
+    EXPECT_EQ(lines[App::kMaxListedErrors], "kfight: ... and 399800 more not listed\n");
+    EXPECT_EQ(lines.back(), "kfight: 400000 errors\n");
+}
+
 TEST_F(AppTest, HeadlessRunUsesTheGivenDataFolderAndWritesAScreenshot) {
     const fs::path data = root / "data";
     const fs::path shot = root / "frame.png";
