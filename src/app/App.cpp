@@ -223,7 +223,11 @@ int App::RunWindow(engine::Engine& engine) {
                      error.c_str(), kEndingHint);
         return 1;
     }
-    while (!engine.QuitRequested() && !QuitOnSignal(engine)) window->RunFrame();
+    for (int frame = 0; !engine.QuitRequested(); ++frame) {
+        if (mBeforeFrame) mBeforeFrame(engine, frame);
+        if (QuitOnSignal(engine)) break;
+        window->RunFrame();
+    }
     engine.SendApplicationQuit();
     return 0;
 }
@@ -236,6 +240,10 @@ int App::RunErrorWindow(engine::Engine& engine, const std::string& message, cons
     auto window = engine::GameWindow::Open(engine, ws, &error);
     if (!window) return 1; // the reason is on stderr already
     StartupErrorScreen::Show(message, {detail});
-    while (!engine.QuitRequested() && !QuitOnSignal(engine)) window->RunFrame();
+    for (int frame = 0; !engine.QuitRequested(); ++frame) {
+        if (mBeforeFrame) mBeforeFrame(engine, frame);
+        if (QuitOnSignal(engine)) break;
+        window->RunFrame();
+    }
     return 1;
 }

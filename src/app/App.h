@@ -32,7 +32,7 @@ public:
     // Prints the validation errors (the first kMaxListedErrors, bytes escaped, then the count); the exit code.
     static int ReportValidation(const std::vector<std::string>& errors, std::FILE* out);
 
-    // Called before every headless frame with the frame's number (tests: act at a chosen moment).
+    // Called before every frame, headless or in the window, with its number (tests: act at a chosen moment).
     void SetBeforeFrame(std::function<void(engine::Engine&, int frame)> hook) { mBeforeFrame = std::move(hook); }
 
 private:

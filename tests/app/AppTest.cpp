@@ -5,7 +5,12 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 #include "app/App.h"
+#include "boot/StartupErrorScreen.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "data/record/GameData.h"
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
@@ -112,6 +117,32 @@ TEST_F(AppTest, ASigtermEndsTheRunWithTheQuitSave) {
     EXPECT_EQ(set["_keys"][1], "SaveGameData");
     EXPECT_EQ(record["SoftCurrency"], 4321);
     EXPECT_NE(ReadText(data / "kfight.log").find("SIGTERM received; quitting with the quit save"), std::string::npos);
+}
+
+// In the window a data folder the game cannot write to is shown on the error panel, and the run ends with 1.
+TEST_F(AppTest, AnUnwritableFolderIsShownOnTheErrorPanelInTheWindow) {
+    std::string folder = (root / "readonly").string();
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() == 0) folder = "/proc/self/fdinfo"; // permission bits do not stop root
+    std::string error;
+    auto cl = CommandLine::Parse({"--data-dir", folder, "--size", "320x180"}, &error);
+    ASSERT_TRUE(cl) << error;
+    App app(*cl);
+    std::string shown;
+    app.SetBeforeFrame([&](engine::Engine&, int frame) {
+        if (frame < 2) return;
+        if (engine::GameObject* panel = StartupErrorScreen::Find())
+            shown = panel->Find("Message")->GetComponent<engine::ui::Text>()->text;
+        std::raise(SIGTERM);
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app.Run(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    fs::permissions(root / "readonly", fs::perms::owner_all);
+    EXPECT_NE(shown.find("The game cannot keep its saves."), std::string::npos) << shown;
+    EXPECT_NE(shown.find(folder + " is not writable"), std::string::npos) << shown;
+    EXPECT_NE(said.find("kfight: the data folder " + folder + " is not writable"), std::string::npos) << said;
 }
 
 TEST_F(AppTest, HeadlessRunWhoseStartUpFailsExitsNonZero) {
