@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "data/startup/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AnalyticsLog.h"

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "app/App.h"
-#include "data/startup/GameBoot.h"
-#include "data/startup/GameManager.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/PlatformServices.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "data/startup/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/data/Json.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "services/tracking/TrackingManager.h"
 
@@ -36,6 +37,20 @@ inline std::vector<HeldEvent> HeldEvents(bool withFirstLaunch = false) {
     if (!TrackingManager::IsInstanceValid()) return out;
     for (const OfflineEvent& e : TrackingManager::I()->offlineEventData.events)
         if (withFirstLaunch || e.eName != "FIRST_LAUNCH") out.push_back({e.eName, e.GetParams(), e.normal});
+    return out;
+}
+
+// The parameters as a JSON object: texts as strings, numbers as numbers.
+inline engine::Json ToJson(const ParameterMap& parameters) {
+    engine::Json out = engine::Json::object();
+    for (const auto& [name, value] : parameters)
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, Decimal>) out[name] = v.ToDouble();
+                else out[name] = v;
+            },
+            value.Value());
     return out;
 }
 

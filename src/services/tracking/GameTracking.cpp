@@ -154,8 +154,8 @@ void GameTracking::TrackReachBattlePass() {
     Send("REACH_BATTLE_PASS", {{"tier", tier}, {"season", seasonName}});
 }
 
-void GameTracking::TrackClaimBattlePass(bool special, int tier, const std::string& season) {
-    Send("CLAIM_BATTLE_PASS", {{"type", special ? "ads" : "level"}, {"tier", std::to_string(tier)}, {"season", season}});
+void GameTracking::TrackClaimBattlePass(bool special, const std::string& tier, const std::string& season) {
+    Send("CLAIM_BATTLE_PASS", {{"type", special ? "ads" : "level"}, {"tier", tier}, {"season", season}});
 }
 
 void GameTracking::TrackTutorialStep() {

@@ -47,7 +47,7 @@ public:
     static void TrackSkip();
     static void TrackUseBooster(BoosterType type, int use);
     static void TrackReachBattlePass();
-    static void TrackClaimBattlePass(bool special, int tier, const std::string& season);
+    static void TrackClaimBattlePass(bool special, const std::string& tier, const std::string& season);
     static void TrackTutorialStep();
     static void TrackLoseAndWinBattleWithValueNpc();
     static void TrackShop(const std::string& packName);

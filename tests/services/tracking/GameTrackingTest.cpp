@@ -266,7 +266,7 @@ TEST_F(GameTrackingTest, TheSmallEventsCarryTheirParameters) {
     GameTracking::TrackDailyReward(1);
     GameTracking::TrackMission(3);
     GameTracking::TrackShop("starterpack");
-    GameTracking::TrackClaimBattlePass(true, 4, "Kraken");
+    GameTracking::TrackClaimBattlePass(true, "4", "Kraken");
     GameTracking::TrackTutorialStep();
     GameTracking::TrackButtonClick("FIGHT", "hub");
     GameTracking::TrackDifficult("Popup/DifficultPopup");
