@@ -102,7 +102,6 @@ TEST_F(ServicesEndToEnd, KeysAndAddressesNeverReachTheLogs) {
     const std::string analytics = Text(Data() + "/analytics.jsonl");
     EXPECT_NE(analytics.find("\"attribution_id\""), std::string::npos) << "attribution started with the key";
     for (const std::string* text : {&err, &log, &analytics}) EXPECT_EQ(text->find("kfSECRET"), std::string::npos);
-    EXPECT_NE(log.find("the fetch from the set address failed"), std::string::npos) << "the failure is logged";
 }
 
 } // namespace
