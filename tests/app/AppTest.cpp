@@ -125,6 +125,9 @@ TEST_F(AppTest, AnUnwritableFolderIsShownOnTheErrorPanelInTheWindow) {
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() == 0) folder = "/proc/self/fdinfo"; // permission bits do not stop root
+    // No real window or sound card, whatever the test environment passes on.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     auto cl = CommandLine::Parse({"--data-dir", folder, "--size", "320x180"}, &error);
     ASSERT_TRUE(cl) << error;
