@@ -27,7 +27,8 @@ enum class ePuppetFamily {
     HitUltimate,
     WakeUp,
     Dead,
-    Collect, // menu clips: collect and equipment poses, the idle of a hero or part shown in a menu
+    Collect,   // menu clips: collect and equipment poses, menu idles and intros
+    PartAlone, // the idle of a part shown on its own: every part at the model's origin
     Count
 };
 
