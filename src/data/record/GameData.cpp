@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "data/record/GlobalInfo.h"
-#include "data/startup/GameManager.h"
+#include "boot/GameManager.h"
 #include "data/record/RecordServices.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"
@@ -176,6 +176,12 @@ void GameData::SetIndexBigBoss(int value) {
     const int count = TableCount(ConfigDataManager::configBigBossInfo);
     if (value < 0 || value >= count) return;
     Data().indexBigBoss = value;
+    MarkChanged();
+}
+
+void GameData::SetHaveDeffentBigBoss(bool value) {
+    Data().haveDeffentBigBoss = value;
+    Data().isClaimedGrandRewardInVictory = false;
     MarkChanged();
 }
 

@@ -96,7 +96,7 @@ TEST(SaveGameDataText, NewPlayerBeginsExactly) {
     EXPECT_NE(text.find(R"("PurchaseData":{"_keys":[],"_values":[]},)"), std::string::npos);
     EXPECT_NE(text.find(R"("startTimeBP":-1,"endTimeBP":-1,)"), std::string::npos);
     EXPECT_NE(text.find(R"("offerMainSave":{"index":-1,)"), std::string::npos);
-    const std::string end = R"("percentUpNpc":1,"listRarities":[0]})";
+    const std::string end = R"("percentUpNpc":1,"listRarities":[0],"isClaimedGrandRewardInVictory":false})";
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
 }
 
