@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -144,12 +145,19 @@ int App::RunValidate() {
     std::vector<std::string> errors;
     engine::LayerSettings::Load(engine::LayerSettings::kResourcePath, &errors);
     for (auto& e : engine::AssetValidator::RunAll()) errors.push_back(e);
-    for (auto& e : errors) std::fprintf(stdout, "%s\n", e.c_str());
+    return ReportValidation(errors, stdout);
+}
+
+int App::ReportValidation(const std::vector<std::string>& errors, std::FILE* out) {
     if (errors.empty()) {
-        std::fprintf(stdout, "kfight: every asset under %s is valid\n", engine::Resources::Root().c_str());
+        std::fprintf(out, "kfight: every asset under %s is valid\n", engine::Resources::Root().c_str());
         return 0;
     }
-    std::fprintf(stdout, "kfight: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    // A file broken in one place can fault a thousand times over: the first lines say where, the count how much.
+    const size_t listed = std::min(errors.size(), kMaxListedErrors);
+    for (size_t i = 0; i < listed; ++i) std::fprintf(out, "%s\n", engine::Log::Printable(errors[i], 2000).c_str());
+    if (listed < errors.size()) std::fprintf(out, "kfight: ... and %zu more not listed\n", errors.size() - listed);
+    std::fprintf(out, "kfight: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
     return 1;
 }
 
@@ -222,7 +230,11 @@ int App::RunWindow(engine::Engine& engine) {
                      error.c_str(), kEndingHint);
         return 1;
     }
-    while (!engine.QuitRequested() && !QuitOnSignal(engine)) window->RunFrame();
+    for (int frame = 0; !engine.QuitRequested(); ++frame) {
+        if (mBeforeFrame) mBeforeFrame(engine, frame);
+        if (QuitOnSignal(engine)) break;
+        window->RunFrame();
+    }
     engine.SendApplicationQuit();
     return 0;
 }
@@ -235,6 +247,10 @@ int App::RunErrorWindow(engine::Engine& engine, const std::string& message, cons
     auto window = engine::GameWindow::Open(engine, ws, &error);
     if (!window) return 1; // the reason is on stderr already
     StartupErrorScreen::Show(message, {detail});
-    while (!engine.QuitRequested() && !QuitOnSignal(engine)) window->RunFrame();
+    for (int frame = 0; !engine.QuitRequested(); ++frame) {
+        if (mBeforeFrame) mBeforeFrame(engine, frame);
+        if (QuitOnSignal(engine)) break;
+        window->RunFrame();
+    }
     return 1;
 }
