@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
+#include "engine/data/SceneManager.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/QuitSignals.h"
@@ -103,10 +104,12 @@ int App::Run() {
             return RunErrorWindow(engine, "The game cannot keep its saves.", error);
         return 1;
     }
-    // The boot loads the layer names, builds the managers and the menu stack; the first frames run the rest.
+    // The boot scene's region gate loads the game scene, which starts the game with these options.
+    GameBoot::SetLaunchOptions({.debug = mCommandLine.debug});
     std::string bootError;
     try {
-        mGameRoot = GameBoot::Start(engine, {.debug = mCommandLine.debug});
+        if (!engine::SceneManager::I().LoadScene(GameBoot::BootSceneIndex))
+            bootError = "the boot scene (build index 0) could not be loaded";
     } catch (const std::exception& e) {
         bootError = e.what();
     }
@@ -129,7 +132,11 @@ bool App::QuitOnSignal(engine::Engine& engine) {
     return true;
 }
 
-bool App::BootFailed() const {
+bool App::BootFailed() {
+    if (!GameBoot::StartError().empty()) return true;
+    // The managers' object appears once the game scene has started the game.
+    if (!mGameRoot)
+        if (GameManager* found = engine::Engine::I().FindObjectOfType<GameManager>(true)) mGameRoot = found->GetGameObject();
     GameManager* manager = mGameRoot ? mGameRoot->GetComponent<GameManager>() : nullptr;
     return manager && manager->BootState() == GameManager::eBootState::Failed;
 }

@@ -42,7 +42,7 @@ private:
     // The window with only the error panel, for a game that cannot start; exits 1 when it is closed.
     int RunErrorWindow(engine::Engine& engine, const std::string& message, const std::string& detail);
     // The start-up stopped with an error (the window shows it on screen).
-    bool BootFailed() const;
+    bool BootFailed();
     // A quit signal arrived: log it once and ask the engine to quit. True once one has.
     bool QuitOnSignal(engine::Engine& engine);
     // Reads --input-script and gives the run its data folder (a copy of the script's saves); false on error.
