@@ -265,6 +265,7 @@ bool EditHeroMenu::AdvanceMainOffer(int level) {
     const auto& rows = ConfigDataManager::configOfferMain->records;
     const int count = static_cast<int>(rows.size());
     auto bought = [&](int i) { return std::find(offer.boughtList.begin(), offer.boughtList.end(), i) != offer.boughtList.end(); };
+    const int previous = offer.index;
     ++offer.index;
     if (offer.index >= count) {
         offer.index = 0;
@@ -273,8 +274,11 @@ bool EditHeroMenu::AdvanceMainOffer(int level) {
             offer.index = (offer.index + 1) % count;
             ++tries;
         }
-        // Every offer bought: the rotation stands still.
-        if (bought(offer.index)) return false;
+        // Every offer bought: the rotation stands still where it was.
+        if (bought(offer.index)) {
+            offer.index = previous;
+            return false;
+        }
     }
     offer.needChangeOffer = false;
     const DateTime now = DateTime::Now();
