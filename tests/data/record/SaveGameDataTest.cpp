@@ -9,6 +9,8 @@
 
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 using engine::Json;
 using Warnings = std::vector<std::string>;
 

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"empty text is one empty line", "", {""}},
                       SplitCase{"quotes go, line breaks inside them stay", "\"x\r\ny\",z", {"x\r\ny,z"}},
                       SplitCase{"a doubled quote inside quotes is one quote", "\"say \"\"hi\"\"\"", {"say \"hi\""}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
 struct CellCase {
     const char* name;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"an empty line has no cells", "", {}},
                       CellCase{"a quoted run inside the line", "\"q\"x,y", {"q", "x", "y"}},
                       CellCase{"a run with doubled quotes keeps them", "\"a\"\"b\",c", {"a\"\"b", "c"}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
 TEST(ReadSheetGrid, QuotedCommaSplitsIntoTwoCellsAndGridHasSpareRowAndColumn) {
     // The quotes are gone after the line split, so the comma inside them separates cells.
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const auto& r) { EXPECT_EQ(r[1].name, "b"); }},
         RecordCase{"an empty text is an empty list", "", 0, nullptr},
         RecordCase{"headers only", "id,name\r\n", 0, nullptr}),
-    [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
 // Colour texts in tables: '#' and 6 or 8 hex digits, or an HTML colour name; nothing else is a colour.
 TEST(TableColours, HtmlFormsAndNames) {
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCellCase{"not an enum value", "id,part\r\nn,\r\n1,Tail\r\n", "'Tail'"},
                       BadCellCase{"a short vector", "id,pos\r\nn,\r\n1,(1;2)\r\n", "column 'pos'"},
                       BadCellCase{"a bad list item", "id,counts\r\nn,\r\n1,\"3\nx\"\r\n", "column 'counts'"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
 TEST(ReadSheetRecords, NestedRecordFieldHasNoTextForm) {
     EXPECT_THROW(ReadSheet::RecordsFromCsv<RecordWithNested>("id,reward\r\nn,\r\n1,COIN\r\n"), SheetImportError);

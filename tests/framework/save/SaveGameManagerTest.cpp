@@ -6,11 +6,14 @@
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
 #include "framework/save/SaveTestBlocks.h"
+#include "support/CaseNames.h"
 
 using KFramework::SaveGameManager;
 using namespace kftest;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 const std::string Main = SaveGameManager::MANDATORY_SAVE_NAME;
 const std::string Optional = SaveGameManager::OPTIONAL_SAVE_NAME;
