@@ -18,8 +18,8 @@
 #include "framework/ui/CanvasManager.h"
 #include "screens/debug/CheatMenu.h"
 #include "services/GameAds.h"
-#include "services/GameRemoteConfigSingleton.h"
-#include "services/GameTracking.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "services/tracking/GameTracking.h"
 
 KF_REGISTER_COMPONENT(EditHeroMenu)
 

@@ -17,8 +17,8 @@
 #include "framework/ui/BlockUI.h"
 #include "framework/ui/CanvasManager.h"
 #include "screens/debug/CheatMenu.h"
-#include "services/GameRemoteConfigSingleton.h"
-#include "services/GameTracking.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "services/tracking/GameTracking.h"
 
 namespace {
 
@@ -78,6 +78,7 @@ void EditHeroMenu::GetBattle() {
         // The FIGHT lesson is over.
         data->SetStepTutorialEditHero(2);
         data->SetStepTutorialTrackStep(data->stepTutorialTrackStep() + 1);
+        GameTracking::TrackTutorialStep();
         CloseTutorialOverlay();
     }
     GameTracking::TrackButtonClick("button_fight", Identifier);
@@ -134,6 +135,7 @@ engine::Routine EditHeroMenu::CRNextFrame(std::function<void()> action) {
 }
 
 void EditHeroMenu::StartLoading() {
+    GameTracking::TrackPlay();
     StartCoroutine(LoadThread());
     KFramework::BlockUI::Hide();
 }
@@ -306,6 +308,7 @@ engine::Routine EditHeroMenu::CRSkipVS() {
     if (engine::Time::TimeScale() == 0.0) co_await engine::WaitRealSeconds(wait);
     else co_await engine::WaitSeconds(wait);
     co_await engine::NextFrame();
+    GameTracking::TrackPlay();
     StartCoroutine(LoadThread());
 }
 

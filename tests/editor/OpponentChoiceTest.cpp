@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "screens/debug/CheatMenu.h"
-#include "services/GameRemoteConfigSingleton.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
 #include "support/CaseNames.h"
 
 using namespace hubtest;
