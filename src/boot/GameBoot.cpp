@@ -44,6 +44,8 @@ void GameBoot::ResetProcessState() {
     DebugPanels::ResetForTests();
     BattleMenu::ResetForTests();
     sDebug = false;
+    sLaunch = {};
+    sStartError.clear();
 }
 
 engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOptions& options) {
