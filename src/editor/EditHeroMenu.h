@@ -247,7 +247,7 @@ private:
     bool PlaysVS() const;
     // The completion of the intro or the VS animation: the level starts and the battle loads.
     void StartLoading();
-    // The hub comes back after a battle could not be loaded (quiet: the game has no maps yet, already said).
+    // The hub comes back after a battle could not be loaded (quiet: the game builds no battles yet, said once).
     void LoadFailed(const std::string& why, bool quiet = false);
     // Runs once the launch screen's hand-over has shown the hub.
     engine::Routine CRAfterLaunchShow();
@@ -261,6 +261,8 @@ private:
     void StopIdleLoop();
     void ResetModelForFight();
     void RestoreModelAfterFight();
+    // The battle manager builds fighters (until then the map scenes carry none).
+    bool BattleBuilderInGame() const;
     engine::Task<bool> BuildBattle();
     engine::Task<void> CaptureAvatars();
     void ShowBattleLights();

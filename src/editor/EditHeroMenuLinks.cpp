@@ -23,6 +23,8 @@ void EditHeroMenu::RestoreModelAfterFight() {}
 
 void EditHeroMenu::LoadHeroNpc() { MissingOnce("the opponent's model on the VS screen"); }
 
+bool EditHeroMenu::BattleBuilderInGame() const { return false; }
+
 engine::Task<bool> EditHeroMenu::BuildBattle() {
     MissingOnce("the battle manager's fighters");
     co_return true;

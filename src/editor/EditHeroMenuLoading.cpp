@@ -37,12 +37,6 @@ engine::Task<bool> EditHeroMenu::TaskLoadThead() {
         co_return false;
     }
     GameManager::currentMap = std::shared_ptr<const ConfigMapItem>(maps, map);
-    // Index 0 is the boot scene; the maps follow it.
-    if (engine::SceneManager::I().BuildList().size() < 2) {
-        MissingOnce("the map scenes");
-        LoadFailed("", true);
-        co_return false;
-    }
     std::shared_ptr<engine::AsyncOperation> load;
     try {
         load = engine::SceneManager::I().LoadSceneAsync(map->id, engine::LoadSceneMode::Additive);
@@ -59,7 +53,13 @@ engine::Task<bool> EditHeroMenu::TaskLoadThead() {
     // The battle manager wakes with its scene.
     if (!BattleManager::I()) co_await engine::NextFrame();
     if (!BattleManager::I()) {
-        LoadFailed("the scene of map " + std::to_string(map->id) + " has no battle manager");
+        // Until the game builds battles its map scenes are empty: that is said once, not reported as a fault.
+        if (!BattleBuilderInGame()) {
+            MissingOnce("the map scenes' battle manager");
+            LoadFailed("", true);
+        } else {
+            LoadFailed("the scene of map " + std::to_string(map->id) + " has no battle manager");
+        }
         co_return false;
     }
     _isHaveLoadingMapBattle = true;
