@@ -117,8 +117,7 @@ TEST_P(HeldValueRoundTrip, ComesBackAsItsKind) {
     OfflineEventHandler read;
     std::string error;
     ASSERT_TRUE(OfflineEventHandler::FromText(handler.ToText(), read, &error)) << error;
-    const ParameterMap params = read.events.at(0).GetParams(); // a copy: Find points into it
-    const TrackingValue* out = params.Find("v");
+    const TrackingValue* out = read.events.at(0).GetParams().Find("v");
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(*out, c.expected);
     EXPECT_EQ(out->Type(), c.expected.Type());
