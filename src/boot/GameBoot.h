@@ -1,5 +1,6 @@
 #pragma once
-// The one entry point that starts the game on an engine: it forgets any earlier run's process state, loads
+// The one entry point that starts the game on an engine: it forgets any earlier run's process state (every
+// registered reset, KFramework::ProcessState), loads
 // the layer names, builds the managers' object (kept across scene loads) and the root canvas with the menu
 // stack. The game manager's Start, in the first frame, opens the launch screen and runs the start-up
 // sequence; the app only ticks frames afterwards.
@@ -30,11 +31,5 @@ public:
     // Builds the game on the engine (which must be the current one); returns the managers' object.
     static engine::GameObject* Start(engine::Engine& engine, const GameBootOptions& options = {});
     // Whether this run was started with the debug panels.
-    static bool DebugEnabled() { return sDebug; }
-
-    // Every static and singleton a run of the game leaves behind, back to its start value.
-    static void ResetProcessState();
-
-private:
-    inline static bool sDebug = false;
+    static bool DebugEnabled();
 };

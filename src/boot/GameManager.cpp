@@ -3,13 +3,15 @@
 #include <exception>
 #include <stdexcept>
 
+#include "boot/FlashScreenPopup.h"
+#include "boot/LocalNotificationConsole.h"
+#include "boot/StartupErrorScreen.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordEnums.h"
-#include "boot/FlashScreenPopup.h"
-#include "boot/StartupErrorScreen.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
+#include "editor/EditHeroMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,6 +19,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
+#include "framework/ProcessState.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/save/ISaveData.h"
 #include "framework/save/SaveGameManager.h"
@@ -27,7 +30,20 @@
 #include "services/GameRemoteConfigSingleton.h"
 #include "services/TrackingManager.h"
 
-void GameManager::ResetStatics() {
+KF_REGISTER_RESET(GameManager::ResetForTests)
+
+// The hub's seam: a new hub allows the rate step; the notification permission is the console's to ask.
+[[maybe_unused]] static const bool kHubSeamFilled = [] {
+    EditHeroMenu::BootSeam& seam = EditHeroMenu::Boot();
+    seam.allowRatePopup = [] { GameManager::canShowRatePopup = true; };
+    seam.requestNotificationPermission = [] {
+        if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
+    };
+    return true;
+}();
+
+void GameManager::ResetForTests() {
+    SingletonMono::ResetForTests();
     InGameAvatar1 = {};
     InGameAvatar2 = {};
     currentMap.reset();

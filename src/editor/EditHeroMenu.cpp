@@ -1,16 +1,14 @@
 #include "editor/EditHeroMenu.h"
 
-#include "screens/debug/CheatMenu.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
-#include "boot/FlashScreenPopup.h"
-#include "boot/GameBoot.h"
-#include "boot/GameManager.h"
-#include "boot/LocalNotificationConsole.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "framework/ui/StartupScreen.h"
+#include "screens/debug/CheatMenu.h"
+#include "screens/debug/DebugPanels.h"
 
 KF_REGISTER_COMPONENT(EditHeroMenu)
 
@@ -18,8 +16,13 @@ EditHeroMenu* EditHeroMenu::I() {
     return dynamic_cast<EditHeroMenu*>(KFramework::CanvasManager::GetMenu(Identifier, false));
 }
 
+EditHeroMenu::BootSeam& EditHeroMenu::Boot() {
+    static BootSeam seam;
+    return seam;
+}
+
 void EditHeroMenu::Awake() {
-    GameManager::canShowRatePopup = true;
+    if (Boot().allowRatePopup) Boot().allowRatePopup();
     engine::Ref<EditHeroMenu> self(this);
     if (buttonFight) buttonFight->onClick.AddListener([self] {
         if (self) self->OnFight();
@@ -28,7 +31,7 @@ void EditHeroMenu::Awake() {
         if (self) self->OnSetting();
     });
     if (buttonDebug) {
-        buttonDebug->GetGameObject()->SetActive(GameBoot::DebugEnabled());
+        buttonDebug->GetGameObject()->SetActive(DebugPanels::StartedWithDebug());
         buttonDebug->onClick.AddListener([] { CheatMenu::Open(); });
     }
 }
@@ -38,8 +41,8 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     eventAnimMenu.disableActionCustom(false);
     GameData* data = GameData::I();
     if (data && data->IsLoaded() && data->GetStoryModeProgress() == 3)
-        if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
-    if (!FlashScreenPopup::isLoading) eventAnimMenu.PlayAnimShow(nullptr, true);
+        if (Boot().requestNotificationPermission) Boot().requestNotificationPermission();
+    if (!KFramework::StartupScreen::isLoading) eventAnimMenu.PlayAnimShow(nullptr, true);
 }
 
 void EditHeroMenu::CheckFightWithBigBossFirstMatch() {

@@ -6,6 +6,7 @@
 //
 // Under the launch screen its Init leaves the show transition to the launch screen's hand-over; otherwise
 // its Init plays the show transition itself.
+#include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -28,6 +29,16 @@ public:
 
     // The open hub, else the cached one, else null.
     static EditHeroMenu* I();
+
+    // What the hub asks of the boot above it; the boot fills these when the program starts
+    // (src/boot/GameManager.cpp). Unfilled (a hub built without the boot) they do nothing.
+    struct BootSeam {
+        // The hub was created: its rate step may show.
+        std::function<void()> allowRatePopup;
+        // The story reached its fourth level: ask for the notification permission.
+        std::function<void()> requestNotificationPermission;
+    };
+    static BootSeam& Boot();
 
     void Init(const KFramework::OptionalInitParams& initParams) override;
 

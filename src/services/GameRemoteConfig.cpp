@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Json.h"
+#include "framework/ProcessState.h"
 #include "framework/save/SaveGameManager.h"
+
+KF_REGISTER_RESET(GameRemoteConfig::ResetForTests)
 
 engine::Json GameRemoteConfig::GetData() { return engine::Json::object(); }
 

@@ -35,5 +35,5 @@ public:
     void RegisterSaveData() override;
 
     inline static GameEvent<> EventUpdateParam{"EventUpdateParam"};
-    static void ResetEventsForTests() { EventUpdateParam.Clear(); }
+    static void ResetForTests() { EventUpdateParam.Clear(); }
 };

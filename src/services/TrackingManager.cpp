@@ -1,6 +1,7 @@
 #include "services/TrackingManager.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "framework/ui/CanvasManager.h"
 
 void TrackingManager::Start() {
     if (_Config) _Config->CheckTester();
@@ -54,3 +55,10 @@ void TrackingManager::Deliver(const std::string& eventName, const ParameterMap& 
 }
 
 KF_REGISTER_COMPONENT(TrackingManager)
+
+// Every tracked menu reports its front time when it closes ("MENU").
+[[maybe_unused]] static const bool kTracksMenus = (KFramework::CanvasManager::AddTrackedMenuPoppedListener(
+                                                       [](const std::string& menu, float seconds) {
+                                                           TrackingManager::I()->TrackMenuActiveTime(menu, seconds, nullptr);
+                                                       }),
+                                                   true);

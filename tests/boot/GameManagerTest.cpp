@@ -4,20 +4,20 @@
 #include <map>
 
 #include "StartupTestEnv.h"
-#include "support/CaseNames.h"
-#include "engine/platform/Haptics.h"
-#include "data/record/GameData.h"
 #include "boot/FlashScreenPopup.h"
 #include "boot/LocalRemoteConfig.h"
 #include "boot/StartupErrorScreen.h"
-#include "engine/ui/Text.h"
+#include "data/record/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/Haptics.h"
+#include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/save/SaveGameManager.h"
 #include "services/GameRemoteConfig.h"
 #include "services/TrackingManager.h"
+#include "support/CaseNames.h"
 
 using namespace startuptest;
 using eBootState = GameManager::eBootState;

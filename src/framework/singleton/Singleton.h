@@ -1,9 +1,9 @@
+#include "framework/ProcessState.h"
 #pragma once
 // A plain process-wide object made with T's parameterless constructor on first use. Tests may forget it
 // (ResetForTests); the game never does.
 #include <memory>
 
-#include "framework/singleton/SingletonRegistry.h"
 
 namespace KFramework {
 
@@ -11,7 +11,7 @@ template <class T> class Singleton {
 public:
     static T& I() {
         if (!singleton) {
-            static const bool registered = (SingletonRegistry::Add([] { singleton.reset(); }), true);
+            static const bool registered = (ProcessState::AddReset([] { singleton.reset(); }), true);
             (void)registered;
             singleton.reset(new T());
         }

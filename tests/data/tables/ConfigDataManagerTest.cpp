@@ -2,14 +2,13 @@
 
 #include <ostream>
 
-#include "support/CaseNames.h"
-#include "CaseTestName.h"
 #include "TempAssets.h"
 #include "data/tables/ConfigDataManager.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -17,8 +16,8 @@ using kftest::operator<<; // cases print as their names
 
 class ConfigLoad : public ::testing::Test {
 protected:
-    void SetUp() override { ConfigDataManager::Reset(); }
-    void TearDown() override { ConfigDataManager::Reset(); }
+    void SetUp() override { ConfigDataManager::ResetForTests(); }
+    void TearDown() override { ConfigDataManager::ResetForTests(); }
 
     ConfigDataManager* MakeManager() { return engine::GameObject::Create("Config")->AddComponent<ConfigDataManager>(); }
 
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Boss_FrostWarden", "Frost Warden"}},
         BrokenCase{"missing base fighter template", [](const TempAssets& a) { a.Remove("Characters/NPC.json"); },
                    {"Characters/NPC"}}),
-    kftest::CaseTestName());
+    kftest::CaseName());
 
 TEST(ConfigLoadCache, AMissingCharacterDropsOnlyThatCharacter) {
     TempAssets assets;

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/data/ScratchFolder.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FilePreferences.h"
 #include "engine/platform/MemoryPreferences.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -15,7 +15,7 @@ namespace {
 class PreferencesTest : public ::testing::Test {
 protected:
     std::string File() const { return folder / "prefs.json"; }
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
 };
 
 TEST_F(PreferencesTest, ValuesAreTypedAndSurviveASave) {
@@ -143,7 +143,7 @@ TEST(MemoryPreferencesTest, CountsSavesAndCanFail) {
 }
 
 TEST(AtomicFileTest, WritesReadsAndReportsMissingFiles) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     std::string error = "x";
     EXPECT_FALSE(AtomicFile::Read(folder / "none", &error));
     EXPECT_TRUE(error.empty());

@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "engine/data/ScratchFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpPolicy.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -41,7 +41,7 @@ TEST(DataFolderTest, DesktopPathFollowsOverrideThenXdgThenHome) {
 }
 
 TEST(DataFolderTest, EnsureCreatesTheFolder) {
-    kftest::ScratchFolder scratch;
+    kftest::TempFolder scratch;
     DataFolder folder(scratch / "a/b/kfight");
     EXPECT_TRUE(folder.Ensure());
     EXPECT_TRUE(scratch.Exists("a/b/kfight"));
@@ -52,7 +52,7 @@ TEST(DataFolderTest, EnsureCreatesTheFolder) {
 }
 
 TEST(SettingsTest, LoadsDottedKeysAndOverrides) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     folder.Write("settings.json", R"({
         // local machine only
         "offline": false,
@@ -80,7 +80,7 @@ TEST(SettingsTest, LoadsDottedKeysAndOverrides) {
 }
 
 TEST(SettingsTest, MissingAndDamagedFiles) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     std::string error = "x";
     Settings none = Settings::Load(folder / "settings.json", &error);
     EXPECT_TRUE(error.empty());

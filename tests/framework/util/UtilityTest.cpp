@@ -2,14 +2,14 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
-#include "framework/FrameworkTestEnv.h"
-#include "framework/util/Utility.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/MemoryPreferences.h"
 #include "engine/platform/NetworkInfo.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
+#include "framework/FrameworkTestEnv.h"
+#include "framework/util/Utility.h"
 
 using KFramework::Utility;
 
@@ -121,7 +121,7 @@ TEST_F(UtilityTest, SavePathIsTheDataFolderWithASlashComputedOnce) {
     EXPECT_EQ(Utility::GetSavePath(), platform->dataPath + "/");
     platform->dataPath = "/elsewhere";
     EXPECT_EQ(Utility::GetSavePath(), folder.Path() + "/data/");
-    KFramework::FrameworkState::ResetForTests();
+    KFramework::ProcessState::ResetForTests();
     platform->dataPath = "";
     EXPECT_EQ(Utility::GetSavePath(), "") << "no folder is never the root folder";
 }
@@ -176,10 +176,10 @@ namespace {
 class EnginePlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KFramework::FrameworkState::ResetForTests();
+        KFramework::ProcessState::ResetForTests();
         engine::PlatformServices::InstallTestDoubles(engine, folder.Path() + "/data");
     }
-    void TearDown() override { KFramework::FrameworkState::ResetForTests(); }
+    void TearDown() override { KFramework::ProcessState::ResetForTests(); }
     kftest::TempFolder folder;
     engine::Engine engine;
 };
