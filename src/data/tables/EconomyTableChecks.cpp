@@ -8,6 +8,7 @@
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/TextParse.h"
+#include "framework/time/TimeSpan.h"
 
 namespace tablechecks {
 
@@ -23,6 +24,13 @@ void CheckBoosters(TableChecker& c) {
     }
 }
 
+// A daily row's coins, optional part and the part's substitute.
+template <class Row> void CheckDailyPrizes(TableChecker& c, const std::string& f, const std::string& p, const Row& r) {
+    c.Reward(f, p + ".rewardGold", r.rewardGold, false);
+    c.Reward(f, p + ".rewardPart", r.rewardPart, true);
+    c.Alternative(f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
+}
+
 void CheckDailyRewards(TableChecker& c) {
     const auto& t = *ConfigDataManager::configDailyReward;
     const std::string f = File("DataTable/ConfigDailyReward");
@@ -30,9 +38,7 @@ void CheckDailyRewards(TableChecker& c) {
     for (size_t i = 0; i < t.records.size(); ++i) {
         const auto& r = t.records[i];
         const std::string p = Idx("$.records", i);
-        c.Reward(f, p + ".rewardGold", r.rewardGold, false);
-        c.Reward(f, p + ".rewardPart", r.rewardPart, true);
-        c.Alternative(f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
+        CheckDailyPrizes(c, f, p, r);
     }
 }
 
@@ -45,9 +51,7 @@ void CheckDailyTasks(TableChecker& c) {
         const std::string p = Idx("$.records", i);
         if (static_cast<size_t>(r.taskType) != i) c.Error(f, p + ".taskType", "row i is the task of type i");
         if (r.targetPointReward <= 0) c.Error(f, p + ".targetPointReward", "a target above 0");
-        c.Reward(f, p + ".rewardGold", r.rewardGold, false);
-        c.Reward(f, p + ".rewardPart", r.rewardPart, true);
-        c.Alternative(f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
+        CheckDailyPrizes(c, f, p, r);
     }
 }
 
@@ -118,25 +122,6 @@ void CheckBattlePass(TableChecker& c) {
     }
 }
 
-// "d.hh:mm:ss" or "hh:mm:ss"; nullopt when malformed.
-std::optional<int64_t> TimeSpanSeconds(const std::string& text) {
-    std::string s = text;
-    int64_t days = 0;
-    auto dot = s.find('.');
-    auto colon = s.find(':');
-    if (dot != std::string::npos && (colon == std::string::npos || dot < colon)) {
-        auto d = TextParse::ParseInt32(s.substr(0, dot));
-        if (!d || *d < 0) return std::nullopt;
-        days = *d;
-        s = s.substr(dot + 1);
-    }
-    auto parts = TextParse::Split(s, ':');
-    if (parts.size() != 3) return std::nullopt;
-    auto h = TextParse::ParseInt32(parts[0]), m = TextParse::ParseInt32(parts[1]), sec = TextParse::ParseInt32(parts[2]);
-    if (!h || !m || !sec || *h < 0 || *h > 23 || *m < 0 || *m > 59 || *sec < 0 || *sec > 59) return std::nullopt;
-    return ((days * 24 + *h) * 60 + *m) * 60 + *sec;
-}
-
 void CheckOffers(TableChecker& c, const ConfigOffer& t, const std::string& path, bool main) {
     const std::string f = File(path);
     const auto& parts = ConfigDataManager::configCharacters->parts;
@@ -148,8 +133,9 @@ void CheckOffers(TableChecker& c, const ConfigOffer& t, const std::string& path,
         if (o.popupType != PopupType::NONE && o.items.empty()) c.Error(f, p + ".items", "an offer shown to the player needs items");
         if (!o.percents.empty() && o.percents.size() != o.items.size()) c.Error(f, p + ".percents", "one percent per item");
         if (main) {
-            auto span = TimeSpanSeconds(o.duration);
-            if (!span || *span <= 0) c.Error(f, p + ".duration", "a time span d.hh:mm:ss above 0");
+            // Read with the game's own time-span reader.
+            auto span = TimeSpan::Parse(o.duration);
+            if (!span || span->Ticks() <= 0) c.Error(f, p + ".duration", "a time span d.hh:mm:ss above 0");
             if (!ConfigDataManager::configShowOffer->GetRecord(o.level))
                 c.Error(f, p + ".level", "no pack cycle in DataTable/ConfigShowOffer for " + Q(o.level));
         }
