@@ -1,9 +1,8 @@
 #pragma once
 // The one entry point that starts the game on an engine: it forgets any earlier run's process state (every
-// registered reset, KFramework::ProcessState), loads
-// the layer names, builds the managers' object (kept across scene loads) and the root canvas with the menu
-// stack. The game manager's Start, in the first frame, opens the launch screen and runs the start-up
-// sequence; the app only ticks frames afterwards.
+// registered reset, KFramework::ProcessState), loads the layer names, builds the managers' object (kept
+// across scene loads) and the root canvas with the menu stack. The game manager's Start, in the first frame,
+// opens the launch screen and runs the start-up sequence; the app only ticks frames afterwards.
 //
 //   engine::Engine engine(settings);
 //   engine::PlatformServices::InstallDesktop(engine, options);

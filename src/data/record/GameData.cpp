@@ -232,7 +232,8 @@ void GameData::PurchasePackage(const std::string& packName) {
 
 bool GameData::canShowRateGame() const {
     const SaveGameData& d = Data();
-    if (d.StoryModeProgress == 14) return d.counterShowRateGame == 1 && RecordServices::I().CanShowRatePopup() && !d.rateStatus;
+    if (d.StoryModeProgress == 14)
+        return d.counterShowRateGame == 1 && RecordServices::I().CanShowRatePopup() && !d.rateStatus;
     if (d.StoryModeProgress == 9) return d.counterShowRateGame == 0;
     return false;
 }

@@ -101,7 +101,8 @@ std::optional<float> TableChecker::ClipName(const std::string& file, const std::
 
 void TableChecker::Slot(const std::string& file, const std::string& path, const std::string& name) {
     auto it = mControllers.find("Fighter");
-    if (it != mControllers.end() && !it->second.count(name)) Error(file, path, Q(name) + " is not a state of the fighter controller");
+    if (it != mControllers.end() && !it->second.count(name))
+        Error(file, path, Q(name) + " is not a state of the fighter controller");
 }
 
 } // namespace tablechecks

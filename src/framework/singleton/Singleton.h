@@ -1,9 +1,9 @@
-#include "framework/ProcessState.h"
 #pragma once
 // A plain process-wide object made with T's parameterless constructor on first use. Tests may forget it
 // (ResetForTests); the game never does.
 #include <memory>
 
+#include "framework/ProcessState.h"
 
 namespace KFramework {
 

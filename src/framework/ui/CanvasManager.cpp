@@ -188,7 +188,8 @@ bool CanvasManager::PopSelf(BaseUIMenu* screen, bool destroy) {
     if (it == list.end()) return false;
 
     if (screen->_trackMenu && screen->_UILayer == eUILayer::Menu)
-        for (const TrackedMenuListener& listener : TrackedMenuListeners()) listener(screen->UIIdentifier, screen->MenuActiveTime);
+        for (const TrackedMenuListener& listener : TrackedMenuListeners())
+            listener(screen->UIIdentifier, screen->MenuActiveTime);
     list.erase(it);
     if (destroy) {
         engine::Engine::I().Destroy(screen->GetGameObject());
