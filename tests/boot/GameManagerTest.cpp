@@ -4,20 +4,21 @@
 #include <map>
 
 #include "StartupTestEnv.h"
+#include "support/CaseNames.h"
+#include "engine/platform/Haptics.h"
+#include "data/record/GameData.h"
+#include "data/tables/GameLoadData.h"
 #include "boot/FlashScreenPopup.h"
 #include "boot/LocalRemoteConfig.h"
 #include "boot/StartupErrorScreen.h"
-#include "data/record/GameData.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
-#include "engine/platform/Haptics.h"
-#include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/save/SaveGameManager.h"
 #include "services/GameRemoteConfig.h"
 #include "services/TrackingManager.h"
-#include "support/CaseNames.h"
 
 using namespace startuptest;
 using eBootState = GameManager::eBootState;
@@ -276,7 +277,38 @@ INSTANTIATE_TEST_SUITE_P(
     Boot, MissingAssetTest,
     ::testing::Values(MissingAssetCase{"no tables", "DataTable", "tables could not be loaded", "DataTable/"},
                       MissingAssetCase{"no assets at all", "", "launch screen could not be built",
-                                       "UI/Popup/FlashScreenPopup"}));
+                                       "UI/Popup/FlashScreenPopup"}),
+                         kftest::CaseName());
+
+// A character's own asset missing takes only that character out: the boot goes on to the hub.
+TEST_F(GameManagerTest, AMissingCharacterInfoLeavesThatCharacterOutAndTheBootGoesOn) {
+    namespace fs = std::filesystem;
+    TempFolder assets;
+    const std::string real = engine::Resources::Root();
+    for (const auto& entry : fs::directory_iterator(real)) {
+        const fs::path to = fs::path(assets.Path()) / entry.path().filename();
+        if (entry.path().filename() != "CharacterInfo") {
+            fs::create_directory_symlink(fs::absolute(entry.path()), to);
+            continue;
+        }
+        fs::create_directory(to);
+        for (const auto& file : fs::directory_iterator(entry.path()))
+            if (file.path().filename() != "Talvok.json") fs::create_symlink(fs::absolute(file.path()), to / file.path().filename());
+    }
+    engine::Resources::SetRoot(assets.Path());
+    engine::Resources::ClearCache();
+    engine::LogCapture log;
+    Boot();
+    const bool inited = RunUntilInited();
+    engine::Resources::SetRoot(real);
+    engine::Resources::ClearCache();
+    ASSERT_TRUE(inited) << (Manager()->BootErrors().empty() ? "" : Manager()->BootErrors()[0]);
+    EXPECT_EQ(GameLoadData::allCharacterInfo.count("Talvok"), 0u);
+    EXPECT_EQ(GameLoadData::allCharacterInfo.count("Corvin"), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("CharacterInfo/Talvok"));
+    EXPECT_EQ(StartupErrorScreen::Find(), nullptr);
+}
 
 TEST_F(GameManagerTest, ABlockThatCannotRegisterStopsTheBootBeforeTheLoad) {
     RemoveFromBoot<GameData>();

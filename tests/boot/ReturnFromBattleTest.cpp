@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"win screen", {}, {GlobalInfo::UIWinPopup}, "win"},
                       ResultCase{"lose screen", {}, {GlobalInfo::UILosePopup}, "lose"},
                       ResultCase{"win after a lose screen was closed", {GlobalInfo::UILosePopup}, {GlobalInfo::UIWinPopup}, "win"},
-                      ResultCase{"nothing open", {}, {}, "exit"}));
+                      ResultCase{"nothing open", {}, {}, "exit"}),
+                         kftest::CaseName());
 
 TEST_F(ReturnFromBattleTest, WaitsForTheUnloadBeforeOpeningTheMenu) {
     ScriptedBattle* battle = EnterBattle();
@@ -190,7 +191,8 @@ TEST_P(ReturnCutSceneTest, EndsTheDeathCinematicOfAWonBigBossBattleFirst) {
 INSTANTIATE_TEST_SUITE_P(Return, ReturnCutSceneTest,
                          ::testing::Values(CutSceneCase{"big boss won", true, true, true},
                                            CutSceneCase{"big boss lost", true, false, false},
-                                           CutSceneCase{"ordinary battle won", false, true, false}));
+                                           CutSceneCase{"ordinary battle won", false, true, false}),
+                         kftest::CaseName());
 
 struct TargetCase {
     const char* name;
@@ -220,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Return, ReturnTargetTest,
                          ::testing::Values(TargetCase{"battle pass", GlobalInfo::UIBattlePassMenu, 0, true, false},
                                            TargetCase{"hub", GlobalInfo::UIEditHeroMenu, 0, false, true},
                                            TargetCase{"hub at tutorial step 1", GlobalInfo::UIEditHeroMenu, 1, false, false},
-                                           TargetCase{"hub at tutorial step 3", GlobalInfo::UIEditHeroMenu, 3, false, true}));
+                                           TargetCase{"hub at tutorial step 3", GlobalInfo::UIEditHeroMenu, 3, false, true}),
+                         kftest::CaseName());
 
 TEST_F(ReturnFromBattleTest, ABlackPopupThatIsNotOneStopsAtOnce) {
     ScriptedBattle* battle = EnterBattle();

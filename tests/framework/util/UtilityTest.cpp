@@ -2,18 +2,21 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "framework/FrameworkTestEnv.h"
+#include "framework/util/Utility.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/MemoryPreferences.h"
 #include "engine/platform/NetworkInfo.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
-#include "framework/FrameworkTestEnv.h"
-#include "framework/util/Utility.h"
+#include "support/CaseNames.h"
 
 using KFramework::Utility;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 class UtilityTest : public kftest::FrameworkTest {};
 
