@@ -4,7 +4,6 @@
 
 #include "boot/GameManager.h"
 #include "boot/LocalNotificationConsole.h"
-#include "boot/LocalRemoteConfig.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
@@ -18,8 +17,8 @@
 #include "screens/BattleMenu.h"
 #include "screens/debug/DebugPanels.h"
 #include "services/GameAds.h"
-#include "services/GameRemoteConfig.h"
-#include "services/TrackingManager.h"
+#include "services/remote/GameRemoteConfig.h"
+#include "services/tracking/GameTracking.h"
 
 // The battle screen's statics have no source file of their own yet.
 KF_REGISTER_RESET(BattleMenu::ResetForTests)
@@ -44,10 +43,9 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<GameRemoteConfig>();
     root->AddComponent<DailyRewardManager>();
     root->AddComponent<GameAds>();
-    root->AddComponent<TrackingManager>();
+    root->AddComponent<GameTracking>();
     root->AddComponent<ConfigDataManager>();
     root->AddComponent<LocalNotificationConsole>();
-    root->AddComponent<LocalRemoteConfig>();
     root->AddComponent<GameManager>();
     return root;
 }

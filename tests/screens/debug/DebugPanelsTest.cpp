@@ -21,7 +21,7 @@
 #include "screens/debug/CheatMenu.h"
 #include "screens/debug/DebugPanels.h"
 #include "screens/debug/OfferCheat.h"
-#include "services/GameRemoteConfigSingleton.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
 #include "support/CaseNames.h"
 
 using namespace KFramework;
