@@ -20,10 +20,16 @@
 #include "services/remote/GameRemoteConfig.h"
 #include "services/tracking/GameTracking.h"
 
+KF_REGISTER_RESET(GameBoot::ResetForTests)
 // The battle screen's statics have no source file of their own yet.
 KF_REGISTER_RESET(BattleMenu::ResetForTests)
 
 bool GameBoot::DebugEnabled() { return DebugPanels::StartedWithDebug(); }
+
+void GameBoot::ResetForTests() {
+    sLaunch = {};
+    sStartError.clear();
+}
 
 engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOptions& options) {
     if (engine::Engine::Current() != &engine) throw std::logic_error("GameBoot::Start: the engine is not the current one");
