@@ -12,7 +12,7 @@ namespace {
 TEST(ResourcesTest, AFolderWhereAJsonFileShouldBeSaysSo) {
     kftest::TempFolder folder;
     const std::string oldRoot = Resources::Root();
-    Resources::SetRoot(folder.Path().string());
+    Resources::SetRoot(folder.Path());
     Resources::ClearCache();
     folder.Write("DataTable/ConfigMap.json/inside.txt", "x");
     LogCapture log;
