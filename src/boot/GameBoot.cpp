@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Template.h"
 #include "engine/physics/LayerSettings.h"
 #include "framework/ProcessState.h"
 #include "framework/time/TimeServer.h"
@@ -52,6 +53,8 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<GameTracking>();
     root->AddComponent<ConfigDataManager>();
     root->AddComponent<LocalNotificationConsole>();
+    // The off-screen stage the battle avatars and part pictures are rendered on, kept for the run.
+    engine::Template::InstantiateResource("Prefabs/CaptureStage", root);
     root->AddComponent<GameManager>();
     return root;
 }
