@@ -55,10 +55,10 @@ public:
 
 KF_REGISTER_RESET(GameManager::ResetForTests)
 
-// The hub's seam: a new hub allows the rate step; the notification permission is the console's to ask.
+// The hub's seam: the rate step's flag is ours; the notification permission is the console's to ask.
 [[maybe_unused]] static const bool kHubSeamFilled = [] {
     EditHeroMenu::BootSeam& seam = EditHeroMenu::Boot();
-    seam.allowRatePopup = [] { GameManager::canShowRatePopup = true; };
+    seam.setCanShowRatePopup = [](bool allowed) { GameManager::canShowRatePopup = allowed; };
     seam.requestNotificationPermission = [] {
         if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
     };
