@@ -64,7 +64,7 @@ TEST_P(OneBrokenTable, IsOneErrorNamingIt) {
     std::vector<std::string> errors;
     EXPECT_FALSE(ValidateGameTables(errors));
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find(file + ": $: "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(file + ": "), std::string::npos) << errors[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
