@@ -21,7 +21,7 @@
 #include "fight/BattleManager.h"
 #include "framework/FrameworkState.h"
 #include "framework/time/TimeServer.h"
-#include "screens/BattleMenu.h"
+#include "fight/BattleMenu.h"
 #include "services/GameAds.h"
 #include "services/GameRemoteConfig.h"
 #include "services/TrackingManager.h"

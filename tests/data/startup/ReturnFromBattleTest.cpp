@@ -17,7 +17,7 @@
 #include "fight/BattleManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/popups/BlackPopup.h"
-#include "screens/BattleMenu.h"
+#include "fight/BattleMenu.h"
 #include "services/TrackingManager.h"
 #include "skills/BaseCutSceneBoss.h"
 
