@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL2/SDL_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/TextPainter.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -72,6 +74,7 @@ bool Renderer::InitCommon(std::string* /*error*/) {
 }
 
 Renderer::~Renderer() {
+    DropTextures();
     mText.reset(); // its textures belong to the SDL renderer
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
@@ -95,6 +98,7 @@ bool Renderer::Resize(int width, int height, std::string* error) {
         return false;
     }
     // Cached text textures belong to the old SDL renderer and go with it.
+    DropTextures();
     mText.reset();
     SDL_DestroyRenderer(mRenderer);
     SDL_FreeSurface(mSurface);
@@ -108,6 +112,16 @@ bool Renderer::Resize(int width, int height, std::string* error) {
 
 void Renderer::BeginFrame() {
     Flush();
+    ++mFrame;
+    // Textures not drawn for a while are let go (their Texture2D may be gone).
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (mFrame - it->second.lastFrame > 120) {
+            SDL_DestroyTexture(it->second.texture);
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (!IsHeadless()) SDL_GetRendererOutputSize(mRenderer, &mWidth, &mHeight);
     mClips.clear();
     ApplyClip();
@@ -287,6 +301,57 @@ bool Renderer::SavePng(const std::string& path, std::string* error) {
         return false;
     }
     return true;
+}
+
+void Renderer::DropTextures() {
+    for (auto& [id, t] : mTextures) SDL_DestroyTexture(t.texture);
+    mTextures.clear();
+}
+
+bool Renderer::ReadPixels(std::vector<glm::u8vec4>& out, std::string* error) {
+    Flush();
+    SDL_RenderFlush(mRenderer);
+    out.resize(size_t(mWidth) * size_t(mHeight));
+    if (IsHeadless()) {
+        for (int y = 0; y < mHeight; ++y)
+            std::memcpy(&out[size_t(y) * size_t(mWidth)], static_cast<const Uint8*>(mSurface->pixels) + size_t(y) * mSurface->pitch,
+                        size_t(mWidth) * 4);
+        return true;
+    }
+    if (SDL_RenderReadPixels(mRenderer, nullptr, kHeadlessFormat, out.data(), mWidth * 4) != 0) {
+        SetError(error, std::string("cannot read the pixels: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Renderer::DrawTexture(const Texture2D& texture, const glm::vec4& source, const glm::vec2 corners[4],
+                           const glm::vec4& tint) {
+    Flush();
+    UploadedTexture& up = mTextures[texture.Id()];
+    if (!up.texture || up.version != texture.Version()) {
+        if (up.texture) SDL_DestroyTexture(up.texture);
+        up.texture = SDL_CreateTexture(mRenderer, kHeadlessFormat, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
+        if (!up.texture) {
+            Log::Error("render: cannot upload texture \"", texture.name, "\": ", SDL_GetError());
+            mTextures.erase(texture.Id());
+            return;
+        }
+        SDL_UpdateTexture(up.texture, nullptr, texture.Pixels().data(), texture.Width() * 4);
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        up.version = texture.Version();
+    }
+    up.lastFrame = mFrame;
+    const float w = float(texture.Width()), h = float(texture.Height());
+    const glm::vec2 uv[4] = {{source.x / w, source.y / h},
+                             {(source.x + source.z) / w, source.y / h},
+                             {(source.x + source.z) / w, (source.y + source.w) / h},
+                             {source.x / w, (source.y + source.w) / h}};
+    const SDL_Color c = ToSdl(tint);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(mRenderer, up.texture, v, 4, indices, 6);
 }
 
 } // namespace engine

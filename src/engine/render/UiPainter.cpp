@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpritePainter.h"
 #include "engine/render/TextPainter.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -53,7 +54,18 @@ void PlaceRect(const ui::UIDrawItem& item, const Flip& flip, SpriteDraw& d) {
     if (w > 1e-6f && h > 1e-6f) d.frame = SpriteFrame{tl, (tr - tl) / w, (bl - tl) / h};
 }
 
+// A run-time texture over the item's rect (corners in output pixels: top-left, top-right, bottom-right,
+// bottom-left), from a source rectangle given bottom-left up as sprites give it.
+void DrawRuntime(Renderer& r, const ui::UIDrawItem& item, const Texture2D& texture, glm::vec4 rect, const Flip& flip) {
+    const glm::vec2 corners[4] = {flip(item.corners[1]), flip(item.corners[2]), flip(item.corners[3]),
+                                  flip(item.corners[0])};
+    const glm::vec4 source{rect.x, float(texture.Height()) - rect.y - rect.w, rect.z, rect.w};
+    r.DrawTexture(texture, source, corners, item.color.ToVec4());
+}
+
 void DrawImage(Renderer& r, const ui::UIDrawItem& item, const ui::Image& image, const Flip& flip) {
+    if (image.runtimeSprite && image.runtimeSprite->texture)
+        return DrawRuntime(r, item, *image.runtimeSprite->texture, image.runtimeSprite->rect, flip);
     SpriteDraw d;
     d.sprite = image.sprite;
     d.tint = item.color.ToVec4();
@@ -68,6 +80,11 @@ void DrawImage(Renderer& r, const ui::UIDrawItem& item, const ui::Image& image, 
 }
 
 void DrawRawImage(Renderer& r, const ui::UIDrawItem& item, const ui::RawImage& raw, const Flip& flip) {
+    if (const Texture2D* t = raw.runtimeTexture.get()) {
+        const float w = float(t->Width()), h = float(t->Height());
+        const ui::Rect& uv = raw.uvRect;
+        return DrawRuntime(r, item, *t, {uv.x * w, uv.y * h, uv.width * w, uv.height * h}, flip);
+    }
     SpriteDraw d;
     d.sprite = raw.texture;
     d.tint = item.color.ToVec4();

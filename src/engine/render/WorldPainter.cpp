@@ -138,7 +138,7 @@ void WorldPainter::DrawAll() {
     auto clear = mCamera.clearFlags;
     if (clear == Camera::ClearFlags::SolidColor) {
         glm::vec4 bg = mCamera.backgroundColor;
-        bg.a = 1.0f;
+        if (!mKeepClearAlpha) bg.a = 1.0f;
         mRenderer.Clear(bg);
     }
 

@@ -27,6 +27,9 @@ public:
 
     // Clears the camera's viewport as its clear flags ask, then draws every visible world renderer.
     void DrawAll();
+    // Render targets keep the background colour's alpha (a capture can have a see-through backdrop); the
+    // screen is always cleared opaque.
+    void SetKeepClearAlpha(bool keep) { mKeepClearAlpha = keep; }
 
     // World point to output pixels (y down) and its distance in front of the camera; false when it lies
     // outside the near and far planes.
@@ -56,6 +59,7 @@ private:
     const Camera& mCamera;
     const RenderSettings& mSettings;
     glm::vec4 mViewport; // screen pixels, bottom-left origin
+    bool mKeepClearAlpha = false;
     int mOutputHeight;
 };
 

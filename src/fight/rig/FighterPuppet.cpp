@@ -1,0 +1,64 @@
+#include "fight/rig/FighterPuppet.h"
+
+#include "engine/data/ComponentRegistry.h"
+#include "fight/rig/SkinMapping.h"
+
+KF_REGISTER_COMPONENT(FighterPuppet)
+
+namespace {
+
+// Near-side limbs (the right ones, facing +x with the camera looking along +z) sit in front of the body, the
+// far ones behind it; drawing sorts by depth.
+constexpr float kDepth[PartSlotCount] = {0.0f, -0.02f, -0.2f, 0.2f, -0.1f, 0.1f};
+
+void Place(engine::GameObject* node, const PuppetPartPose& pose, float depth) {
+    if (!node) return;
+    engine::Transform& t = node->GetTransform();
+    t.SetLocalPosition({pose.position, depth});
+    t.SetLocalEulerAngles({0.0f, 0.0f, pose.angle});
+    t.SetLocalScale({pose.scale, 1.0f});
+}
+
+} // namespace
+
+glm::vec3 FighterPuppet::RestPosition(ePartType type) {
+    const PuppetPose rest = PuppetPoses::Rest();
+    return {rest[type].position, kDepth[static_cast<size_t>(type)]};
+}
+
+PuppetPose FighterPuppet::CurrentPose() const {
+    const engine::Animator* a = animator.Get();
+    if (!a || !a->HasController()) return PuppetPoses::Evaluate(ePuppetFamily::Idle, 0, 0.0f);
+    int variant = 0;
+    ePuppetFamily family = PuppetPoses::FamilyOf(a->CurrentStateName(), a->CurrentClipName(), &variant);
+    PuppetPose pose = PuppetPoses::Evaluate(family, variant, a->NormalizedTime());
+    if (a->IsInTransition()) {
+        int nextVariant = 0;
+        ePuppetFamily next = PuppetPoses::FamilyOf(a->NextStateName(), a->NextClipName(), &nextVariant);
+        pose = PuppetPoses::Blend(pose, PuppetPoses::Evaluate(next, nextVariant, a->NextNormalizedTime()),
+                                  a->TransitionProgress());
+    }
+    return pose;
+}
+
+void FighterPuppet::ApplyPose() {
+    PuppetPose pose = CurrentPose();
+    if (engine::GameObject* target = lookAtTarget.Get(); target && lookAtWeight > 0.0f) {
+        const glm::vec3 local = GetTransform().InverseTransformPoint(target->GetTransform().Position());
+        PuppetPoses::LookAt(pose, {local.x, local.y}, lookAtWeight);
+    }
+    if (SkinMapping* rig = skinMapping.Get()) {
+        for (const CharacterMappingName& entry : rig->characters)
+            for (int s = 0; s < PartSlotCount; ++s) {
+                engine::GameObject* part = entry.Part(static_cast<ePartType>(s));
+                if (part && part->ActiveInHierarchy()) Place(part, pose.parts[static_cast<size_t>(s)], kDepth[s]);
+            }
+        // A weapon arm is carried by its hand.
+        Place(rig->objWeaponARM_R.Get(), pose[ePartType::R_Hand], kDepth[static_cast<size_t>(ePartType::R_Hand)] - 0.01f);
+        Place(rig->objWeaponARM_L.Get(), pose[ePartType::L_Hand], kDepth[static_cast<size_t>(ePartType::L_Hand)] - 0.01f);
+    }
+    for (size_t s = 0; s < bones.size() && s < static_cast<size_t>(PartSlotCount); ++s)
+        Place(bones[s].Get(), pose.parts[s], kDepth[s]);
+}
+
+void FighterPuppet::LateUpdate() { ApplyPose(); }
