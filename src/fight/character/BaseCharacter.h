@@ -29,24 +29,23 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "fight/character/FighterPhysicController.h"
 #include "fight/states/StateID.h"
 #include "framework/animation/AnimationClipOverrides.h"
+#include "framework/audio/AudioHandle.h"
 #include "framework/pool/IntPoolData.h"
+#include "framework/ui/widgets/UpdatePosIndicatorArrow.h"
 
 namespace engine {
 class Animator;
-class BoxCollider2D;
-class CapsuleCollider2D;
-class GameObject;
 class SkinnedMeshRenderer;
 } // namespace engine
-namespace KFramework {
-class AudioHandle;
-class UpdatePosIndicatorArrow;
-namespace Anim {
+namespace KFramework::Anim {
 class KFBaseAnimator;
 }
-} // namespace KFramework
 
 class BaseEffect;
 class BaseSkill;
@@ -64,7 +63,6 @@ class CharacterUltimateState;
 class CharacterWakeUpState;
 class Controller;
 class ControllerIK;
-class FighterPhysicController;
 class SkinMapping;
 class ConfigHitDataCombat;
 class CharacterPartsSave;
