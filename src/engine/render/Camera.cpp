@@ -45,10 +45,14 @@ std::vector<Camera*> Camera::AllCameras() {
     return out;
 }
 
-bool Camera::Render() {
+std::shared_ptr<RenderTexture> Camera::TargetTexture() {
     if (!targetTexture && targetTextureSize.x > 0 && targetTextureSize.y > 0)
         targetTexture = std::make_shared<RenderTexture>(targetTextureSize.x, targetTextureSize.y);
-    if (!targetTexture) {
+    return targetTexture;
+}
+
+bool Camera::Render() {
+    if (!TargetTexture()) {
         Log::Error("camera ", GetGameObject()->Name(), ": Render needs a target texture");
         return false;
     }

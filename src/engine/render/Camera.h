@@ -41,6 +41,8 @@ public:
     // Renders the world layer once into the target texture (off-screen, in any build: window or headless).
     // False, with an error logged, when the camera has no target.
     bool Render();
+    // The target texture, made now from targetTextureSize when the camera has none yet; null without either.
+    std::shared_ptr<RenderTexture> TargetTexture();
     bool HasTarget() const { return targetTexture != nullptr || (targetTextureSize.x > 0 && targetTextureSize.y > 0); }
 
     // The enabled camera on an active object tagged "MainCamera" (first in hierarchy order), or null.

@@ -10,10 +10,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpritePainter.h"
 #include "engine/render/TextPainter.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WorldPainter.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -93,6 +96,22 @@ void DrawRawImage(Renderer& r, const ui::UIDrawItem& item, const ui::RawImage& r
     SpritePainter::Draw(r, d);
 }
 
+// The world renderers under a model view, seen through a made-up orthographic view that fits the rect.
+void DrawModelView(Renderer& r, const ui::UIDrawItem& item, const ui::ModelView& view) {
+    const Transform& t = view.GetTransform();
+    WorldView v;
+    v.rotation = t.Rotation();
+    v.position = t.TransformPoint({view.center, 0.0f}) - v.rotation * glm::vec3(0.0f, 0.0f, 50.0f);
+    v.orthographic = true;
+    v.orthographicSize = 0.5f * view.viewHeight * std::abs(t.LossyScale().y);
+    v.nearClipPlane = 0.01f;
+    v.farClipPlane = 1000.0f;
+    v.viewport = {item.bounds.x, item.bounds.y, std::max(1.0f, item.bounds.width), std::max(1.0f, item.bounds.height)};
+    RenderSettings settings; // the UI is never fogged
+    WorldPainter painter(r, v, view.GetGameObject(), settings);
+    painter.DrawAll();
+}
+
 // Maps a point of a text's layout box (canvas units from the top-left, y down) to output pixels.
 struct TextBoxMap {
     const ui::UIDrawItem& item;
@@ -142,6 +161,7 @@ void Draw(Renderer& r, const ui::UIDrawItem& item, const Flip& flip, const ui::I
     if (auto* image = dynamic_cast<const ui::Image*>(item.graphic)) return DrawImage(r, item, *image, flip);
     if (auto* raw = dynamic_cast<const ui::RawImage*>(item.graphic)) return DrawRawImage(r, item, *raw, flip);
     if (auto* text = dynamic_cast<const ui::Text*>(item.graphic)) return DrawText(r, item, *text, flip, caretOf);
+    if (auto* model = dynamic_cast<const ui::ModelView*>(item.graphic)) return DrawModelView(r, item, *model);
 }
 
 } // namespace

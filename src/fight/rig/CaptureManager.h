@@ -9,6 +9,7 @@
 
 #include "data/record/CharacterPartsSave.h"
 #include "data/tables/ConfigPart.h"
+#include "data/tables/GameLoadData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -57,6 +58,10 @@ public:
     engine::Routine CaptureAllParts();
     // One part's picture (the tool's step); returns the file written, or "" on failure (logged).
     std::string CapturePart(const ConfigPart& part);
+
+    // The model template of a hero by mapping id (fighter record -> character key -> CharacterInfo's link);
+    // null, logged, when a link is missing.
+    static CharacterTemplatePtr ModelTemplate(int mappingId);
 
     // The picture name of a part: its mappingName for a heroless part, else "<hero>_<slot>".
     static std::string PartImageName(const ConfigPart& part);

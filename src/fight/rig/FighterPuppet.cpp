@@ -57,8 +57,11 @@ void FighterPuppet::ApplyPose() {
         Place(rig->objWeaponARM_R.Get(), pose[ePartType::R_Hand], kDepth[static_cast<size_t>(ePartType::R_Hand)] - 0.01f);
         Place(rig->objWeaponARM_L.Get(), pose[ePartType::L_Hand], kDepth[static_cast<size_t>(ePartType::L_Hand)] - 0.01f);
     }
+    // Bones may be nested (the hands under the hips): they are placed by world position.
+    const engine::Transform& root = GetTransform();
     for (size_t s = 0; s < bones.size() && s < static_cast<size_t>(PartSlotCount); ++s)
-        Place(bones[s].Get(), pose.parts[s], kDepth[s]);
+        if (engine::GameObject* bone = bones[s].Get())
+            bone->GetTransform().SetPosition(root.TransformPoint({pose.parts[s].position, kDepth[s]}));
 }
 
 void FighterPuppet::LateUpdate() { ApplyPose(); }

@@ -39,6 +39,8 @@ protected:
 private:
     void MakeModel(bool noShadows);
     void Show(int partId, bool inWinPopup, bool rotate);
+    // The endless back-and-forth turn of the holder, from the front.
+    void StartSway();
 
     engine::Ref<engine::GameObject> mObjPart;
     engine::Ref<SkinMapping> mSkinMapping;
