@@ -57,7 +57,8 @@ const BaseSkill* AddSkillPools(std::vector<KFramework::IntPoolData>& list, BaseC
     if (skill->listAnimationInfo.size() > 3)
         engine::Log::Warning("skill ", data.namePoolObject, ": ", skill->listAnimationInfo.size() - 3,
                              " phases past the three slots are not put on the fighter");
-    fighter.SetAnimOverride(clips, slots);
+    // A big boss has no skill states, and its model carries only the boss's clips.
+    if (!fighter.isBigBoss) fighter.SetAnimOverride(clips, slots);
     BattleManager::AddPoolDataSkill(list, *skill);
     return skill;
 }

@@ -29,33 +29,30 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Reflect.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "fight/BattleInfo.h"
 #include "fight/character/FighterPhysicController.h"
+#include "fight/rig/CharacterItemsData.h"
+#include "fight/rig/SkinMapping.h"
 #include "fight/states/StateID.h"
 #include "framework/animation/AnimationClipOverrides.h"
+#include "framework/animation/KFBaseAnimator.h"
 #include "framework/audio/AudioHandle.h"
 #include "framework/pool/IntPoolData.h"
 #include "framework/ui/widgets/UpdatePosIndicatorArrow.h"
 
-namespace engine {
-class Animator;
-class SkinnedMeshRenderer;
-} // namespace engine
-namespace KFramework::Anim {
-class KFBaseAnimator;
-}
 
 class BaseEffect;
 class BaseSkill;
 class BasicState;
-class BattleInfo;
 class CharacterAtkComboState;
 class CharacterBlockState;
 class CharacterDeadState;
 class CharacterHittedState;
-class CharacterItemsData;
 class CharacterNormalSkillState;
 class CharacterUltimateAdsCutSceneTimeLineState;
 class CharacterUltimateCutSceneTimeLineState;
@@ -63,7 +60,6 @@ class CharacterUltimateState;
 class CharacterWakeUpState;
 class Controller;
 class ControllerIK;
-class SkinMapping;
 class ConfigHitDataCombat;
 class CharacterPartsSave;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/Template.h"
 #include "engine/ui/ModelView.h"
 #include "fight/rig/CaptureManager.h"
 
