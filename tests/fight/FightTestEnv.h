@@ -24,6 +24,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/Camera.h"
 #include "fight/BattleManager.h"
 #include "fight/FightReferee.h"
 #include "fight/FightServices.h"

@@ -48,8 +48,8 @@ void CharacterAtkComboState::EnterState() {
     if (op && op->isDead()) return;
     // A step whose record or clip is broken (reported by --validate) goes back to idle.
     if (!_configHit || _durationAnim <= 0.0f || _configHit->speedAnimOnStart <= 0.0f) {
-        engine::Log::Error("fighter ", f.Name(), ": combo step ", _comboIndex + 1, " of ", f.namePrefab,
-                           " has no usable record or clip; back to idle");
+        engine::Log::Error("fighter ", f.Name(), ": combo step ", _comboIndex + 1, " has no usable record or clip",
+                           _configHit ? " ('" + _configHit->nameAnimOriginal + "')" : std::string(), "; back to idle");
         f.ChangeState(f.idleState.get(), false);
         return;
     }
