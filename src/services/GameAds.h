@@ -1,6 +1,8 @@
 #pragma once
 // The game's ads object on top of the framework's ads manager. Reached through the accessor GameAdsManager
 // (SingletonMono<GameAds>). Until the ad flows are built on it, no ad is ever shown: the flows end at once.
+// The rewarded flow is a stand-in until then: it logs once that it shows no ad and, unless a test scripts
+// another outcome, counts the ad as watched (as the game does for a player whose rewarded ads are off).
 #include <functional>
 #include <string>
 
@@ -15,4 +17,15 @@ public:
                             const std::string& placement, bool forceShowAds);
     // Shows the banner once more than targetLevel battles were started, else hides it.
     static void ShowBannerAds(bool isShow, int targetLevel);
+
+    // What a rewarded request ends with: watched to the reward, closed before it, or no ad to show.
+    enum class RewardedOutcome { Watched, Closed, Unavailable };
+    // A rewarded ad at a place, for an item type (tracking). Watched: the Watch_Ads daily task counts, then
+    // `success`. Closed: `miss`. Unavailable: `customMiss` at once, then `miss`. Any action may be empty.
+    static void ShowRewardAds(const std::string& location, const std::string& itemType, std::function<void()> success,
+                              std::function<void()> miss = {}, std::function<void()> customMiss = {});
+    // Decides the stand-in's outcomes (tests); empty: every ad counts as watched.
+    using RewardedScript = std::function<RewardedOutcome(const std::string& location, const std::string& itemType)>;
+    static void SetRewardedScript(RewardedScript script);
+    static void ResetRewardedForTests();
 };

@@ -1,17 +1,17 @@
 #include "data/record/GameData.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
 #include "data/record/GlobalInfo.h"
-#include "data/startup/GameManager.h"
+#include "boot/GameManager.h"
 #include "data/record/RecordServices.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/platform/AtomicFile.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
 
@@ -39,12 +39,10 @@ const ConfigCharacters& Characters() {
 void KeepStoredText(const std::string& text, const char* kind) {
     const std::string folder = KFramework::Utility::GetSavePath();
     if (folder.empty()) return;
-    const std::string path = engine::Log::Concat(folder, GameData::SaveKey, ".", kind, ".",
-                                                 KFramework::Utility::GetCurrentTime().ToFileTimeUtc());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (out) engine::Log::Warning("SaveGameData: the stored record was kept as ", path);
-    else engine::Log::Error("SaveGameData: could not keep the stored record at ", path);
+    std::string error;
+    if (auto path = engine::AtomicFile::WriteAside(folder + GameData::SaveKey, kind, text, &error))
+        engine::Log::Warning("SaveGameData: the stored record was kept as ", *path);
+    else engine::Log::Error("SaveGameData: could not keep the stored record: ", error);
 }
 
 } // namespace
@@ -95,7 +93,7 @@ void GameData::SetData(const std::string& data) {
             mData = std::make_unique<SaveGameData>(SaveGameData::FromSavedJson(json, CurrentLimits(), warnings));
             if (!warnings.empty()) KeepStoredText(data, "before-repair");
         } else {
-            if (parsed) error = engine::Log::Concat("a JSON ", engine::JsonTypeName(json), ", not an object");
+            if (parsed) error = engine::Log::Concat(engine::JsonTypeName(json), ", not an object");
             engine::Log::Error("SaveGameData: the saved record is not readable (", error, "); starting a new record");
             KeepStoredText(data, "unreadable");
             mData = std::make_unique<SaveGameData>();
@@ -176,6 +174,12 @@ void GameData::SetIndexBigBoss(int value) {
     const int count = TableCount(ConfigDataManager::configBigBossInfo);
     if (value < 0 || value >= count) return;
     Data().indexBigBoss = value;
+    MarkChanged();
+}
+
+void GameData::SetHaveDeffentBigBoss(bool value) {
+    Data().haveDeffentBigBoss = value;
+    Data().isClaimedGrandRewardInVictory = false;
     MarkChanged();
 }
 

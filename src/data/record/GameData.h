@@ -79,7 +79,10 @@ public:
     KF_RECORD_PROPERTY(bool, canShowFullIntroBigBoss, SetCanShowFullIntroBigBoss)
     KF_RECORD_PROPERTY(bool, canCounterLevelBigBoss, SetCanCounterLevelBigBoss)
     KF_RECORD_PROPERTY(bool, canShowFirstBoss, SetCanShowFirstBoss)
-    KF_RECORD_PROPERTY(bool, haveDeffentBigBoss, SetHaveDeffentBigBoss)
+    bool haveDeffentBigBoss() const { return Data().haveDeffentBigBoss; }
+    // Every change opens or closes a victory window, so the grand reward may be taken once in the next one.
+    void SetHaveDeffentBigBoss(bool value);
+    KF_RECORD_PROPERTY(bool, isClaimedGrandRewardInVictory, SetIsClaimedGrandRewardInVictory)
     KF_RECORD_PROPERTY(bool, canShowFightGift, SetCanShowFightGift)
     KF_RECORD_PROPERTY(bool, enableFullAds, SetEnableFullAds)
     KF_RECORD_PROPERTY(bool, enableRewardAds, SetEnableRewardAds)

@@ -158,7 +158,7 @@ public:
     static void ResetRunState();
 
     // ---- scene values (set in the start scene's template) ----
-    MaterialRef GreyMaterial;
+    MaterialRef GreyMaterial{"Grayscale"}; // the renderer's grey-tone material
     MaterialRef platformWhite;
     MaterialRef platformYellow;
     PunchShakeInfo cameraShakeFallHitGround{{0.0f, 0.2f}, 0.3f, 10, engine::Ease::Unset};

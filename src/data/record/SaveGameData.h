@@ -14,7 +14,7 @@
 #include "data/record/PartUnlockSave.h"
 #include "data/record/RecordEnums.h"
 #include "engine/data/Reflect.h"
-#include "services/AdsPackProgress.h"
+#include "data/record/AdsPackProgress.h"
 
 class SaveGameData {
 public:
@@ -75,6 +75,8 @@ public:
     bool canShowFightGift = false;
     float percentUpNpc = 1.0f;
     std::vector<eRarity> listRarities{eRarity::Common};
+    // The grand battle-pass reward was taken since the big boss was last beaten (one grant per victory).
+    bool isClaimedGrandRewardInVictory = false;
 
     // A deep copy: the builds and unlock records are fresh objects, not shared with this record.
     SaveGameData Clone() const;
@@ -109,5 +111,6 @@ public:
               canShowBP_New, listClaimedBP_New_Normal, listClaimedBP_New_Special, startTimeBP, endTimeBP,
               levelCounterSeason, canChangeHero, listPartStoryInfo, reviveCount, offerMainSave, indexBigBoss,
               levelCounterBigBoss, enableEventBigBoss, canFightBigBoss, canCounterLevelBigBoss, canShowFullIntroBigBoss,
-              canShowFirstBoss, haveDeffentBigBoss, canShowFightGift, percentUpNpc, listRarities)
+              canShowFirstBoss, haveDeffentBigBoss, canShowFightGift, percentUpNpc, listRarities,
+              isClaimedGrandRewardInVictory)
 };

@@ -5,8 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FileNotifications.h"
 #include "engine/platform/Haptics.h"
@@ -22,26 +24,42 @@
 
 namespace engine {
 
-bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error) {
+bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error,
+                                      InstallFailure* failure) {
+    auto fail = [&](InstallFailure why, const std::string& text) {
+        if (error) *error = text;
+        if (failure) *failure = why;
+        return false;
+    };
+    if (failure) *failure = InstallFailure::None;
     auto folder = std::make_shared<DataFolder>(DataFolder::DesktopPath(options.dataDir));
     std::string why;
-    if (!folder->Ensure(&why)) {
-        if (error) *error = why;
-        return false;
-    }
+    if (!folder->Ensure(&why)) return fail(InstallFailure::FolderNotWritable, why);
+    DataFolderLock::Failure lockFailure = DataFolderLock::Failure::None;
+    std::shared_ptr<DataFolderLock> lock = DataFolderLock::Acquire(folder->Path(), &why, &lockFailure);
+    if (!lock)
+        return fail(lockFailure == DataFolderLock::Failure::InUse ? InstallFailure::FolderInUse
+                                                                  : InstallFailure::FolderNotWritable,
+                    why);
+    // Only this process writes here now: temporaries left by a crashed run are garbage.
+    AtomicFile::RemoveStrayTemps(folder->Path());
     if (options.logToFile) Log::SetFile(folder->File(kLogFile));
 
     std::string settingsError;
     auto settings = std::make_shared<Settings>(Settings::Load(folder->File(kSettingsFile), &settingsError));
     if (!settingsError.empty()) Log::Error("settings: ", settingsError, "; using none");
+    for (const auto& key : settings->UnknownKeys())
+        Log::Warning("settings: ", folder->File(kSettingsFile), ": '", key, "' is not a setting the game reads");
     for (const auto& assignment : options.settingOverrides) {
-        if (!settings->ApplyOverride(assignment, &why)) {
-            if (error) *error = why + " (got '" + assignment.substr(0, assignment.find('=')) + "')";
-            return false;
-        }
+        if (!settings->ApplyOverride(assignment, &why))
+            return fail(InstallFailure::BadOverride,
+                        why + " (got '" + assignment.substr(0, assignment.find('=')) + "')");
+        const std::string key = assignment.substr(0, assignment.find('='));
+        if (!Settings::IsKnownKey(key)) Log::Warning("settings: --set ", key, ": not a setting the game reads");
     }
 
     auto prefs = std::make_shared<FilePreferences>(folder->File(kPreferencesFile));
+    engine.SetService<DataFolderLock>(lock);
     engine.SetService<DataFolder>(folder);
     engine.SetService<Settings>(settings);
     engine.SetService<Preferences>(prefs);

@@ -3,7 +3,7 @@
 //
 //   Service (GetService<...>)   desktop                               test double
 //   DataFolder                  --data-dir / $XDG_DATA_HOME / ~/.local  a given (temporary) folder
-//   Settings                    settings.json + --setting overrides     JSON given by the test
+//   Settings                    settings.json + --set overrides         JSON given by the test
 //   Preferences                 FilePreferences ("prefs.json")          MemoryPreferences
 //   DeviceId                    UUID v4 in the preference "didu"         the same over MemoryPreferences
 //   Reachability                SettingsReachability                    ScriptedReachability
@@ -48,9 +48,14 @@ public:
     static constexpr const char* kNotificationsFile = "notifications.jsonl";
     static constexpr const char* kLogFile = "kfight.log";
 
-    // False and *error when the data folder cannot be made or an override is malformed; a damaged settings
-    // file is logged and replaced by empty settings.
-    static bool InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error = nullptr);
+    enum class InstallFailure { None, FolderInUse, FolderNotWritable, BadOverride };
+
+    // Locks the data folder for this run (DataFolderLock, held by the engine as a service) and installs the
+    // desktop services. False, *error (one line: what folder or setting, why) and *failure when the folder
+    // cannot be made or written, another game holds it, or an override is malformed; a damaged settings file
+    // is logged and replaced by empty settings, and a setting no section knows is a warning.
+    static bool InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error = nullptr,
+                               InstallFailure* failure = nullptr);
     static void InstallTestDoubles(Engine& engine, const std::string& dataDir, Json settings = Json::object());
 
     static DataFolder& GetDataFolder();

@@ -145,15 +145,22 @@ void SpritePainter::DrawShape(Renderer& renderer, PlaceholderSprite::Shape shape
         for (auto& cut : region) emit(ShapeGeometry::ClipConvex(piece, cut));
 }
 
+glm::vec4 SpritePainter::Grayscale(const glm::vec4& c) {
+    const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {l, l, l, c.a};
+}
+
 void SpritePainter::Draw(Renderer& renderer, const SpriteDraw& d) {
     const SpriteFrame* frame = d.frame ? &*d.frame : nullptr;
     if (d.rect.Empty() || d.tint.a <= 0.0f) return;
     if (d.sprite.empty()) {
-        DrawShape(renderer, PlaceholderSprite::Shape::Rect, d.rect, d.tint, d.fill, frame);
+        DrawShape(renderer, PlaceholderSprite::Shape::Rect, d.rect, d.grayscale ? Grayscale(d.tint) : d.tint, d.fill,
+                  frame);
         return;
     }
     const PlaceholderSprite& s = SpriteLibrary::I().Find(d.sprite);
     glm::vec4 color = d.tintIsFinal ? d.tint : s.color * d.tint;
+    if (d.grayscale) color = Grayscale(color);
     DrawShape(renderer, s.shape, d.rect, color, d.fill, frame);
     if (!d.showIcon || s.icon.empty() || color.a <= 0.0f) return;
     bool full = d.fill.method == SpriteFill::Method::None || d.fill.amount >= 1.0f;

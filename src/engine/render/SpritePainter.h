@@ -45,12 +45,15 @@ struct SpriteDraw {
     SpriteFill fill;
     bool showIcon = true;
     bool tintIsFinal = false; // the tint is the colour to draw, already combined with the sprite's colour
+    bool grayscale = false;   // the final colour is drawn as its grey tone
     // Set for a turned rectangle: `rect` is then its own space ({0, 0, width, height}) mapped through this.
     std::optional<SpriteFrame> frame;
 };
 
 class SpritePainter {
 public:
+    // The grey tone of a colour (luma weights), alpha kept.
+    static glm::vec4 Grayscale(const glm::vec4& color);
     static void Draw(Renderer& renderer, const SpriteDraw& draw);
     // Only the shape, already coloured.
     static void DrawShape(Renderer& renderer, PlaceholderSprite::Shape shape, const PixelRect& rect,

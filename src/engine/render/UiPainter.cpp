@@ -72,6 +72,7 @@ void DrawImage(Renderer& r, const ui::UIDrawItem& item, const ui::Image& image, 
     SpriteDraw d;
     d.sprite = image.sprite;
     d.tint = item.color.ToVec4();
+    d.grayscale = image.IsGrayscale();
     if (image.imageType == ui::ImageType::Filled) {
         d.fill.method = ToMethod(image.fillMethod);
         d.fill.amount = image.fillAmount;
@@ -91,6 +92,7 @@ void DrawRawImage(Renderer& r, const ui::UIDrawItem& item, const ui::RawImage& r
     SpriteDraw d;
     d.sprite = raw.texture;
     d.tint = item.color.ToVec4();
+    d.grayscale = raw.IsGrayscale();
     d.showIcon = false; // a texture fills its rect; a label on a scrolling backdrop would only distract
     PlaceRect(item, flip, d);
     SpritePainter::Draw(r, d);
@@ -133,6 +135,7 @@ void DrawText(Renderer& r, const ui::UIDrawItem& item, const ui::Text& text, con
     if (scale <= 0.0f) return;
     TextPainter& painter = r.Text();
     glm::vec4 base = item.color.ToVec4();
+    if (text.IsGrayscale()) base = SpritePainter::Grayscale(base);
     for (const ui::TextLine& line : layout.lines) {
         for (const ui::TextGlyphRun& run : line.runs) {
             if (run.text.empty()) continue;

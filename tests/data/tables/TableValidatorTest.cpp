@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/SourcePaths.h"
 
 #include <ostream>
 
@@ -20,7 +21,7 @@ using kftest::operator<<; // cases print as their names
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
+const fs::path kFixtures = kftest::TestsSourceDir() / "data" / "tables" / "fixtures";
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -1,4 +1,5 @@
 #include "SampleScreen.h"
+#include "support/SourcePaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +7,7 @@
 
 namespace engine::ui::testing {
 
-std::string SampleScreenFile() { return (std::filesystem::path(__FILE__).parent_path() / "SampleScreen.json").string(); }
+std::string SampleScreenFile() { return (kftest::TestsSourceDir() / "engine" / "ui" / "SampleScreen.json").string(); }
 
 GameObject* BuildSampleScreen(std::vector<TemplateError>* errors) {
     std::ifstream in(SampleScreenFile());

@@ -422,6 +422,7 @@ TEST_F(CanvasManagerTest, TheLoadingOverlayIsBuiltOnceOutsideTheLayersAndCountsD
 }
 
 struct DotsCase {
+    const char* name;
     double t;
     const char* text;
 };
@@ -430,9 +431,11 @@ TEST_P(LoadingDotsTest, OneTwoAndThreeDotsASecondEach) {
     EXPECT_EQ(SystemLoadingPopup::TextAt(GetParam().t), GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Times, LoadingDotsTest,
-                         ::testing::Values(DotsCase{0.0, "Loading.  "}, DotsCase{0.99, "Loading.  "}, DotsCase{1.0, "Loading.. "},
-                                           DotsCase{2.5, "Loading..."}, DotsCase{3.0, "Loading.  "}, DotsCase{4.5, "Loading.. "},
-                                           DotsCase{5.5, "Loading..."}));
+                         ::testing::Values(DotsCase{"AtTheStart", 0.0, "Loading.  "}, DotsCase{"JustBeforeOneSecond", 0.99, "Loading.  "},
+                                           DotsCase{"AtOneSecond", 1.0, "Loading.. "}, DotsCase{"AtTwoAndAHalf", 2.5, "Loading..."},
+                                           DotsCase{"AtThreeItStartsOver", 3.0, "Loading.  "},
+                                           DotsCase{"AtFourAndAHalf", 4.5, "Loading.. "}, DotsCase{"AtFiveAndAHalf", 5.5, "Loading..."}),
+                         kftest::CaseName());
 
 TEST_F(CanvasManagerTest, ABannerStripShrinksTheUiAndPlacesTheAdsRectOverIt) {
     CanvasManager::SetAdsBannerSize(false, 150.0f);

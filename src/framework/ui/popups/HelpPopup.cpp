@@ -1,6 +1,6 @@
 #include "framework/ui/popups/HelpPopup.h"
 
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"
@@ -18,9 +18,10 @@ void HelpPopup::Init(const OptionalInitParams& initParams) {
     if (FlashScreenPopup::isLoading) return;
     BaseUIMenu::Init(initParams);
     eventAnimator.PlayAnimShow(nullptr, true);
+    // Element 0 as given, even an empty name: the push reports a screen that does not exist.
     std::optional<std::string> back;
     if (initParams && !initParams->empty()) back = InitParam::String(*initParams, 0);
-    mNameBackMenu = back && !back->empty() ? *back : DefaultBackMenu;
+    mNameBackMenu = back ? *back : DefaultBackMenu;
 }
 
 void HelpPopup::OnBack() {

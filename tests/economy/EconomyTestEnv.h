@@ -1,0 +1,100 @@
+#pragma once
+// Shared set-up of the economy tests: the menu-stack environment (1920x1080 screen, the shipped assets linked
+// into a temporary folder, a loaded player record) plus the game's tables, the run state, the time source,
+// the daily block loaded empty, a scripted rewarded-ad outcome and a UTC wall clock the test sets.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/record/GlobalInfo.h"
+#include "data/record/RecordServices.h"
+#include "data/record/ShopPackCatalogue.h"
+#include "data/tables/ConfigDataManager.h"
+#include "economy/DailyRewardManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "framework/time/TimeServer.h"
+#include "framework/ui/MenuTestEnv.h"
+#include "services/GameAds.h"
+#include "services/TrackingManager.h"
+#include "support/Ledger.h"
+
+namespace economytest {
+
+// Microseconds since 1970 of a UTC calendar time.
+inline int64_t UtcMicros(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return static_cast<int64_t>(timegm(&tm)) * 1'000'000;
+}
+
+class EconomyTest : public kftest::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        SetUtc(2024, 6, 1, 12, 0, 0);
+        GlobalInfo::ResetRunState();
+        RecordServices::ResetForTests();
+        ShopPackCatalogue::ResetForTests();
+        DailyRewardManager::ResetEventsForTests();
+        GameAds::ResetRewardedForTests();
+        const ConfigLoadResult tables = ConfigDataManager::LoadAll();
+        ASSERT_TRUE(tables.ok) << (tables.errors.empty() ? "" : tables.errors.front());
+        managers = engine::GameObject::Create("[Game]");
+        managers->AddComponent<GlobalInfo>();
+        managers->AddComponent<KFramework::TimeServer>();
+        managers->AddComponent<TrackingManager>();
+        daily = managers->AddComponent<DailyRewardManager>();
+        daily->SetData("");
+        GameAds::SetRewardedScript([this](const std::string& location, const std::string& item) {
+            adRequests.push_back(location + "|" + item);
+            if (adOutcomes.empty()) return GameAds::RewardedOutcome::Watched;
+            const auto next = adOutcomes.front();
+            adOutcomes.pop_front();
+            return next;
+        });
+    }
+    void TearDown() override {
+        GameAds::ResetRewardedForTests();
+        DailyRewardManager::ResetEventsForTests();
+        ShopPackCatalogue::ResetForTests();
+        RecordServices::ResetForTests();
+        GlobalInfo::ResetRunState();
+        MenuTest::TearDown();
+        ConfigDataManager::Reset();
+    }
+
+    // The wall clock at a UTC time (the local zone two hours east, so local and UTC never agree).
+    void SetUtc(int year, int month, int day, int hour, int minute, int second = 0) {
+        engine::Clock::SetFixed(UtcMicros(year, month, day, hour, minute, second), 2 * 3600);
+    }
+    void AdvanceClockSeconds(int64_t seconds) { engine::Clock::Advance(seconds * 1'000'000); }
+
+    // Game seconds at the fixed frame step.
+    void RunGameSeconds(double seconds) { RunSeconds(seconds); }
+
+    // The events delivered under a name, in order.
+    std::vector<engine::Json> Tracked(const std::string& name) const {
+        std::vector<engine::Json> out;
+        for (const auto& e : TrackingManager::I()->SentEvents())
+            if (e.name == name) out.push_back(e.parameters);
+        return out;
+    }
+
+    engine::GameObject* managers = nullptr;
+    DailyRewardManager* daily = nullptr;
+    // The rewarded-ad outcomes to give, in order (watched once the list is empty), and the requests made.
+    std::deque<GameAds::RewardedOutcome> adOutcomes;
+    std::vector<std::string> adRequests;
+};
+
+} // namespace economytest
