@@ -5,15 +5,10 @@
 //   fight_sandbox --headless [--script FILE] [--frames N] [--screenshot FILE] [...]
 //
 // Heroes are keys of the roster (Corvin, Talvok, ...). The opponent is driven by a seeded sparring loop (walk
-// in, strike, guard, back off). A headless run ends when the script is done and the knock-out has played (or
-// after --frames); it exits 1 when anything but a stand-in's note was logged as a warning or an error.
-//
-// The script is JSON: {"steps": [ ... ]} with the steps
-//   {"button": "ATK", "frames": 3}          press a game button for some frames (default 1: a tap)
-//   {"axis": "Horizontal", "value": 1, "frames": 30}   hold an axis, then let go (no frames: keep holding)
-//   {"wait": 60}                            frames
-//   {"waitFor": "FightStage/KnockOut", "timeout": 1800}   until the object exists (the knock-out has played)
-//   {"screenshot": "build/fight.png"}       the current frame as a PNG
+// in, strike, guard, back off). The script is a `kfight --input-script` file (README: Input scripts); when the
+// knock-out has played the object "FightStage/KnockOut" exists, so a script can wait for it. A headless run
+// ends when the script is done and the knock-out has played (or after --frames); it exits 1 when a step
+// failed or anything but a stand-in's note was logged as a warning or an error.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
+#include "app/InputScriptPlayer.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
@@ -156,17 +153,18 @@ private:
 // Two health bars and two energy bars along the top of the view, fed by the fighters' panel events.
 class SandboxHud {
 public:
-    void Build(engine::GameObject* camera, FightReferee& referee) {
+    void Build(engine::GameObject* camera, float orthographicSize, FightReferee& referee) {
+        const float top = orthographicSize - 0.35f;
         for (int side = 0; side < 2; ++side) {
             BaseCharacter* f = side == 0 ? referee.Player() : referee.Enemy();
             BattleInfo* panel = f ? f->battleInfo.Get() : nullptr;
             if (panel == nullptr) continue;
             const float sign = side == 0 ? -1.0f : 1.0f;
-            Bar(camera, glm::vec3(sign * 2.9f, 2.95f, 10.0f), glm::vec2(4.6f, 0.28f), {0.15f, 0.15f, 0.18f, 1.0f}, -2);
+            Bar(camera, glm::vec3(sign * 2.9f, top, 10.0f), glm::vec2(4.6f, 0.28f), {0.15f, 0.15f, 0.18f, 1.0f}, -2);
             engine::ShapeRenderer* hp =
-                Bar(camera, glm::vec3(sign * 2.9f, 2.95f, 10.0f), glm::vec2(4.5f, 0.2f), {0.85f, 0.2f, 0.2f, 1.0f}, -1);
+                Bar(camera, glm::vec3(sign * 2.9f, top, 10.0f), glm::vec2(4.5f, 0.2f), {0.85f, 0.2f, 0.2f, 1.0f}, -1);
             engine::ShapeRenderer* mp =
-                Bar(camera, glm::vec3(sign * 2.9f, 2.68f, 10.0f), glm::vec2(4.5f, 0.1f), {0.25f, 0.6f, 1.0f, 1.0f}, -1);
+                Bar(camera, glm::vec3(sign * 2.9f, top - 0.27f, 10.0f), glm::vec2(4.5f, 0.1f), {0.25f, 0.6f, 1.0f, 1.0f}, -1);
             const float maxMp = f->maxMP > 0.0f ? f->maxMP : 1.0f;
             engine::Ref<engine::ShapeRenderer> hpRef(hp), mpRef(mp);
             auto place = [sign](engine::ShapeRenderer* r, float share, float y) {
@@ -175,13 +173,13 @@ public:
                 // Each bar keeps its outer end and empties toward it.
                 r->GetTransform().SetLocalPosition(glm::vec3(sign * (5.15f - 4.5f * share * 0.5f), y, 10.0f));
             };
-            place(hp, 1.0f, 2.95f);
-            place(mp, f->MP() / maxMp, 2.68f);
-            panel->eventUpdateHP.Add([hpRef, place](float fraction, int) {
-                if (hpRef) place(hpRef.Get(), fraction, 2.95f);
+            place(hp, 1.0f, top);
+            place(mp, f->MP() / maxMp, top - 0.27f);
+            panel->eventUpdateHP.Add([hpRef, place, top](float fraction, int) {
+                if (hpRef) place(hpRef.Get(), fraction, top);
             });
-            panel->eventUpdateMP.Add([mpRef, place, maxMp](float energy) {
-                if (mpRef) place(mpRef.Get(), energy / maxMp, 2.68f);
+            panel->eventUpdateMP.Add([mpRef, place, maxMp, top](float energy) {
+                if (mpRef) place(mpRef.Get(), energy / maxMp, top - 0.27f);
             });
         }
     }
@@ -201,66 +199,6 @@ private:
     }
 };
 
-struct ScriptStep {
-    enum class Kind { Button, Axis, Wait, WaitFor, Screenshot } kind = Kind::Wait;
-    std::string target;
-    float value = 0.0f;
-    int frames = 1;
-    bool hold = false;
-};
-
-std::optional<std::vector<ScriptStep>> LoadScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "fight_sandbox: cannot read %s\n", path.c_str());
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::Json json;
-    std::string error;
-    if (!engine::ParseJson(text, json, &error) || !json.is_object() || !json.contains("steps") || !json["steps"].is_array()) {
-        std::fprintf(stderr, "fight_sandbox: %s: $: %s\n", path.c_str(), error.empty() ? "expected {\"steps\": [...]}" : error.c_str());
-        return std::nullopt;
-    }
-    std::vector<ScriptStep> steps;
-    size_t index = 0;
-    for (const engine::Json& s : json["steps"]) {
-        ScriptStep step;
-        const std::string where = path + ": $.steps[" + std::to_string(index++) + "]";
-        try {
-            if (s.contains("button")) {
-                step.kind = ScriptStep::Kind::Button;
-                step.target = s["button"].get<std::string>();
-                step.frames = s.value("frames", 1);
-            } else if (s.contains("axis")) {
-                step.kind = ScriptStep::Kind::Axis;
-                step.target = s["axis"].get<std::string>();
-                step.value = s.value("value", 0.0f);
-                step.hold = !s.contains("frames");
-                step.frames = s.value("frames", 0);
-            } else if (s.contains("wait")) {
-                step.kind = ScriptStep::Kind::Wait;
-                step.frames = s["wait"].get<int>();
-            } else if (s.contains("waitFor")) {
-                step.kind = ScriptStep::Kind::WaitFor;
-                step.target = s["waitFor"].get<std::string>();
-                step.frames = s.value("timeout", 600);
-            } else if (s.contains("screenshot")) {
-                step.kind = ScriptStep::Kind::Screenshot;
-                step.target = s["screenshot"].get<std::string>();
-            } else {
-                std::fprintf(stderr, "fight_sandbox: %s: unknown step\n", where.c_str());
-                return std::nullopt;
-            }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "fight_sandbox: %s: %s\n", where.c_str(), e.what());
-            return std::nullopt;
-        }
-        steps.push_back(std::move(step));
-    }
-    return steps;
-}
-
 bool Shot(engine::HeadlessView* view, const std::string& file) {
     if (view == nullptr) return false;
     std::string error;
@@ -271,45 +209,6 @@ bool Shot(engine::HeadlessView* view, const std::string& file) {
         return false;
     }
     std::printf("%s\n", file.c_str());
-    return true;
-}
-
-// Plays the script (then lets the fight finish); false when a step failed.
-bool RunScript(engine::Engine& engine, engine::HeadlessView* view, const std::vector<ScriptStep>& steps) {
-    engine::ScriptedInput& input = engine::Input::Script();
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const ScriptStep& s = steps[i];
-        switch (s.kind) {
-        case ScriptStep::Kind::Button:
-            input.Press(s.target);
-            engine.RunFrames(std::max(1, s.frames));
-            input.Release(s.target);
-            engine.RunFrames(1);
-            break;
-        case ScriptStep::Kind::Axis:
-            input.SetAxis(s.target, s.value);
-            if (!s.hold) {
-                engine.RunFrames(std::max(1, s.frames));
-                input.SetAxis(s.target, 0.0f);
-            }
-            engine.RunFrames(1);
-            break;
-        case ScriptStep::Kind::Wait:
-            engine.RunFrames(s.frames);
-            break;
-        case ScriptStep::Kind::WaitFor:
-            if (!engine.RunUntil([&] { return engine.FindObjectByName(s.target.substr(s.target.rfind('/') + 1)) != nullptr; },
-                                 s.frames)) {
-                std::fprintf(stderr, "fight_sandbox: step %zu (waitFor %s): not there after %d frames\n", i + 1,
-                             s.target.c_str(), s.frames);
-                return false;
-            }
-            break;
-        case ScriptStep::Kind::Screenshot:
-            if (!Shot(view, s.target)) return false;
-            break;
-        }
-    }
     return true;
 }
 
@@ -329,6 +228,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int result = 0;
+    std::error_code ec;
     {
         engine::EngineSettings settings;
         settings.headless = o.headless;
@@ -359,9 +259,15 @@ int main(int argc, char** argv) {
         SandboxHud hud;
         try {
             FightStage::UseHeroes(o.playerHero, o.enemyHero);
-            stage = std::make_unique<FightStage>();
-            BaseCharacter* player = stage->CreateFighter(FightStage::Player, o.playerHero, -2.5f);
-            BaseCharacter* enemy = stage->CreateFighter(FightStage::Npc, o.enemyHero, 2.5f);
+            // A small arena that the fixed camera sees whole, a fighter lying at a wall included.
+            FightStageOptions arena;
+            arena.left = -4.5f;
+            arena.right = 4.5f;
+            arena.orthographicSize = 3.3f;
+            arena.cameraHeight = 2.5f;
+            stage = std::make_unique<FightStage>(arena);
+            BaseCharacter* player = stage->CreateFighter(FightStage::Player, o.playerHero, -2.0f);
+            BaseCharacter* enemy = stage->CreateFighter(FightStage::Npc, o.enemyHero, 2.0f);
             stage->Bind(player, enemy);
             auto* partner = stage->Root()->AddComponent<SparringPartner>();
             partner->fighter.Reset(enemy);
@@ -372,7 +278,7 @@ int main(int argc, char** argv) {
                 if (root) engine::GameObject::Create("KnockOut", root.Get());
             };
             referee->StartBattle(player, enemy);
-            hud.Build(stage->Camera()->GetGameObject(), *referee);
+            hud.Build(stage->Camera()->GetGameObject(), stage->Camera()->orthographicSize, *referee);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "fight_sandbox: %s\n", e.what());
             return 1;
@@ -399,12 +305,39 @@ int main(int argc, char** argv) {
             return 1;
         }
         bool ok = true;
+        std::optional<InputScript> script;
         if (!o.script.empty()) {
-            const auto steps = LoadScript(o.script);
-            ok = steps && RunScript(engine, view.get(), *steps);
+            script = InputScript::Load(o.script, &error);
+            if (!script) {
+                std::fprintf(stderr, "fight_sandbox: %s\n", error.c_str());
+                return 1;
+            }
         }
-        if (o.frames >= 0) engine.RunFrames(o.frames);
-        else if (ok) engine.RunUntil([&] { return referee->Ended(); }, 60 * 120);
+        std::optional<InputScriptPlayer> player;
+        if (script) {
+            // The script's screenshots may go into folders that do not exist yet.
+            for (const InputScriptStep& step : script->steps)
+                if (step.kind == InputScriptStep::Kind::Screenshot)
+                    if (const auto dir = std::filesystem::path(step.target).parent_path(); !dir.empty())
+                        std::filesystem::create_directories(dir, ec);
+            player.emplace(*script, view.get());
+        }
+        // The script's steps come in at the start of the frames; the fight then plays on to its knock-out.
+        const int limit = o.frames >= 0 ? o.frames : 60 * 180;
+        for (int frame = 0; frame < limit; ++frame) {
+            const bool scripting = player && player->CurrentState() == InputScriptPlayer::State::Running;
+            if (scripting && player->BeforeFrame(engine) == InputScriptPlayer::State::Failed) break;
+            const bool scriptDone = !player || player->CurrentState() == InputScriptPlayer::State::Done;
+            if (o.frames < 0 && scriptDone && referee->Ended()) break;
+            engine.Tick();
+        }
+        if (player && player->CurrentState() == InputScriptPlayer::State::Failed) {
+            std::fprintf(stderr, "fight_sandbox: %s\n", player->Error().c_str());
+            ok = false;
+        } else if (player && player->CurrentState() == InputScriptPlayer::State::Running) {
+            std::fprintf(stderr, "fight_sandbox: %s\n", player->Interrupted("the run stopped").c_str());
+            ok = false;
+        }
         if (!o.screenshot.empty()) ok = Shot(view.get(), o.screenshot) && ok;
         if (referee->Ended())
             std::printf("knock-out: %s wins after %.1f s\n", referee->Winner() ? referee->Winner()->Name().c_str() : "?",
@@ -421,7 +354,6 @@ int main(int argc, char** argv) {
         engine.SendApplicationQuit();
         result = ok && problems == 0 ? 0 : 1;
     }
-    std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
     return result;
 }

@@ -13,6 +13,7 @@
 #include "boot/LocalNotificationConsole.h"
 #include "boot/LocalRemoteConfig.h"
 #include "data/tables/ConfigDataManager.h"
+#include "boot/FightRewardsLive.h"
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -70,5 +71,6 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<LocalNotificationConsole>();
     root->AddComponent<LocalRemoteConfig>();
     root->AddComponent<GameManager>();
+    FightServices::SetRewards(std::make_shared<FightRewardsLive>());
     return root;
 }

@@ -25,8 +25,8 @@ struct FightStageOptions {
     float left = -6.0f;  // inner face of the left wall
     float right = 6.0f;  // inner face of the right wall
     float floorY = 0.0f; // top of the floor
-    float cameraHeight = 2.2f;
-    float orthographicSize = 3.4f;
+    float cameraHeight = 3.0f;
+    float orthographicSize = 4.3f; // the whole arena in view, a fighter lying at a wall included
     bool battleScreen = true; // an active stand-in for the battle screen
 };
 

@@ -12,7 +12,7 @@
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
-#include "data/startup/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"

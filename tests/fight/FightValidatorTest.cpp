@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "data/startup/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "data/tables/TempAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

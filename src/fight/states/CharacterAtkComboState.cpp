@@ -82,7 +82,7 @@ void CharacterAtkComboState::EnterState() {
     mEnteredInReach = f.isHitAtkOpponent();
     if (mEnteredInReach) {
         if (c.moveToNearOpponentInfo.speed <= 0.0f) {
-            StartClip(f.isHitOpponent());
+            StartClip();
         } else {
             if (f.physicHandler && f.bodyCollider) f.physicHandler->CheckHitColAtkOpponent(*f.bodyCollider);
             const glm::vec3 at = f.Trans().Position();
@@ -98,7 +98,7 @@ void CharacterAtkComboState::EnterState() {
         return;
     }
     // 8.
-    StartClip(f.isHitOpponent());
+    StartClip();
     f.isHitAtkOP = false;
     f.isHitAtkBlock = false;
 }
@@ -112,12 +112,13 @@ void CharacterAtkComboState::SetTimings(bool inReach) {
     mDurationEndHit = (c.checkEventHitted.y - s) / v;
 }
 
-void CharacterAtkComboState::StartClip(bool touchingOpponent) {
+void CharacterAtkComboState::StartClip() {
     BaseCharacter& f = *_parent;
     const BaseConfigHitData& c = *_configHit;
     mClipStarted = true;
     SetTimings(mEnteredInReach);
-    if (f.physicHandler && !touchingOpponent) f.physicHandler->SetForce(f.GetAtkDirection(false), c.forceOnStartState, false);
+    // Not skipping the contact test: no push while touching the opponent.
+    if (f.physicHandler) f.physicHandler->SetForce(f.GetAtkDirection(false), c.forceOnStartState, false);
     if (f.audioHandle && static_cast<size_t>(mIndexSound) < c.listNameSoundStart.size())
         f.audioHandle->PlaySound(c.listNameSoundStart[static_cast<size_t>(mIndexSound)]);
     ++mIndexSound;
@@ -137,7 +138,7 @@ void CharacterAtkComboState::ExcuseState() {
         if (f.physicHandler) f.physicHandler->StopHorizontal();
         if (mCanMoveOnOpponent) {
             mCanMoveOnOpponent = false;
-            StartClip(true);
+            StartClip();
             runDeltalTime = 0.0f;
         }
     } else if (mCanMoveOnOpponent) {
@@ -149,7 +150,7 @@ void CharacterAtkComboState::ExcuseState() {
         t.SetPosition(reached ? mTargetOnOpponent : glm::vec3(at.x + (dx > 0.0f ? step : -step), at.y, at.z));
         if (reached || runDeltalTime >= _durationAnim) {
             mCanMoveOnOpponent = false;
-            StartClip(false);
+            StartClip();
             runDeltalTime = 0.0f;
         }
     }

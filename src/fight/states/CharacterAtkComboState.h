@@ -62,7 +62,7 @@ protected:
     BasicState* NextStep() const;
 
 private:
-    void StartClip(bool touchingOpponent);
+    void StartClip();
     void SetTimings(bool inReach);
     void RunEffects();
     void RunHitWindow();
