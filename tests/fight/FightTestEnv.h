@@ -14,6 +14,7 @@
 #include "data/record/GlobalInfo.h"
 #include "boot/GameBoot.h"
 #include "data/tables/ConfigDataManager.h"
+#include "data/tables/GameLoadData.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +122,19 @@ protected:
         auto* referee = stage->Root()->AddComponent<FightReferee>();
         referee->StartBattle(player, enemy);
         return referee;
+    }
+    // A hero's records changed for this test (the cache holds a changed copy; the assets stay as they are).
+    CharacterInfo& EditHero(const std::string& key) {
+        auto copy = std::make_shared<CharacterInfo>(GameLoadData::Info(key));
+        GameLoadData::allCharacterInfo[key] = copy;
+        return *copy;
+    }
+    // One combo step of a hero changed for this test.
+    ConfigHitDataCombat& EditStep(const std::string& key, size_t step) {
+        CharacterInfo& info = EditHero(key);
+        auto copy = std::make_shared<ConfigHitDataCombat>(dynamic_cast<const ConfigHitDataCombat&>(*info.listConfigCombat.at(step)));
+        info.listConfigCombat[step] = copy;
+        return *copy;
     }
     void Frames(int n) { engine->RunFrames(n); }
     // Runs frames until the condition holds (at most maxFrames); true when it did.

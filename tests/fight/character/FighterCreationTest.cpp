@@ -63,9 +63,8 @@ TEST_F(FighterCreationTest, TheFightersOwnClipsFillItsSlotsByPosition) {
 }
 
 TEST_F(FighterCreationTest, ASixthComboStepIsSkippedWithAWarning) {
-    auto info = std::make_shared<CharacterInfo>(GameLoadData::Info("Corvin"));
-    info->listConfigCombat.push_back(info->listConfigCombat.back());
-    GameLoadData::allCharacterInfo["Corvin"] = info;
+    CharacterInfo& info = EditHero("Corvin");
+    info.listConfigCombat.push_back(info.listConfigCombat.back());
     engine::LogCapture log;
     Fight("Corvin", "Talvok");
     EXPECT_TRUE(log.Contains("combo steps past the five slots are skipped"));
@@ -94,9 +93,7 @@ TEST_F(FighterCreationTest, EachSideGetsTheOthersReactionsOnEverySlotList) {
 }
 
 TEST_F(FighterCreationTest, ReactionListsLongerThanTheirSlotsAreCutWithAWarning) {
-    auto info = std::make_shared<CharacterInfo>(GameLoadData::Info("Talvok"));
-    info->listNameAnimHittedSkill.push_back("Talvok_hitted_Skill_01");
-    GameLoadData::allCharacterInfo["Talvok"] = info;
+    EditHero("Talvok").listNameAnimHittedSkill.push_back("Talvok_hitted_Skill_01");
     engine::LogCapture log;
     Fight("Corvin", "Talvok");
     EXPECT_TRUE(log.Contains("skill reactions past the 2 slots are skipped"));
@@ -131,9 +128,7 @@ TEST_F(FighterCreationTest, TheBigBossInstallsItsTableClipsBaseFirstThenItsMoves
 }
 
 TEST_F(FighterCreationTest, AMissingNamedCinematicIsLoggedAndTheFighterHasNone) {
-    auto info = std::make_shared<CharacterInfo>(GameLoadData::Info("Corvin"));
-    info->nameLinkUltimateCutSceneTimeLineData = "Cutscene_NoSuchHero";
-    GameLoadData::allCharacterInfo["Corvin"] = info;
+    EditHero("Corvin").nameLinkUltimateCutSceneTimeLineData = "Cutscene_NoSuchHero";
     engine::LogCapture log;
     Fight("Corvin", "Talvok");
     EXPECT_TRUE(log.Contains("UltimateCutSceneData/Cutscene_NoSuchHero is missing"));
@@ -141,9 +136,7 @@ TEST_F(FighterCreationTest, AMissingNamedCinematicIsLoggedAndTheFighterHasNone) 
 }
 
 TEST_F(FighterCreationTest, AMissingModelStopsTheFighterWithAClearError) {
-    auto info = std::make_shared<CharacterInfo>(GameLoadData::Info("Corvin"));
-    info->linkCharacterPrefab = "NoSuchModel";
-    GameLoadData::allCharacterInfo["Corvin"] = info;
+    EditHero("Corvin").linkCharacterPrefab = "NoSuchModel";
     FightStage::UseHeroes("Corvin", "Talvok");
     stage = std::make_unique<FightStage>();
     engine::LogCapture log;

@@ -43,20 +43,17 @@ TEST_F(ComboStateTest, OutOfReachAStepUsesTheMissTimingsAndItsClipStartsAtOnce) 
 }
 
 TEST_F(ComboStateTest, InReachWithoutADashTheStepShiftsItsWindowsByTheSkippedTime) {
-    auto info = std::make_shared<CharacterInfo>(GameLoadData::Info("Corvin"));
-    auto moved = std::make_shared<ConfigHitDataCombat>(dynamic_cast<const ConfigHitDataCombat&>(*info->listConfigCombat[1]));
-    moved->durationStartWithFrame = 0.05f;
-    moved->speedAnimOnStart = 2.0f;
-    info->listConfigCombat[1] = moved;
-    GameLoadData::allCharacterInfo["Corvin"] = info;
+    ConfigHitDataCombat& moved = EditStep("Corvin", 1);
+    moved.durationStartWithFrame = 0.05f;
+    moved.speedAnimOnStart = 2.0f;
     Fight("Corvin", "Talvok", -1.0f, 0.4f);
     Release();
     Enter(1, -1.0f);
     CharacterAtkComboState* step = Step(player, 1);
     ASSERT_TRUE(player->isHitAtkOpponent());
-    EXPECT_FLOAT_EQ(step->_durationToNextCombat, (moved->duationNextCombat - 0.05f) / 2.0f);
-    EXPECT_FLOAT_EQ(step->mDurationStartHit, (moved->checkEventHitted.x - 0.05f) / 2.0f);
-    EXPECT_FLOAT_EQ(step->_durationAnim, player->ClipLength(moved->nameAnimOriginal) / 2.0f);
+    EXPECT_FLOAT_EQ(step->_durationToNextCombat, (moved.duationNextCombat - 0.05f) / 2.0f);
+    EXPECT_FLOAT_EQ(step->mDurationStartHit, (moved.checkEventHitted.x - 0.05f) / 2.0f);
+    EXPECT_FLOAT_EQ(step->_durationAnim, player->ClipLength(moved.nameAnimOriginal) / 2.0f);
 }
 
 TEST_F(ComboStateTest, TheFirstStepDashesUpToTheOpponentAndStartsItsClipOnContact) {
@@ -77,11 +74,7 @@ TEST_F(ComboStateTest, TheFirstStepDashesUpToTheOpponentAndStartsItsClipOnContac
 }
 
 TEST_F(ComboStateTest, ADashThatCannotArriveEndsAfterTheStepsLength) {
-    auto info = std::make_shared<CharacterInfo>(GameLoadData::Info("Corvin"));
-    auto slow = std::make_shared<ConfigHitDataCombat>(dynamic_cast<const ConfigHitDataCombat&>(*info->listConfigCombat[0]));
-    slow->moveToNearOpponentInfo.speed = 0.01f;
-    info->listConfigCombat[0] = slow;
-    GameLoadData::allCharacterInfo["Corvin"] = info;
+    EditStep("Corvin", 0).moveToNearOpponentInfo.speed = 0.01f;
     Fight("Corvin", "Talvok", -1.0f, 0.6f);
     Release();
     Enter(0, -1.0f);
@@ -261,11 +254,7 @@ TEST_F(ComboStateTest, LeavingAStepRestoresTheBodyAndThePlaySpeed) {
 }
 
 TEST_F(ComboStateTest, AStepWithABrokenClipGoesBackToIdleWithAnError) {
-    auto info = std::make_shared<CharacterInfo>(GameLoadData::Info("Corvin"));
-    auto broken = std::make_shared<ConfigHitDataCombat>(dynamic_cast<const ConfigHitDataCombat&>(*info->listConfigCombat[1]));
-    broken->nameAnimOriginal = "Corvin_no_such_clip";
-    info->listConfigCombat[1] = broken;
-    GameLoadData::allCharacterInfo["Corvin"] = info;
+    EditStep("Corvin", 1).nameAnimOriginal = "Corvin_no_such_clip";
     Fight("Corvin", "Talvok", -3.0f, 3.0f);
     Release();
     engine::LogCapture log;
