@@ -11,21 +11,21 @@
 #include "boot/FlashScreenPopup.h"
 #include "boot/GameManager.h"
 #include "boot/LocalNotificationConsole.h"
-#include "boot/LocalRemoteConfig.h"
 #include "data/tables/ConfigDataManager.h"
 #include "boot/FightRewardsLive.h"
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Template.h"
 #include "engine/physics/LayerSettings.h"
 #include "fight/BattleManager.h"
 #include "framework/FrameworkState.h"
 #include "framework/time/TimeServer.h"
 #include "fight/BattleMenu.h"
 #include "services/GameAds.h"
-#include "services/GameRemoteConfig.h"
-#include "services/TrackingManager.h"
+#include "services/remote/GameRemoteConfig.h"
+#include "services/tracking/GameTracking.h"
 
 void GameBoot::ResetProcessState() {
     KFramework::FrameworkState::ResetForTests();
@@ -46,6 +46,8 @@ void GameBoot::ResetProcessState() {
     DebugPanels::ResetForTests();
     BattleMenu::ResetForTests();
     sDebug = false;
+    sLaunch = {};
+    sStartError.clear();
 }
 
 engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOptions& options) {
@@ -66,10 +68,11 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<GameRemoteConfig>();
     root->AddComponent<DailyRewardManager>();
     root->AddComponent<GameAds>();
-    root->AddComponent<TrackingManager>();
+    root->AddComponent<GameTracking>();
     root->AddComponent<ConfigDataManager>();
     root->AddComponent<LocalNotificationConsole>();
-    root->AddComponent<LocalRemoteConfig>();
+    // The off-screen stage the battle avatars and part pictures are rendered on, kept for the run.
+    engine::Template::InstantiateResource("Prefabs/CaptureStage", root);
     root->AddComponent<GameManager>();
     FightServices::SetRewards(std::make_shared<FightRewardsLive>());
     return root;

@@ -12,10 +12,13 @@ BONES = ["Character1_Hips", "Character1_Head", "Character1_RightHand", "Characte
 CAPTURE_LAYER = 17
 CIRCLE, CAPSULE, QUAD = 1, 2, 0
 
-# Where each slot rests on the model (metres, facing +x, feet on y = 0) and its depth: near-side limbs in front.
-# The puppet moves the parts every frame; these are only where a model starts.
-REST = [(0.0, 1.05, 0.0), (0.03, 1.68, -0.02), (0.30, 1.02, -0.2), (-0.26, 1.04, 0.2), (0.14, 0.08, -0.1),
-        (-0.12, 0.08, 0.1)]
+# Where each slot rests on the model (metres, facing +x, feet on y = 0). The puppet moves the parts every
+# frame; these are only where a model starts. A puppet is flat: its parts stack by sorting order, far limbs
+# behind the body, near ones in front, so a mirrored puppet is the exact mirror image.
+REST = [(0.0, 0.80, 0.0), (0.03, 1.44, 0.0), (0.30, 0.80, 0.0), (-0.26, 0.82, 0.0), (0.14, 0.08, 0.0),
+        (-0.12, 0.08, 0.0)]
+ORDER = [13, 15, 16, 12, 14, 10]  # by slot: body, head, right hand, left hand, right foot, left foot
+WEAPON_ORDER = {"R": 17, "L": 11}
 # Shape sizes by weight class: body capsule, head, hand, foot.
 BUILD = {
     "light": dict(body=(0.42, 0.78), head=0.40, hand=0.20, foot=(0.28, 0.14)),
@@ -58,7 +61,8 @@ def shape_of(slot, build):
 
 def mesh(slot, build, material, **extra):
     shape, size = shape_of(slot, build)
-    comp = {"type": "SkinnedMeshRenderer", "shape": shape, "size": size, "material": material}
+    comp = {"type": "SkinnedMeshRenderer", "sortingOrder": ORDER[slot], "shape": shape, "size": size,
+            "material": material}
     comp.update(extra)
     return comp
 
@@ -95,6 +99,7 @@ def char_empty(roster, parts, classes):
     """The hero model: every hero's parts, hidden, in hero order, with the rig that dresses them."""
     heroes = []
     entries = []
+    extras = []
     for hero, entry in enumerate(roster):
         key, cls = entry[0], classes[hero]
         build = BUILD[cls]
@@ -109,10 +114,12 @@ def char_empty(roster, parts, classes):
             first.setdefault(p["partType"], p)
         entries.append({"name": entry[1], "parts": [folder + "/" + first[t]["mappingName"] if t in first else None
                                                     for t in range(6)]})
+        extras += [{"part": folder + "/" + p["mappingName"], "slot": p["partType"]} for p in own
+                   if first[p["partType"]] is not p]
     weapon_arm = lambda side: {"name": "WeaponARM_" + side, "active": False,
                                "transform": {"position": list(REST[2 if side == "R" else 3])}, "components": [
-        {"type": "SkinnedMeshRenderer", "shape": CAPSULE, "size": [0.09, 0.78], "offset": [0.0, 0.34],
-         "material": "Mat_WeaponArm"}]}
+        {"type": "SkinnedMeshRenderer", "sortingOrder": WEAPON_ORDER[side], "shape": CAPSULE, "size": [0.09, 0.78],
+         "offset": [0.0, 0.34], "material": "Mat_WeaponArm"}]}
     colliders = [{"name": "Collider_" + t, "components": [
         {"type": "PickableBox", "center": [REST[i][0], REST[i][1], 0], "size": [0.5, 0.8, 0.5] if i == 0 else [0.3, 0.3, 0.3]}]}
         for i, t in enumerate(PART_TYPES)]
@@ -121,7 +128,7 @@ def char_empty(roster, parts, classes):
         animator(libraries),
         {"type": "SkinMapping", "characters": entries, "objWeaponARM_L": "WeaponARM_L",
          "objWeaponARM_R": "WeaponARM_R", "animator": ".", "listPartCollider": ["PartColliders/" + c["name"] for c in colliders]},
-        {"type": "FighterPuppet", "animator": ".", "skinMapping": ".", "bones": bone_paths()}],
+        {"type": "FighterPuppet", "animator": ".", "skinMapping": ".", "bones": bone_paths(), "extraParts": extras}],
         "children": [bones_node(), weapon_arm("R"), weapon_arm("L"), {"name": "PartColliders", "children": colliders}]
         + heroes}
 
@@ -188,7 +195,8 @@ def map_color(name):
 
 
 def capture_stage():
-    """The off-screen stage: far from every arena, on the capture layer, two cameras with 256x256 targets."""
+    """The off-screen stage: far below every arena, on the capture layer, two cameras with 256x256 targets.
+    The character camera sits at x = 0 with its model, so a left-facing picture is the exact mirror image."""
     mask = 1 << CAPTURE_LAYER
     cam = lambda name, pos, size: {"name": name, "layer": CAPTURE_LAYER, "active": False,
                                    "transform": {"position": pos, "rotation": [0, 180, 0]}, "components": [
@@ -197,12 +205,12 @@ def capture_stage():
          "farClipPlane": 50}]}
     # The character camera looks back at the model from behind the stage, so a model turned 140 degrees
     # shows its front three quarters facing right.
-    return {"name": "CaptureStage", "transform": {"position": [500, 0, 0]}, "components": [
+    return {"name": "CaptureStage", "transform": {"position": [0, -500, 0]}, "components": [
         {"type": "CaptureManager", "cameraCharacter": "Content/CameraCharacter:Camera",
          "cameraPart": "Content/CameraPart:Camera", "partHolder": "Content/PartHolder", "content": "Content",
          "partModel": "Content/PartHolder/PartModel:SkinnedMeshRenderer"}],
         "children": [{"name": "Content", "layer": CAPTURE_LAYER, "children": [
-            cam("CameraCharacter", [0, 1.0, 10], 1.15),
+            cam("CameraCharacter", [0, 0.88, 10], 0.95),
             cam("CameraPart", [4, 0, 10], 0.45),
             {"name": "PartHolder", "layer": CAPTURE_LAYER, "active": False,
              "transform": {"position": [4, 0, 0], "scale": [100, 100, 100]}, "children": [

@@ -5,7 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AnalyticsLog.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Attribution.h"
+#include "engine/platform/CloudServices.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
@@ -14,10 +17,14 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/FilePreferences.h"
 #include "engine/platform/HttpPolicy.h"
+#include "engine/platform/LocalAttribution.h"
+#include "engine/platform/LocalCloudServices.h"
 #include "engine/platform/LocalNotifications.h"
+#include "engine/platform/Locale.h"
 #include "engine/platform/MemoryPreferences.h"
 #include "engine/platform/NetworkInfo.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/ScriptedCloudServices.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UrlOpener.h"
@@ -67,9 +74,21 @@ bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& opt
     engine.SetService<Reachability>(std::make_shared<SettingsReachability>(settings));
     engine.SetService<NetworkInfo>(std::make_shared<DesktopNetworkInfo>());
     engine.SetService<UrlOpener>(std::make_shared<DesktopUrlOpener>());
-    engine.SetService<HttpClient>(std::make_shared<CurlHttpClient>(HttpPolicy::FromSettings(*settings)));
+    auto http = std::make_shared<CurlHttpClient>(HttpPolicy::FromSettings(*settings));
+    engine.SetService<HttpClient>(http);
     engine.SetService<LocalNotifications>(std::make_shared<FileNotifications>(folder->File(kNotificationsFile)));
     engine.SetService<Haptics>(std::make_shared<GamepadHaptics>());
+    auto analyticsLog = std::make_shared<AnalyticsLog>(folder->File(AnalyticsLog::kFileName));
+    LocalCloudOptions cloud;
+    cloud.settings = settings;
+    cloud.preferences = prefs;
+    cloud.http = http;
+    cloud.log = analyticsLog;
+    cloud.defaultsResource = kRemoteConfigDefaults;
+    cloud.overrideFile = folder->File(kRemoteConfigFile);
+    engine.SetService<CloudServices>(std::make_shared<LocalCloudServices>(std::move(cloud)));
+    engine.SetService<Attribution>(std::make_shared<LocalAttribution>(settings, prefs, analyticsLog));
+    engine.SetService<Locale>(std::make_shared<DesktopLocale>(settings));
     return true;
 }
 
@@ -87,6 +106,9 @@ void PlatformServices::InstallTestDoubles(Engine& engine, const std::string& dat
     engine.SetService<HttpClient>(std::make_shared<ScriptedHttpClient>());
     engine.SetService<LocalNotifications>(std::make_shared<RecordingNotifications>());
     engine.SetService<Haptics>(std::make_shared<RecordingHaptics>());
+    engine.SetService<CloudServices>(std::make_shared<ScriptedCloudServices>());
+    engine.SetService<Attribution>(std::make_shared<RecordingAttribution>());
+    engine.SetService<Locale>(std::make_shared<ScriptedLocale>());
 }
 
 namespace {
@@ -115,6 +137,9 @@ void InstallFallbacks(Engine& engine) {
     if (!engine.GetService<LocalNotifications>())
         engine.SetService<LocalNotifications>(std::make_shared<RecordingNotifications>());
     if (!engine.GetService<Haptics>()) engine.SetService<Haptics>(std::make_shared<RecordingHaptics>());
+    if (!engine.GetService<CloudServices>()) engine.SetService<CloudServices>(std::make_shared<ScriptedCloudServices>());
+    if (!engine.GetService<Attribution>()) engine.SetService<Attribution>(std::make_shared<RecordingAttribution>());
+    if (!engine.GetService<Locale>()) engine.SetService<Locale>(std::make_shared<ScriptedLocale>());
 }
 
 template <class T> T& Service() {
@@ -135,5 +160,8 @@ UrlOpener& PlatformServices::GetUrlOpener() { return Service<UrlOpener>(); }
 HttpClient& PlatformServices::GetHttp() { return Service<HttpClient>(); }
 LocalNotifications& PlatformServices::GetNotifications() { return Service<LocalNotifications>(); }
 Haptics& PlatformServices::GetHaptics() { return Service<Haptics>(); }
+CloudServices& PlatformServices::GetCloud() { return Service<CloudServices>(); }
+Attribution& PlatformServices::GetAttribution() { return Service<Attribution>(); }
+Locale& PlatformServices::GetLocale() { return Service<Locale>(); }
 
 } // namespace engine

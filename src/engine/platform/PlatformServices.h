@@ -12,6 +12,9 @@
 //   HttpClient                  CurlHttpClient (policy from settings)   ScriptedHttpClient
 //   LocalNotifications          FileNotifications ("notifications.jsonl") RecordingNotifications
 //   Haptics                     GamepadHaptics (rumbles open gamepads)  RecordingHaptics
+//   CloudServices               LocalCloudServices ("analytics.jsonl")  ScriptedCloudServices
+//   Attribution                 LocalAttribution ("analytics.jsonl")    RecordingAttribution
+//   Locale                      DesktopLocale (LC_ALL, LC_MESSAGES, LANG) ScriptedLocale
 //
 // The Get functions answer the running engine's service; when none was installed they install the test
 // double (and a fresh temporary data folder), with a warning, so nothing ever touches the machine's real
@@ -34,6 +37,9 @@ class UrlOpener;
 class HttpClient;
 class LocalNotifications;
 class Haptics;
+class CloudServices;
+class Attribution;
+class Locale;
 
 struct PlatformOptions {
     std::string dataDir;                       // empty: the desktop default
@@ -47,6 +53,8 @@ public:
     static constexpr const char* kPreferencesFile = "prefs.json";
     static constexpr const char* kNotificationsFile = "notifications.jsonl";
     static constexpr const char* kLogFile = "kfight.log";
+    static constexpr const char* kRemoteConfigFile = "remote_config.json";
+    static constexpr const char* kRemoteConfigDefaults = "Settings/RemoteConfig";
 
     enum class InstallFailure { None, FolderInUse, FolderNotWritable, BadOverride };
 
@@ -68,6 +76,9 @@ public:
     static HttpClient& GetHttp();
     static LocalNotifications& GetNotifications();
     static Haptics& GetHaptics();
+    static CloudServices& GetCloud();
+    static Attribution& GetAttribution();
+    static Locale& GetLocale();
 };
 
 } // namespace engine

@@ -61,6 +61,7 @@ bool Camera::Render() {
     std::unique_ptr<Renderer>& r = Offscreen();
     if (!r) r = Renderer::CreateHeadless(w, h, &error);
     else if (!r->Resize(w, h, &error)) r.reset();
+    if (r) r->SetExactFill(true);
     if (!r) {
         Log::Error("camera ", GetGameObject()->Name(), ": cannot render off screen: ", error);
         return false;

@@ -15,7 +15,7 @@ std::unique_ptr<MaterialLibrary>& Instance() {
     return instance;
 }
 
-std::string FileOf() { return std::string("assets/") + MaterialLibrary::kResourcePath + ".json"; }
+std::string FileOf() { return Resources::DisplayPath(MaterialLibrary::kResourcePath); }
 } // namespace
 
 MaterialLibrary& MaterialLibrary::I() {

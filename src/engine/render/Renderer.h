@@ -53,6 +53,15 @@ public:
         FillConvexPolygon(points.data(), points.size(), color);
     }
     void DrawLine(glm::vec2 a, glm::vec2 b, float thickness, const glm::vec4& color);
+    // The same fill with the points given relative to an origin (output pixels). An exact renderer decides
+    // coverage in those relative coordinates, so a scene and its mirror image about the origin fill exactly
+    // mirrored pixels; otherwise it is FillConvexPolygon.
+    void FillConvexPolygonAround(glm::vec2 origin, const glm::vec2* points, size_t count, const glm::vec4& color);
+    // Headless only: fill polygons with our own rasterizer (a pixel is covered when its centre lies inside or
+    // on the outline, tested exactly) instead of SDL's, whose tie rules are not mirror-symmetric. Captures
+    // use it.
+    void SetExactFill(bool exact) { mExactFill = exact && IsHeadless(); }
+    bool ExactFill() const { return mExactFill; }
 
     // Clip rectangles nest: each push intersects with the current one.
     void PushClip(const PixelRect& rect);
@@ -103,6 +112,8 @@ private:
         int64_t lastFrame = 0;
     };
     std::unordered_map<uint64_t, UploadedTexture> mTextures; // by Texture2D id
+    bool mExactFill = false;
+    void FillExact(glm::vec2 origin, const glm::vec2* points, size_t count, SDL_Color color);
     int64_t mFrame = 0;
     void DropTextures();
 };

@@ -35,25 +35,29 @@ glm::vec3 WorldView::ToViewPoint(const glm::vec3& world) const {
 
 WorldPainter::WorldPainter(Renderer& renderer, const Camera& camera, const RenderSettings& settings)
     : mRenderer(renderer), mCamera(&camera), mView(WorldView::Of(camera)), mSettings(settings),
-      mViewport(mView.viewport), mOutputHeight(renderer.Height()) {}
+      mViewport(mView.viewport), mOutputHeight(renderer.Height()) {
+    mCentre = {mViewport.x + mViewport.z * 0.5f, float(mOutputHeight) - (mViewport.y + mViewport.w * 0.5f)};
+}
 
 WorldPainter::WorldPainter(Renderer& renderer, const WorldView& view, const GameObject* subtree,
                            const RenderSettings& settings)
     : mRenderer(renderer), mSubtree(subtree), mView(view), mSettings(settings), mViewport(view.viewport),
-      mOutputHeight(renderer.Height()) {}
+      mOutputHeight(renderer.Height()) {
+    mCentre = {mViewport.x + mViewport.z * 0.5f, float(mOutputHeight) - (mViewport.y + mViewport.w * 0.5f)};
+}
 
 PixelRect WorldPainter::ViewportPixels() const {
     return {mViewport.x, float(mOutputHeight) - mViewport.y - mViewport.w, mViewport.z, mViewport.w};
 }
 
-glm::vec2 WorldPainter::CameraToPixel(const glm::vec3& c) const {
+glm::vec2 WorldPainter::CameraToCentre(const glm::vec3& c) const {
     float halfH = mView.orthographic ? mView.orthographicSize
-                                       : c.z * std::tan(glm::radians(mView.fieldOfView) * 0.5f);
+                                     : c.z * std::tan(glm::radians(mView.fieldOfView) * 0.5f);
     float halfW = halfH * (mViewport.z / mViewport.w);
-    float vx = 0.5f + 0.5f * c.x / halfW;
-    float vy = 0.5f + 0.5f * c.y / halfH;
-    return {mViewport.x + vx * mViewport.z, float(mOutputHeight) - (mViewport.y + vy * mViewport.w)};
+    return {c.x / halfW * (mViewport.z * 0.5f), -(c.y / halfH) * (mViewport.w * 0.5f)};
 }
+
+glm::vec2 WorldPainter::CameraToPixel(const glm::vec3& c) const { return mCentre + CameraToCentre(c); }
 
 bool WorldPainter::Project(const glm::vec3& world, glm::vec2& pixel, float& depth) const {
     glm::vec3 c = mView.ToViewPoint(world);
@@ -68,7 +72,7 @@ float WorldPainter::PixelsPerUnit(const Transform& t, const glm::vec3& dir) cons
     glm::vec3 b = t.TransformPoint(dir);
     glm::vec3 ca = mView.ToViewPoint(a), cb = mView.ToViewPoint(b);
     if (ca.z < mView.nearClipPlane || cb.z < mView.nearClipPlane) return 0.0f;
-    return glm::length(CameraToPixel(cb) - CameraToPixel(ca));
+    return glm::length(CameraToCentre(cb) - CameraToCentre(ca));
 }
 
 glm::vec4 WorldPainter::Fogged(const glm::vec4& color, float depth, bool fog) const {
@@ -100,10 +104,10 @@ void WorldPainter::FillWorldPolygon(const std::vector<glm::vec3>& points, const 
     ShapeGeometry::Polygon px;
     px.reserve(poly.size());
     for (auto& c : poly) {
-        px.push_back(CameraToPixel(c));
+        px.push_back(CameraToCentre(c));
         depthSum += c.z;
     }
-    mRenderer.FillConvexPolygon(px, Fogged(color, depthSum / float(poly.size()), fog));
+    mRenderer.FillConvexPolygonAround(mCentre, px.data(), px.size(), Fogged(color, depthSum / float(poly.size()), fog));
 }
 
 void WorldPainter::FillLocalPolygon(const Transform& t, const ShapeGeometry::Polygon& local, const glm::vec4& color,

@@ -78,6 +78,8 @@ public:
 
 private:
     glm::vec2 CameraToPixel(const glm::vec3& c) const;
+    // Output pixels from the viewport's centre (y down).
+    glm::vec2 CameraToCentre(const glm::vec3& c) const;
 
     Renderer& mRenderer;
     const Camera* mCamera = nullptr;
@@ -85,6 +87,7 @@ private:
     WorldView mView;
     const RenderSettings& mSettings;
     glm::vec4 mViewport; // screen pixels, bottom-left origin
+    glm::vec2 mCentre{0.0f}; // the viewport's centre in output pixels
     bool mKeepClearAlpha = false;
     int mOutputHeight;
 };

@@ -171,6 +171,13 @@ void CaptureManager::PlayIdleAnimNpc(SkinMapping* playerModel) {
 
 std::string CaptureManager::PartImageName(const ConfigPart& part) {
     if (part.characterId < 0) return part.mappingName;
+    // A hero's second part of a type (hero 19's extra parts) would overwrite the picture of its first: it is
+    // named by its mapping name, like a part of no hero.
+    for (const ConfigPart& p : Characters().parts)
+        if (p.characterId == part.characterId && p.partType == part.partType) {
+            if (p.partId != part.partId) return part.mappingName;
+            break;
+        }
     const ConfigCharacter* hero = Characters().GetCharacterById(part.characterId);
     const std::string heroName = hero ? hero->characterName : std::to_string(part.characterId);
     static const char* const kTypes[] = {"Body", "Head", "R_Hand", "L_Hand", "R_Foot", "L_Foot"};

@@ -63,7 +63,8 @@ public:
     // null, logged, when a link is missing.
     static CharacterTemplatePtr ModelTemplate(int mappingId);
 
-    // The picture name of a part: its mappingName for a heroless part, else "<hero>_<slot>".
+    // The picture name of a part: "<hero>_<slot>" for a hero's part of a type; its mappingName for a part of
+    // no hero and for a hero's further parts of a type (so no picture overwrites another).
     static std::string PartImageName(const ConfigPart& part);
     // A file name from table text that stays inside its folder: path separators, ".." and control
     // characters become "_".

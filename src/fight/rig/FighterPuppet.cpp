@@ -7,14 +7,12 @@ KF_REGISTER_COMPONENT(FighterPuppet)
 
 namespace {
 
-// Near-side limbs (the right ones, facing +x with the camera looking along +z) sit in front of the body, the
-// far ones behind it; drawing sorts by depth.
-constexpr float kDepth[PartSlotCount] = {0.0f, -0.02f, -0.2f, 0.2f, -0.1f, 0.1f};
-
-void Place(engine::GameObject* node, const PuppetPartPose& pose, float depth) {
+// A puppet is flat (its parts stack by their renderers' sorting order), so a y rotation squashes it by the
+// cosine and a negative x scale mirrors it exactly.
+void Place(engine::GameObject* node, const PuppetPartPose& pose) {
     if (!node) return;
     engine::Transform& t = node->GetTransform();
-    t.SetLocalPosition({pose.position, depth});
+    t.SetLocalPosition({pose.position, 0.0f});
     t.SetLocalEulerAngles({0.0f, 0.0f, pose.angle});
     t.SetLocalScale({pose.scale, 1.0f});
 }
@@ -23,7 +21,7 @@ void Place(engine::GameObject* node, const PuppetPartPose& pose, float depth) {
 
 glm::vec3 FighterPuppet::RestPosition(ePartType type) {
     const PuppetPose rest = PuppetPoses::Rest();
-    return {rest[type].position, kDepth[static_cast<size_t>(type)]};
+    return {rest[type].position, 0.0f};
 }
 
 PuppetPose FighterPuppet::CurrentPose() const {
@@ -51,17 +49,22 @@ void FighterPuppet::ApplyPose() {
         for (const CharacterMappingName& entry : rig->characters)
             for (int s = 0; s < PartSlotCount; ++s) {
                 engine::GameObject* part = entry.Part(static_cast<ePartType>(s));
-                if (part && part->ActiveInHierarchy()) Place(part, pose.parts[static_cast<size_t>(s)], kDepth[s]);
+                if (part && part->ActiveInHierarchy()) Place(part, pose.parts[static_cast<size_t>(s)]);
             }
+        for (const PuppetExtraPart& extra : extraParts) {
+            engine::GameObject* part = extra.part.Get();
+            const int s = static_cast<int>(extra.slot);
+            if (part && part->ActiveInHierarchy() && s >= 0 && s < PartSlotCount) Place(part, pose.parts[static_cast<size_t>(s)]);
+        }
         // A weapon arm is carried by its hand.
-        Place(rig->objWeaponARM_R.Get(), pose[ePartType::R_Hand], kDepth[static_cast<size_t>(ePartType::R_Hand)] - 0.01f);
-        Place(rig->objWeaponARM_L.Get(), pose[ePartType::L_Hand], kDepth[static_cast<size_t>(ePartType::L_Hand)] - 0.01f);
+        Place(rig->objWeaponARM_R.Get(), pose[ePartType::R_Hand]);
+        Place(rig->objWeaponARM_L.Get(), pose[ePartType::L_Hand]);
     }
     // Bones may be nested (the hands under the hips): they are placed by world position.
     const engine::Transform& root = GetTransform();
     for (size_t s = 0; s < bones.size() && s < static_cast<size_t>(PartSlotCount); ++s)
         if (engine::GameObject* bone = bones[s].Get())
-            bone->GetTransform().SetPosition(root.TransformPoint({pose.parts[s].position, kDepth[s]}));
+            bone->GetTransform().SetPosition(root.TransformPoint({pose.parts[s].position, 0.0f}));
 }
 
 void FighterPuppet::LateUpdate() { ApplyPose(); }

@@ -34,7 +34,7 @@ float Bump(float t, float a, float b) {
 // A strike: 0 at rest, rises to 1 by `hit`, holds, falls back after `back`.
 float Strike(float t, float windUp, float hit, float back) {
     if (t < windUp) return -0.25f * Smooth(t / windUp);
-    if (t < hit) return -0.25f + 1.25f * Smooth((t - windUp) / (hit - windUp));
+    if (t < hit) return -0.25f + 1.02f * Smooth((t - windUp) / (hit - windUp));
     if (t < back) return 1.0f;
     return 1.0f - Smooth((t - back) / (1.0f - back));
 }
@@ -44,10 +44,10 @@ glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * t; }
 // The standing pose, parts given by their centres.
 PuppetPose RestPose() {
     PuppetPose p;
-    p[ePartType::Body].position = {0.0f, 1.05f};
-    p[ePartType::Head].position = {0.03f, 1.68f};
-    p[ePartType::R_Hand].position = {0.30f, 1.02f};
-    p[ePartType::L_Hand].position = {-0.26f, 1.04f};
+    p[ePartType::Body].position = {0.0f, 0.80f};
+    p[ePartType::Head].position = {0.03f, 1.44f};
+    p[ePartType::R_Hand].position = {0.30f, 0.80f};
+    p[ePartType::L_Hand].position = {-0.26f, 0.82f};
     p[ePartType::R_Foot].position = {0.14f, 0.08f};
     p[ePartType::L_Foot].position = {-0.12f, 0.08f};
     return p;
@@ -103,8 +103,8 @@ PuppetPose Walk(float t, bool forward) {
 PuppetPose Guard(float t) {
     PuppetPose p = RestPose();
     MoveUpper(p, {-0.04f, -0.06f + 0.01f * std::sin(t * kTau)}, false);
-    p[ePartType::R_Hand].position = {0.30f, 1.50f};
-    p[ePartType::L_Hand].position = {0.20f, 1.40f};
+    p[ePartType::R_Hand].position = {0.30f, 1.26f};
+    p[ePartType::L_Hand].position = {0.20f, 1.16f};
     p[ePartType::R_Foot].position.x += 0.06f;
     p[ePartType::L_Foot].position.x -= 0.08f;
     p[ePartType::Body].angle += 6.0f;
@@ -116,31 +116,31 @@ PuppetPose Combat(float t, int variant) {
     const float s = Strike(t, 0.25f, 0.45f, 0.7f);
     switch (variant % 5) {
     case 0: // right jab
-        p[ePartType::R_Hand].position = Lerp({0.30f, 1.02f}, {0.85f, 1.35f}, std::max(0.0f, s));
-        p[ePartType::L_Hand].position = {0.22f, 1.40f};
+        p[ePartType::R_Hand].position = Lerp({0.30f, 0.80f}, {0.85f, 1.11f}, std::max(0.0f, s));
+        p[ePartType::L_Hand].position = {0.22f, 1.16f};
         p[ePartType::Body].angle -= 10.0f * s;
         break;
     case 1: // left hook
-        p[ePartType::L_Hand].position = Lerp({-0.26f, 1.04f}, {0.80f, 1.42f}, std::max(0.0f, s));
-        p[ePartType::R_Hand].position = {0.26f, 1.38f};
+        p[ePartType::L_Hand].position = Lerp({-0.26f, 0.82f}, {0.80f, 1.18f}, std::max(0.0f, s));
+        p[ePartType::R_Hand].position = {0.26f, 1.14f};
         p[ePartType::Body].angle -= 14.0f * s;
         MoveUpper(p, {0.06f * s, 0.0f}, false);
         break;
     case 2: // front kick
-        p[ePartType::R_Foot].position = Lerp({0.14f, 0.08f}, {0.80f, 0.75f}, std::max(0.0f, s));
+        p[ePartType::R_Foot].position = Lerp({0.14f, 0.08f}, {0.80f, 0.55f}, std::max(0.0f, s));
         p[ePartType::R_Foot].angle = 35.0f * s;
-        p[ePartType::R_Hand].position = {0.10f, 1.30f};
-        p[ePartType::L_Hand].position = {-0.35f, 1.20f};
+        p[ePartType::R_Hand].position = {0.10f, 1.06f};
+        p[ePartType::L_Hand].position = {-0.35f, 0.96f};
         p[ePartType::Body].angle += 12.0f * s;
         break;
     case 3: // uppercut
-        p[ePartType::R_Hand].position = Lerp({0.25f, 0.85f}, {0.50f, 1.95f}, std::max(0.0f, s));
-        p[ePartType::L_Hand].position = {0.18f, 1.35f};
+        p[ePartType::R_Hand].position = Lerp({0.25f, 0.62f}, {0.50f, 1.72f}, std::max(0.0f, s));
+        p[ePartType::L_Hand].position = {0.18f, 1.11f};
         MoveUpper(p, {0.05f * s, 0.08f * s}, false);
         break;
     default: // finisher: both hands and a lunge
-        p[ePartType::R_Hand].position = Lerp({0.30f, 1.02f}, {0.95f, 1.25f}, std::max(0.0f, s));
-        p[ePartType::L_Hand].position = Lerp({-0.26f, 1.04f}, {0.90f, 1.05f}, std::max(0.0f, s));
+        p[ePartType::R_Hand].position = Lerp({0.30f, 0.80f}, {0.95f, 0.80f}, std::max(0.0f, s));
+        p[ePartType::L_Hand].position = Lerp({-0.26f, 0.82f}, {0.90f, 0.82f}, std::max(0.0f, s));
         p[ePartType::R_Foot].position.x += 0.25f * std::max(0.0f, s);
         MoveUpper(p, {0.15f * std::max(0.0f, s), -0.05f * s}, false);
         p[ePartType::Body].angle -= 18.0f * s;
@@ -153,10 +153,10 @@ PuppetPose Skill(float t, int variant) {
     PuppetPose p = RestPose();
     const float charge = Smooth(t / 0.4f);
     const float release = Smooth((t - 0.4f) / 0.2f) * (1.0f - Smooth((t - 0.85f) / 0.15f));
-    const glm::vec2 gathered{0.05f, 1.15f};
-    const glm::vec2 thrust{0.85f, 1.25f + 0.1f * float(variant % 3)};
-    p[ePartType::R_Hand].position = Lerp(Lerp({0.30f, 1.02f}, gathered, charge), thrust, release);
-    p[ePartType::L_Hand].position = Lerp(Lerp({-0.26f, 1.04f}, gathered + glm::vec2(-0.08f, -0.06f), charge),
+    const glm::vec2 gathered{0.05f, 0.92f};
+    const glm::vec2 thrust{0.85f, 1.02f + 0.1f * float(variant % 3)};
+    p[ePartType::R_Hand].position = Lerp(Lerp({0.30f, 0.80f}, gathered, charge), thrust, release);
+    p[ePartType::L_Hand].position = Lerp(Lerp({-0.26f, 0.82f}, gathered + glm::vec2(-0.08f, -0.06f), charge),
                                          thrust + glm::vec2(-0.08f, -0.12f), release);
     MoveUpper(p, {-0.05f * charge + 0.12f * release, -0.06f * charge}, false);
     p[ePartType::Body].angle += 10.0f * charge - 20.0f * release;
@@ -170,8 +170,8 @@ PuppetPose Ultimate(float t, int variant) {
     const float raise = Smooth(t / 0.45f);
     const float strike = Smooth((t - 0.5f) / 0.2f) * (1.0f - Smooth((t - 0.9f) / 0.1f));
     const float spread = 0.05f * float(variant % 3);
-    p[ePartType::R_Hand].position = Lerp(Lerp({0.30f, 1.02f}, {0.18f + spread, 2.15f}, raise), {1.0f, 1.45f}, strike);
-    p[ePartType::L_Hand].position = Lerp(Lerp({-0.26f, 1.04f}, {-0.12f - spread, 2.10f}, raise), {0.92f, 1.6f}, strike);
+    p[ePartType::R_Hand].position = Lerp(Lerp({0.30f, 0.80f}, {0.18f + spread, 1.72f}, raise), {1.0f, 1.22f}, strike);
+    p[ePartType::L_Hand].position = Lerp(Lerp({-0.26f, 0.82f}, {-0.12f - spread, 1.86f}, raise), {0.92f, 1.36f}, strike);
     MoveUpper(p, {0.10f * strike, 0.08f * raise * (1.0f - strike)}, false);
     p[ePartType::Head].position.y += 0.04f * raise;
     p[ePartType::Body].angle += 8.0f * raise * (1.0f - strike) - 22.0f * strike;
@@ -198,7 +198,7 @@ PuppetPose HitHard(float t, int /*variant*/) {
     const float fall = Smooth(t / 0.7f);
     const float lift = Bump(t, 0.0f, 0.7f) * 0.35f;
     Rotate(p, {0.0f, 0.08f}, 90.0f * fall);
-    Move(p, {-0.35f * fall, lift + 0.12f * fall});
+    Move(p, {0.45f * fall, lift + 0.12f * fall});
     // Lying limbs splay a little apart so each part stays readable.
     p[ePartType::R_Hand].position += glm::vec2(0.10f, 0.12f) * fall;
     p[ePartType::L_Hand].position += glm::vec2(-0.05f, -0.06f) * fall;
@@ -219,7 +219,7 @@ PuppetPose HitUltimate(float t, int variant) {
     PuppetPose p = RestPose();
     const float up = Bump(t, 0.0f, 0.8f);
     const float spin = Smooth(t / 0.8f);
-    Rotate(p, {0.0f, 1.0f}, (variant % 2 == 0 ? 60.0f : 45.0f) * spin);
+    Rotate(p, {0.0f, 0.8f}, (variant % 2 == 0 ? 60.0f : 45.0f) * spin);
     Move(p, {-0.45f * spin, 0.6f * up});
     p[ePartType::R_Hand].position += glm::vec2(0.15f, 0.3f) * up;
     p[ePartType::L_Hand].position += glm::vec2(-0.15f, 0.35f) * up;
@@ -232,7 +232,7 @@ PuppetPose WakeUp(float t) {
     PuppetPose lying = Lying();
     PuppetPose crouch = RestPose();
     MoveUpper(crouch, {0.0f, -0.28f}, true);
-    crouch[ePartType::R_Hand].position = {0.30f, 0.45f};
+    crouch[ePartType::R_Hand].position = {0.30f, 0.35f};
     crouch[ePartType::Body].angle = -20.0f;
     if (t < 0.5f) return PuppetPoses::Blend(lying, crouch, Smooth(t / 0.5f));
     return PuppetPoses::Blend(crouch, Idle(0.0f), Smooth((t - 0.5f) / 0.5f));
@@ -245,27 +245,33 @@ PuppetPose Dead(float t) {
     return p;
 }
 
-// Menu poses: arms up in a V with a bounce, or one of the hub's showing-off poses by variant.
+// Menu poses: variant 0 is the calm menu idle (menu idles, a whole hero in a menu, the collect clips'
+// rest); the hub's show-off poses and intros take the others: arms up in a V, a flex, pointing, a wave.
 PuppetPose Collect(float t, int variant) {
     PuppetPose p = RestPose();
     const float bounce = std::abs(std::sin(Frac(t) * kTau));
-    switch (variant % 4) {
+    switch (variant % 5) {
     case 0:
-        p[ePartType::R_Hand].position = {0.42f, 1.95f};
-        p[ePartType::L_Hand].position = {-0.40f, 1.92f};
+        MoveUpper(p, {0.0f, 0.015f * std::sin(Frac(t) * kTau)}, true);
+        p[ePartType::R_Hand].position += glm::vec2(0.05f, -0.04f);
+        p[ePartType::L_Hand].position += glm::vec2(-0.04f, -0.04f);
+        break;
+    case 1:
+        p[ePartType::R_Hand].position = {0.42f, 1.72f};
+        p[ePartType::L_Hand].position = {-0.40f, 1.68f};
         MoveUpper(p, {0.0f, 0.04f * bounce}, false);
         break;
-    case 1: // a flex
-        p[ePartType::R_Hand].position = {0.45f, 1.55f + 0.04f * bounce};
-        p[ePartType::L_Hand].position = {-0.45f, 1.55f + 0.04f * bounce};
+    case 2: // a flex
+        p[ePartType::R_Hand].position = {0.45f, 1.30f + 0.04f * bounce};
+        p[ePartType::L_Hand].position = {-0.45f, 1.30f + 0.04f * bounce};
         break;
-    case 2: // pointing ahead
-        p[ePartType::R_Hand].position = {0.70f, 1.45f};
-        p[ePartType::L_Hand].position = {-0.20f, 1.15f};
+    case 3: // pointing ahead
+        p[ePartType::R_Hand].position = {0.70f, 1.22f};
+        p[ePartType::L_Hand].position = {-0.20f, 0.92f};
         p[ePartType::Body].angle -= 5.0f;
         break;
     default: // a wave
-        p[ePartType::R_Hand].position = {0.40f + 0.08f * std::sin(Frac(t) * kTau * 2.0f), 1.85f};
+        p[ePartType::R_Hand].position = {0.40f + 0.08f * std::sin(Frac(t) * kTau * 2.0f), 1.62f};
         break;
     }
     return p;
@@ -288,7 +294,7 @@ ePuppetFamily PuppetPoses::FamilyOf(std::string_view state, std::string_view cli
         family = ePuppetFamily::PartAlone;
     } else if (StartsWith(clip, "Anim_Fix/") || Contains(clip, "_menu_") || Contains(clip, "_intro_")) {
         family = ePuppetFamily::Collect;
-        number = TrailingNumber(clip);
+        number = TrailingNumber(clip) + 1; // a menu idle (no number) is the calm pose, variant 0
     } else if (state == "idle" || StartsWith(state, "jump")) {
         family = ePuppetFamily::Idle;
     } else if (state == "move_forward") {

@@ -7,6 +7,7 @@
 // reads as no clip ("") and a write to it changes nothing.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
             return *this;
         }
         operator std::string() const { return mOwner.Get(mName); }
+        friend bool operator==(const Slot& slot, std::string_view clip) { return slot.mOwner.Get(slot.mName) == clip; }
 
     private:
         friend class AnimationClipOverrides;

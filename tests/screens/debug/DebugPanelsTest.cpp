@@ -21,7 +21,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Template.h"
 #include "framework/ui/CanvasManager.h"
-#include "services/GameRemoteConfigSingleton.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
 #include "support/CaseNames.h"
 
 using namespace KFramework;
