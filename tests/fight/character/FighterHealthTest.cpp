@@ -9,7 +9,7 @@
 #include "fight/BattleInfo.h"
 #include "fight/ai/AIControl.h"
 #include "fight/character/NpcControl.h"
-#include "services/GameRemoteConfig.h"
+#include "services/remote/GameRemoteConfig.h"
 #include "support/CaseNames.h"
 
 using kftest::operator<<;
