@@ -1,9 +1,9 @@
 #include "fight/BattleMenu.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "framework/singleton/SingletonRegistry.h"
 
-KF_REGISTER_COMPONENT(BattleMenu)
+// Not registered as a component yet: a registered screen class needs its template "UI/Menu/BattleMenu", which
+// comes with the battle screen. The fight stage adds it by type.
 
 bool BattleMenu::isPause = false;
 bool BattleMenu::IsUltimateP1 = false;

@@ -22,10 +22,11 @@ protected:
         GameBoot::ResetProcessState();
         engine::LayerSettings::Load();
         assets = std::make_unique<TempAssets>();
-        // The folders the fighters' checks read beyond the tables' own.
+        // The folders the fighters' checks read beyond those the tables' copy holds.
         for (const char* folder : {"EffectHit", "UltimateCutSceneData", "Materials", "Audio", "Settings"}) {
             const fs::path from = fs::path(assets->OriginalRoot()) / folder;
-            if (fs::exists(from)) fs::copy(from, assets->Path(folder), fs::copy_options::recursive);
+            if (fs::exists(from) && !fs::exists(assets->Path(folder)))
+                fs::copy(from, assets->Path(folder), fs::copy_options::recursive);
         }
         assets->Use();
     }
