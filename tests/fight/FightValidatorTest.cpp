@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "boot/GameBoot.h"
 #include "data/tables/TempAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/physics/LayerSettings.h"
+#include "framework/ProcessState.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class FightValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
         engine::LayerSettings::Load();
         assets = std::make_unique<TempAssets>();
         // The folders the fighters' checks read beyond those the tables' copy holds.
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         assets.reset();
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
     }
     // Every error of the two validators that read the fighters' content.
     std::vector<std::string> Validate() {
