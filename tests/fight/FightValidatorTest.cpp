@@ -37,7 +37,7 @@ protected:
     // Every error of the two validators that read the fighters' content.
     std::vector<std::string> Validate() {
         engine::LogCapture quiet;
-        ConfigDataManager::Reset();
+        ConfigDataManager::ResetForTests();
         std::vector<std::string> errors = engine::AssetValidator::Run("tables");
         for (const std::string& e : engine::AssetValidator::Run("fighters")) errors.push_back(e);
         return errors;
