@@ -48,6 +48,7 @@ template <class C> bool IsShown(const engine::Ref<C>& component) {
 void EditHeroMenu::ResetForTests() {
     eventFadeObjWhenMergePart.Clear();
     eventFullPartChar.Clear();
+    backupPartWeapon = false;
 }
 
 EditHeroMenu* EditHeroMenu::I() {
