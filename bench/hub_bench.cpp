@@ -16,6 +16,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 #include "engine/platform/PlatformServices.h"
+#include "framework/ProcessState.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct HubGame {
     ~HubGame() {
         engine->SendApplicationQuit();
         engine.reset();
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
     }
 };
 

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/PlatformServices.h"
+#include "framework/ProcessState.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
 #include <fstream>
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
         }
         engine.SendApplicationQuit();
     }
-    GameBoot::ResetProcessState();
+    KFramework::ProcessState::ResetForTests();
     // Only the record and the device id it is keyed with are kept: the lock, log and event files belong to the run.
     for (const char* runFile : {"kfight.lock", "kfight.log", "analytics.jsonl", "notifications.jsonl"})
         std::filesystem::remove(out / runFile, ec);

@@ -366,7 +366,7 @@ TEST_F(PartStripTest, AnAdClosedEarlyCountsNothing) {
     const int id = FirstPart(eUnlockType::Ads, 3);
     GameAds::SetRewardedScript([](const std::string&, const std::string&) { return GameAds::RewardedOutcome::Closed; });
     Cell(id)->OnWatchAds();
-    GameAds::ResetRewardedForTests();
+    GameAds::ResetForTests();
     EXPECT_EQ(data->GetPartCounterAds(id), 0);
 }
 
