@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the rig tests: a fresh engine over a temporary data folder, the game's real tables and
-// caches loaded from the assets, and helpers that make hero models and builds.
+// Shared set-up of the rig tests: the framework tests' engine over a temporary data folder, with the game's
+// real tables and caches loaded from the assets, and helpers that make hero models and builds.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +10,6 @@
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Template.h"
 #include "engine/physics/LayerSettings.h"
@@ -18,36 +17,27 @@
 #include "engine/render/RenderTexture.h"
 #include "fight/FightServices.h"
 #include "fight/rig/SkinMapping.h"
-#include "framework/FrameworkState.h"
-#include "framework/util/ScriptedFrameworkPlatform.h"
-#include "support/TempFolder.h"
+#include "framework/FrameworkTestEnv.h"
 
 namespace rigtest {
 
-class RigTest : public ::testing::Test {
+class RigTest : public kftest::FrameworkTest {
 protected:
     void SetUp() override {
-        KFramework::FrameworkState::ResetForTests();
         GlobalInfo::ResetRunState();
         FightServices::ResetStatics();
         engine::MaterialLibrary::Reset();
-        engine::Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
-        engine = std::make_unique<engine::Engine>();
-        platform = std::make_shared<KFramework::ScriptedFrameworkPlatform>();
-        platform->dataPath = folder.Path() + "/data";
-        engine->SetService<KFramework::FrameworkPlatform>(platform);
+        FrameworkTest::SetUp();
         engine::LayerSettings::Load();
         const ConfigLoadResult loaded = ConfigDataManager::LoadAll();
         ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
     }
     void TearDown() override {
         engine::RenderTexture::SetActive(nullptr);
-        engine.reset();
+        FrameworkTest::TearDown();
         ConfigDataManager::Reset();
         FightServices::ResetStatics();
         GlobalInfo::ResetRunState();
-        KFramework::FrameworkState::ResetForTests();
-        engine::Clock::Reset();
     }
 
     const ConfigCharacters& Table() const { return *ConfigDataManager::configCharacters; }
@@ -68,10 +58,6 @@ protected:
         engine::GameObject* model = MakeModel(link);
         return model ? model->GetComponent<SkinMapping>() : nullptr;
     }
-
-    kftest::TempFolder folder;
-    std::unique_ptr<engine::Engine> engine;
-    std::shared_ptr<KFramework::ScriptedFrameworkPlatform> platform;
 };
 
 } // namespace rigtest
