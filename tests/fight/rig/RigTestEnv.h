@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the rig tests: the framework tests' engine over a temporary data folder, with the game's
-// real tables and caches loaded from the assets, and helpers that make hero models and builds.
+// Shared set-up of the rig tests: the game's test harness (clean process state, a fixed clock, a fresh engine,
+// a temporary folder) with a scripted platform over a data folder in it, the game's real tables and caches
+// loaded from the assets, and helpers that make hero models and builds.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Template.h"
 #include "engine/physics/LayerSettings.h"
@@ -17,27 +19,27 @@
 #include "engine/render/RenderTexture.h"
 #include "fight/FightServices.h"
 #include "fight/rig/SkinMapping.h"
-#include "framework/FrameworkTestEnv.h"
+#include "framework/ProcessState.h"
+#include "framework/util/ScriptedFrameworkPlatform.h"
+#include "support/GameTestEnv.h"
 
 namespace rigtest {
 
-class RigTest : public kftest::FrameworkTest {
+class RigTest : public kftest::GameTestEnv {
 protected:
     void SetUp() override {
-        GlobalInfo::ResetRunState();
-        FightServices::ResetStatics();
+        GameTestEnv::SetUp();
         engine::MaterialLibrary::Reset();
-        FrameworkTest::SetUp();
+        platform = std::make_shared<KFramework::ScriptedFrameworkPlatform>();
+        platform->dataPath = folder.Path() + "/data";
+        engine->SetService<KFramework::FrameworkPlatform>(platform);
         engine::LayerSettings::Load();
         const ConfigLoadResult loaded = ConfigDataManager::LoadAll();
         ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
     }
     void TearDown() override {
         engine::RenderTexture::SetActive(nullptr);
-        FrameworkTest::TearDown();
-        ConfigDataManager::Reset();
-        FightServices::ResetStatics();
-        GlobalInfo::ResetRunState();
+        GameTestEnv::TearDown();
     }
 
     const ConfigCharacters& Table() const { return *ConfigDataManager::configCharacters; }
@@ -58,6 +60,8 @@ protected:
         engine::GameObject* model = MakeModel(link);
         return model ? model->GetComponent<SkinMapping>() : nullptr;
     }
+
+    std::shared_ptr<KFramework::ScriptedFrameworkPlatform> platform;
 };
 
 } // namespace rigtest
