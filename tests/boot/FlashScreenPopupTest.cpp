@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "StartupTestEnv.h"
-#include "support/CaseNames.h"
+#include "boot/FlashScreenPopup.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
-#include "boot/FlashScreenPopup.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/CanvasManager.h"
 #include "services/GameAds.h"
+#include "support/CaseNames.h"
 
 using namespace startuptest;
 using KFramework::CanvasManager;
@@ -25,7 +25,7 @@ namespace {
 using kftest::operator<<; // cases print as their names
 
 constexpr double kFrame = 1.0 / 60.0;
-const char* kTutorialLine = "hero-editor tutorial is not built yet";
+const char* kTutorialLine = "editor tutorial: step";
 
 // An ads object whose app-open ad is always ready.
 class ReadyAds : public GameAds {

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "StartupTestEnv.h"
-#include "support/CaseNames.h"
-#include "data/record/GameData.h"
-#include "data/record/GlobalInfo.h"
 #include "boot/FlashScreenPopup.h"
 #include "boot/ReturnFromBattle.h"
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
 #include "economy/DailyRewardManager.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
@@ -22,6 +21,7 @@
 #include "services/tracking/GameTracking.h"
 #include "services/tracking/TrackingManager.h"
 #include "skills/BaseCutSceneBoss.h"
+#include "support/CaseNames.h"
 
 using namespace startuptest;
 using KFramework::CanvasManager;
@@ -31,7 +31,7 @@ namespace {
 
 using kftest::operator<<; // cases print as their names
 
-const char* kTutorialLine = "hero-editor tutorial is not built yet";
+const char* kTutorialLine = "editor tutorial: step";
 
 // Stands in for a screen whose own issue is not built: it only opens and closes.
 class FakeScreen : public KFramework::BaseUIMenu {};
