@@ -37,7 +37,7 @@ TEST(RemoteConfigValidatorTest, AcceptsEveryKindItsKeysAllow) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     RemoteConfigValidator::Check(engine::Json::array(), "f", errors);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "f: $: expected an object of remote keys, got array");
+    EXPECT_EQ(errors[0], "f: $: expected an object of remote keys, got an array");
 }
 
 TEST(RemoteConfigValidatorTest, TheShippedFilePasses) {
