@@ -1,8 +1,8 @@
 #pragma once
 // A big-boss cinematic (intro or death). Only its end exists so far; it does nothing yet and says so.
-#include "engine/core/Component.h"
+#include "framework/pool/PooledObject.h"
 
-class BaseCutSceneBoss : public engine::Component {
+class BaseCutSceneBoss : public KFramework::PooledObject {
 public:
     // Stops the cinematic and gives it back to its pool.
     virtual void EndCutScene();
