@@ -18,6 +18,7 @@
 #include "framework/time/TimeServer.h"
 #include "screens/debug/DebugPanels.h"
 #include "services/GameAds.h"
+#include "services/promo/KPromoManager.h"
 #include "services/remote/GameRemoteConfig.h"
 #include "services/tracking/GameTracking.h"
 
@@ -50,6 +51,7 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<DailyRewardManager>();
     root->AddComponent<GameAds>();
     root->AddComponent<GameTracking>();
+    root->AddComponent<KPromoManager>();
     root->AddComponent<ConfigDataManager>();
     root->AddComponent<LocalNotificationConsole>();
     // The off-screen stage the battle avatars and part pictures are rendered on, kept for the run.
