@@ -1,11 +1,12 @@
-// A fight on a plain stage: the player against a sparring opponent, in the game window (keys and gamepad as
-// in the README) or headless with an input script.
+// A fight on a plain stage: the player against the computer opponent (or a big boss), in the game window
+// (keys and gamepad as in the README) or headless with an input script.
 //
-//   fight_sandbox [--player HERO] [--enemy HERO] [--seed N] [--size WxH] [--set KEY=VALUE]...
+//   fight_sandbox [--player HERO] [--enemy HERO] [--boss NAME] [--seed N] [--size WxH] [--set KEY=VALUE]...
 //   fight_sandbox --headless [--script FILE] [--frames N] [--screenshot FILE] [...]
 //
-// Heroes are keys of the roster (Corvin, Talvok, ...). The opponent is driven by a seeded sparring loop (walk
-// in, strike, guard, back off). The script is a `kfight --input-script` file (README: Input scripts); when the
+// Heroes are keys of the roster (Corvin, Talvok, ...). The opponent is driven by its AI, whose rolls come from
+// the seeded generator, so a seed and a script give the same fight every time. --boss plays a big-boss battle
+// against the boss of that name (as in the big-boss table, spaces optional: "MurkTitan"). The script is a `kfight --input-script` file (README: Input scripts); when the
 // knock-out has played the object "FightStage/KnockOut" exists, so a script can wait for it. A headless run
 // ends when the script is done and the knock-out has played (or after --frames); it exits 1 when a step
 // failed or anything but a stand-in's note was logged as a warning or an error.
@@ -45,13 +46,14 @@
 #include "fight/FightReferee.h"
 #include "fight/FightStage.h"
 #include "fight/character/BaseCharacter.h"
-#include "fight/character/Controller.h"
+#include "data/tables/ConfigBigBossInfo.h"
 
 namespace {
 
 struct Options {
     std::string playerHero = "Corvin";
     std::string enemyHero = "Talvok";
+    std::string boss;
     uint64_t seed = 1;
     bool headless = false;
     int frames = -1;
@@ -76,6 +78,7 @@ std::optional<Options> Parse(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--player" && (v = next())) o.playerHero = *v;
         else if (a == "--enemy" && (v = next())) o.enemyHero = *v;
+        else if (a == "--boss" && (v = next())) o.boss = *v;
         else if (a == "--seed" && (v = next())) o.seed = std::strtoull(v->c_str(), nullptr, 10);
         else if (a == "--frames" && (v = next())) o.frames = std::atoi(v->c_str());
         else if (a == "--script" && (v = next())) o.script = *v;
@@ -91,64 +94,18 @@ std::optional<Options> Parse(int argc, char** argv) {
     return o;
 }
 
-// The sparring opponent: a seeded loop of short intentions written into its controller each frame.
-class SparringPartner : public engine::Component {
-public:
-    engine::Ref<BaseCharacter> fighter;
-    uint64_t seed = 1;
-
-protected:
-    void Start() override { mRandom.Seed(seed); }
-    void Update() override {
-        BaseCharacter* f = fighter.Get();
-        if (f == nullptr || f->isPause() || !f->inputCtr) return;
-        Controller& in = *f->inputCtr;
-        in.ResetInput();
-        in.ultimate = in.ultimateAds = false;
-        BaseCharacter* op = f->_opponent.Get();
-        if (op == nullptr) return;
-        mLeft -= static_cast<float>(engine::Time::DeltaTime());
-        if (mLeft <= 0.0f) Choose();
-        const float dx = op->Trans().Position().x - f->Trans().Position().x;
-        const float toward = dx > 0.0f ? 1.0f : -1.0f;
-        switch (mIntent) {
-        case Intent::Approach:
-            if (std::abs(dx) > 1.4f) in.moveX = toward;
-            else mLeft = 0.0f;
-            break;
-        case Intent::Strike:
-            in.attack = mRandom.Range(0, 100) < 35; // presses land in the chain windows now and then
-            break;
-        case Intent::Guard:
-            in.blockHold = true;
-            break;
-        case Intent::Retreat:
-            in.moveX = -toward;
-            break;
-        case Intent::Skill:
-            in.ki = true;
-            mLeft = 0.0f;
-            break;
-        case Intent::Wait:
-            break;
-        }
-    }
-
-private:
-    enum class Intent { Approach, Strike, Guard, Retreat, Skill, Wait };
-    void Choose() {
-        const int roll = mRandom.Range(0, 100);
-        if (roll < 30) mIntent = Intent::Approach, mLeft = 1.5f;
-        else if (roll < 60) mIntent = Intent::Strike, mLeft = mRandom.Range(0.6f, 1.4f);
-        else if (roll < 75) mIntent = Intent::Guard, mLeft = mRandom.Range(0.5f, 1.2f);
-        else if (roll < 85) mIntent = Intent::Retreat, mLeft = mRandom.Range(0.3f, 0.7f);
-        else if (roll < 90) mIntent = Intent::Skill, mLeft = 0.1f;
-        else mIntent = Intent::Wait, mLeft = mRandom.Range(0.2f, 0.6f);
-    }
-    engine::Random mRandom;
-    Intent mIntent = Intent::Approach;
-    float mLeft = 0.0f;
-};
+// The big-boss record of a name, spaces ignored; null when there is none.
+std::shared_ptr<ConfigBigBossInfoRecord> BossNamed(const std::string& name) {
+    auto squeeze = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    const auto& table = ConfigDataManager::configBigBossInfo;
+    if (!table) return nullptr;
+    for (const ConfigBigBossInfoRecord& r : table->records)
+        if (squeeze(r.nameBigBoss) == squeeze(name)) return std::make_shared<ConfigBigBossInfoRecord>(r);
+    return nullptr;
+}
 
 // Two health bars and two energy bars along the top of the view, fed by the fighters' panel events.
 class SandboxHud {
@@ -214,8 +171,6 @@ bool Shot(engine::HeadlessView* view, const std::string& file) {
 
 } // namespace
 
-KF_REGISTER_COMPONENT(SparringPartner)
-
 int main(int argc, char** argv) {
     const std::optional<Options> parsed = Parse(argc, argv);
     if (!parsed) return 2;
@@ -259,6 +214,11 @@ int main(int argc, char** argv) {
         SandboxHud hud;
         try {
             FightStage::UseHeroes(o.playerHero, o.enemyHero);
+            if (!o.boss.empty()) {
+                GlobalInfo::currentBigBoss = BossNamed(o.boss);
+                if (!GlobalInfo::currentBigBoss) throw std::runtime_error("no big boss named '" + o.boss + "'");
+                GlobalInfo::canShowBigBoss = true;
+            }
             // A small arena that the fixed camera sees whole, a fighter lying at a wall included.
             FightStageOptions arena;
             arena.left = -4.5f;
@@ -267,11 +227,9 @@ int main(int argc, char** argv) {
             arena.cameraHeight = 2.5f;
             stage = std::make_unique<FightStage>(arena);
             BaseCharacter* player = stage->CreateFighter(FightStage::Player, o.playerHero, -2.0f);
-            BaseCharacter* enemy = stage->CreateFighter(FightStage::Npc, o.enemyHero, 2.0f);
+            BaseCharacter* enemy =
+                stage->CreateFighter(o.boss.empty() ? FightStage::Npc : FightStage::NpcBigBoss, o.enemyHero, 2.0f);
             stage->Bind(player, enemy);
-            auto* partner = stage->Root()->AddComponent<SparringPartner>();
-            partner->fighter.Reset(enemy);
-            partner->seed = o.seed;
             referee = stage->Root()->AddComponent<FightReferee>();
             engine::Ref<engine::GameObject> root(stage->Root());
             referee->onKnockOut = [root](BaseCharacter*, BaseCharacter*) {

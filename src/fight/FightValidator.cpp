@@ -16,7 +16,9 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
+#include "fight/ai/AIBossControl.h"
 #include "fight/ai/AIControl.h"
+#include "fight/character/NpcBossControl.h"
 #include "fight/character/NpcControl.h"
 #include "fight/character/PlayerControl.h"
 #include "skills/BaseCutSceneBoss.h"
@@ -117,20 +119,24 @@ void CheckBaseTemplates(Checks& c) {
         const char* resource;
         const char* tag;
         bool npc;
+        bool boss;
     };
-    const Base bases[] = {{"Player", "Characters/PLAYER", "PLAYER", false},
-                          {"Npc", "Characters/NPC", "NPC", true},
-                          {"NpcBigBoss", "Characters/NPC_Boss", "NPC", true}};
+    const Base bases[] = {{"Player", "Characters/PLAYER", "PLAYER", false, false},
+                          {"Npc", "Characters/NPC", "NPC", true, false},
+                          {"NpcBigBoss", "Characters/NPC_Boss", "NPC", true, true}};
     for (const Base& b : bases) {
         const std::string file = File(b.resource);
         auto it = GameLoadData::allBaseCharacterPrefabs.find(b.key);
         if (it == GameLoadData::allBaseCharacterPrefabs.end() || !it->second) continue; // the loader reports it
         const engine::Template& t = *it->second;
-        const bool fighter = b.npc ? RootHas<NpcControl>(t) : RootHas<PlayerControl>(t);
-        if (!fighter) c.Error(file, "$.components", b.npc ? "the root needs an NpcControl" : "the root needs a PlayerControl");
+        const bool fighter = b.boss ? RootHas<NpcBossControl>(t) : b.npc ? RootHas<NpcControl>(t) : RootHas<PlayerControl>(t);
+        if (!fighter)
+            c.Error(file, "$.components",
+                    b.boss ? "the root needs an NpcBossControl" : b.npc ? "the root needs an NpcControl" : "the root needs a PlayerControl");
         if (!RootHas<FighterPhysicController>(t)) c.Error(file, "$.components", "the root needs a FighterPhysicController");
         if (!RootHas<engine::Rigidbody2D>(t)) c.Error(file, "$.components", "the root needs a Rigidbody2D");
-        if (b.npc && !RootHas<AIControl>(t)) c.Error(file, "$.components", "a computer fighter needs its AIControl");
+        if (b.npc && !b.boss && !RootHas<AIControl>(t)) c.Error(file, "$.components", "a computer fighter needs its AIControl");
+        if (b.boss && !RootHas<AIBossControl>(t)) c.Error(file, "$.components", "a big boss needs its AIBossControl");
         const engine::Json& root = t.Root();
         bool body = false;
         if (root.contains("children") && root["children"].is_array())

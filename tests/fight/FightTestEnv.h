@@ -2,7 +2,9 @@
 // Shared set-up of the fight tests: a fresh headless engine over a temporary folder with a fixed clock and a
 // seeded generator, the real tables and templates, a new player record, a stage (floor, walls, camera, the
 // battle screen's stand-in) and recording doubles of the rewards side. Fight() builds two fighters of given
-// heroes the way a loader does and leaves them frozen; Release() lets them go.
+// heroes the way a loader does and leaves them frozen; Release() lets them go. The computer fighter's AI is
+// switched off (it stands, its plain controller unfilled) unless a test sets enemyThinks; BossFight() builds
+// a big-boss battle against one of the table's bosses.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +30,8 @@
 #include "fight/FightReferee.h"
 #include "fight/FightServices.h"
 #include "fight/FightStage.h"
+#include "fight/ai/AIControl.h"
+#include "data/tables/ConfigBigBossInfo.h"
 #include "fight/character/BaseCharacter.h"
 #include "fight/character/Controller.h"
 #include "fight/character/FighterPhysicController.h"
@@ -107,6 +111,18 @@ protected:
         stage = std::make_unique<FightStage>(options);
         player = stage->CreateFighter(FightStage::Player, playerHero, playerX);
         enemy = stage->CreateFighter(FightStage::Npc, enemyHero, enemyX);
+        if (auto* ai = enemy->GetComponent<AIControl>(); ai && !enemyThinks) ai->SetEnabled(false);
+        stage->Bind(player, enemy);
+    }
+    // A big-boss battle: the player of this hero against the table's boss of that index.
+    void BossFight(size_t bossIndex, float playerX = -2.0f, float bossX = 2.0f, const std::string& playerHero = "Corvin") {
+        const auto& bosses = *ConfigDataManager::configBigBossInfo;
+        GlobalInfo::canShowBigBoss = true;
+        GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(bosses.records.at(bossIndex));
+        FightStage::UseHeroes(playerHero, "Talvok");
+        stage = std::make_unique<FightStage>();
+        player = stage->CreateFighter(FightStage::Player, playerHero, playerX);
+        enemy = stage->CreateFighter(FightStage::NpcBigBoss, "Talvok", bossX);
         stage->Bind(player, enemy);
     }
     // Lets both fighters go, without a referee.
@@ -138,6 +154,9 @@ protected:
     bool Until(const std::function<bool()>& done, int maxFrames = 600) { return engine->RunUntil(done, maxFrames); }
     engine::ScriptedInput& Script() { return engine::Input::Script(); }
 
+    // The computer fighter's AI drives it (off by default: most fights here script the player against a
+    // standing opponent).
+    bool enemyThinks = false;
     GameData* record = nullptr;
     std::shared_ptr<FakeRewards> rewards;
     std::unique_ptr<FightStage> stage;

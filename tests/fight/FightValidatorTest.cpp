@@ -95,4 +95,23 @@ TEST_F(FightValidatorTest, ABaseTemplateWithoutItsFighterOrWithTheWrongTagIsName
         << errors[0];
 }
 
+TEST_F(FightValidatorTest, TheBossTemplateNeedsItsOwnFighterAndBrain) {
+    ASSERT_TRUE(assets->Replace("Characters/NPC_Boss.json", "{\"type\": \"AIBossControl\"}", "{\"type\": \"AIControl\"}"));
+    const auto errors = Validate();
+    const auto named = std::find_if(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("Characters/NPC_Boss.json: $.components: a big boss needs its AIBossControl") != std::string::npos;
+    });
+    EXPECT_NE(named, errors.end()) << (errors.empty() ? "no error" : errors.front());
+}
+
+TEST_F(FightValidatorTest, AGapInTheAIIdsNamesTheRecord) {
+    ASSERT_TRUE(assets->Replace("DataTable/ConfigAI.json", "\"id\": 4,", "\"id\": 14,"));
+    const auto errors = Validate();
+    // The levels that name AI 4 are reported too.
+    const auto named = std::find_if(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("DataTable/ConfigAI.json: $.records[4].id") != std::string::npos;
+    });
+    EXPECT_NE(named, errors.end()) << (errors.empty() ? "no error" : errors.front());
+}
+
 } // namespace

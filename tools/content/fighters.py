@@ -45,8 +45,10 @@ def fighter_template(name, tag, controller, npc, boss):
                "audioHandle": ":AudioHandle", "bodyTrans": "Body", "bodyCollider": "Body:CapsuleCollider2D",
                "HitCollider": "Body/HitCollider:BoxCollider2D", "animatorHolder": "Body/AnimatorHolder",
                "physicHandler": ":FighterPhysicController"}
-    if npc:
-        fighter["aiControl"] = ":AIControl"
+    # The computer's brain: the opponent's AI, or the big boss's.
+    brain = ("AIBossControl" if boss else "AIControl") if npc else None
+    if brain:
+        fighter["aiBossControl" if boss else "aiControl"] = ":" + brain
     components = [
         {"type": "Rigidbody2D", "bodyType": 0, "mass": 1.0, "gravityScale": 1.0, "fixedRotation": True},
         fighter,
@@ -54,8 +56,8 @@ def fighter_template(name, tag, controller, npc, boss):
          "shadowObject": "Shadow", "maxHighShadow": 2.0, "shadowMaxScale": 1.0, "parent": ""},
         {"type": "AudioHandle"},
     ]
-    if npc:
-        components.append({"type": "AIControl"})
+    if brain:
+        components.append({"type": brain})
     body = {
         "name": "Body", "tag": tag, "layer": tag,
         # The boss stands where the map puts it and faces the player, on its left.
@@ -148,7 +150,7 @@ def generate(write, root, hero_keys):
     boss_cinematics = (boss_ai["nameLinkCutSceneBossIntro"], boss_ai["nameLinkCutSceneBossDead"])
     write("Characters/PLAYER.json", fighter_template("PLAYER", "PLAYER", "PlayerControl", npc=False, boss=False))
     write("Characters/NPC.json", fighter_template("NPC", "NPC", "NpcControl", npc=True, boss=False))
-    write("Characters/NPC_Boss.json", fighter_template("NPC_Boss", "NPC", "NpcControl", npc=True, boss=True))
+    write("Characters/NPC_Boss.json", fighter_template("NPC_Boss", "NPC", "NpcBossControl", npc=True, boss=True))
 
     written = {}
 

@@ -1,7 +1,10 @@
 #pragma once
 // The computer's ordinary fighter: a plain Controller that nothing fills, dressed with the saved opponent
 // build, its health, energy and combo damage from that build. Its AI (AIControl, a component of the same
-// template) takes the damage-forcing flags.
+// template) chooses its tuning at InitFighter, drives its idle, walking and combo states and takes the
+// damage-forcing flags.
+#include <glm/vec2.hpp>
+
 #include "engine/core/Ref.h"
 #include "fight/character/BaseCharacter.h"
 
@@ -19,7 +22,12 @@ public:
     void InitFighter(int id, const std::string& linkCharacterWeaponPart, const std::string& nameAnimIdle,
                      std::shared_ptr<CharacterInfo> anim, std::shared_ptr<CharacterPower> power) override;
     bool* ForceFlag(bool ultimate) override;
+    // The direction both walking states hold (the AI sets it).
+    void SetMoveDirection(const glm::vec2& direction);
+    glm::vec2 MoveDirection() const;
 
 protected:
     void Awake() override;
+    // The NPC set: the player's states with the AI's decisions in idle, walking and the combo steps.
+    void MakeFSM() override;
 };
