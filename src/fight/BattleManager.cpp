@@ -92,7 +92,10 @@ void BattleManager::OpenOrHideUltimateBg(BaseCharacter* fighter, const glm::vec4
     }
 }
 
-glm::vec4 BattleManager::CurrentMapFogColor() { return glm::vec4(0.5f, 0.5f, 0.5f, 0.0f); }
+glm::vec4 BattleManager::CurrentMapFogColor() {
+    if (BattleManager* battle = I(); battle != nullptr && battle->currentMap) return battle->currentMap->backupMapFogColor;
+    return glm::vec4(0.5f, 0.5f, 0.5f, 0.0f);
+}
 
 std::vector<KFramework::IntPoolData> BattleManager::GetIntPoolDatas(BaseCharacter& fighter) {
     std::vector<KFramework::IntPoolData> list;
