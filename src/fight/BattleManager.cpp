@@ -8,17 +8,16 @@
 #include "engine/data/ComponentRegistry.h"
 #include "fight/BattleMenu.h"
 #include "fight/character/BaseCharacter.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 #include "skills/BaseSkill.h"
 
 KF_REGISTER_COMPONENT(BattleManager)
+KF_REGISTER_RESET(BattleManager::ResetForTests)
 
 bool BattleManager::canSkipInterstitial = false;
 bool BattleManager::isInCutSceneUltimate = false;
 
 namespace {
-const bool kRegistered = (KFramework::SingletonRegistry::Add([] { BattleManager::ResetForTests(); }), true);
-
 // Adds a pool when it names one.
 void AddPool(std::vector<KFramework::IntPoolData>& list, const KFramework::IntPoolData& data) {
     if (!data.namePoolObject.empty()) list.push_back(data);
@@ -65,7 +64,6 @@ const BaseSkill* AddSkillPools(std::vector<KFramework::IntPoolData>& list, BaseC
 } // namespace
 
 void BattleManager::ResetForTests() {
-    (void)kRegistered;
     sInstance.Reset();
     canSkipInterstitial = false;
     isInCutSceneUltimate = false;

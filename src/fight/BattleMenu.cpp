@@ -1,9 +1,9 @@
 #include "fight/BattleMenu.h"
 
-#include "engine/data/ComponentRegistry.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 
-KF_REGISTER_COMPONENT(BattleMenu)
+// Not registered as a component yet: a registered screen class needs its template "UI/Menu/BattleMenu", which
+// comes with the battle screen. The fight stage adds it by type.
 
 bool BattleMenu::isPause = false;
 bool BattleMenu::IsUltimateP1 = false;
@@ -17,14 +17,11 @@ float BattleMenu::delayHideTotalHit = 0.0f;
 engine::Ref<BaseCutSceneBoss> BattleMenu::baseCutSceneBossDeath;
 engine::Ref<BattleMenu> BattleMenu::sInstance;
 
-namespace {
-const bool kRegistered = (KFramework::SingletonRegistry::Add([] { BattleMenu::ResetForTests(); }), true);
-}
+KF_REGISTER_RESET(BattleMenu::ResetForTests)
 
 BattleMenu* BattleMenu::I() { return sInstance.Get(); }
 
 void BattleMenu::ResetForTests() {
-    (void)kRegistered;
     isPause = false;
     IsUltimateP1 = IsUltimateP2 = false;
     EventUpdateBlackSceenP1.Clear();

@@ -1,11 +1,9 @@
 #include "fight/StandInLog.h"
 
 #include "engine/core/Log.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 
-namespace {
-const bool kRegistered = (KFramework::SingletonRegistry::Add([] { StandInLog::ResetForTests(); }), true);
-}
+KF_REGISTER_RESET(StandInLog::ResetForTests)
 
 void StandInLog::Note(const std::string& who, const std::string& what) {
     if (!sNoted.insert(who).second) return;
@@ -13,7 +11,6 @@ void StandInLog::Note(const std::string& who, const std::string& what) {
 }
 
 void StandInLog::NewBattle() {
-    (void)kRegistered;
     sNoted.clear();
 }
 

@@ -12,10 +12,8 @@
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
-#include "boot/GameBoot.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/GameLoadData.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -46,7 +44,7 @@
 #include "skills/CharacterUltimateAdsCutSceneTimeLineState.h"
 #include "skills/CharacterUltimateCutSceneTimeLineState.h"
 #include "framework/util/ScriptedFrameworkPlatform.h"
-#include "support/TempFolder.h"
+#include "support/GameTestEnv.h"
 
 namespace fighttest {
 
@@ -72,11 +70,12 @@ public:
     }
 };
 
-class FightTest : public ::testing::Test {
+class FightTest : public kftest::GameTestEnv {
 protected:
     void SetUp() override {
-        GameBoot::ResetProcessState();
-        engine::Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
+        GameTestEnv::SetUp();
+        // A headless engine with a seeded generator in place of the harness's plain one.
+        engine.reset();
         engine::EngineSettings settings;
         settings.headless = true;
         settings.seed = 7;
@@ -97,10 +96,8 @@ protected:
     }
     void TearDown() override {
         stage.reset();
-        engine.reset();
         FightServices::SetRewards(nullptr);
-        GameBoot::ResetProcessState();
-        engine::Clock::Reset();
+        GameTestEnv::TearDown();
     }
 
     // Two fighters of these heroes at x = playerX and enemyX, bound and frozen (StartFight).
@@ -141,8 +138,6 @@ protected:
     bool Until(const std::function<bool()>& done, int maxFrames = 600) { return engine->RunUntil(done, maxFrames); }
     engine::ScriptedInput& Script() { return engine::Input::Script(); }
 
-    kftest::TempFolder folder;
-    std::unique_ptr<engine::Engine> engine;
     GameData* record = nullptr;
     std::shared_ptr<FakeRewards> rewards;
     std::unique_ptr<FightStage> stage;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "boot/GameBoot.h"
 #include "data/tables/TempAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/physics/LayerSettings.h"
+#include "framework/ProcessState.h"
 
 namespace {
 
@@ -19,24 +19,25 @@ namespace fs = std::filesystem;
 class FightValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
         engine::LayerSettings::Load();
         assets = std::make_unique<TempAssets>();
-        // The folders the fighters' checks read beyond the tables' own.
+        // The folders the fighters' checks read beyond those the tables' copy holds.
         for (const char* folder : {"EffectHit", "UltimateCutSceneData", "Materials", "Audio", "Settings"}) {
             const fs::path from = fs::path(assets->OriginalRoot()) / folder;
-            if (fs::exists(from)) fs::copy(from, assets->Path(folder), fs::copy_options::recursive);
+            if (fs::exists(from) && !fs::exists(assets->Path(folder)))
+                fs::copy(from, assets->Path(folder), fs::copy_options::recursive);
         }
         assets->Use();
     }
     void TearDown() override {
         assets.reset();
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
     }
     // Every error of the two validators that read the fighters' content.
     std::vector<std::string> Validate() {
         engine::LogCapture quiet;
-        ConfigDataManager::Reset();
+        ConfigDataManager::ResetForTests();
         std::vector<std::string> errors = engine::AssetValidator::Run("tables");
         for (const std::string& e : engine::AssetValidator::Run("fighters")) errors.push_back(e);
         return errors;

@@ -339,6 +339,13 @@ void BaseCharacter::SetAnimOverrideHittedPlayerWithBigBoss() {
     AddSwaps(clips, bases, boss->arrayNameAnimHittedSkill);
     AddSwaps(clips, bases, boss->arrayNameAnimHittedUltimate);
     AddSwaps(clips, bases, boss->arrayNameAnimWakeUp);
+    // The boss's reaction clips are in the boss's clip library, which a hero's model does not list.
+    if (engine::Animator* a = animator.Get();
+        a && std::find(a->clipLibraries.begin(), a->clipLibraries.end(), BossClipLibrary) == a->clipLibraries.end()) {
+        if (a->clipLibraries.empty()) a->clipLibraries.push_back(a->controller);
+        a->clipLibraries.push_back(BossClipLibrary);
+        a->Rebind();
+    }
     SetAnimOverride(clips, bases);
 }
 

@@ -70,6 +70,8 @@ public:
     // The pool name of the ordinary hit effect, replaced by the boss's own against a big boss.
     inline static const std::string NormalHitEffectName = "normalHitEffect";
     inline static const std::string BossHitEffectName = "NormalHitBossEffect1";
+    // The clip library of the big boss's own clips (its reactions on the player among them).
+    inline static const std::string BossClipLibrary = "Boss";
 
     BaseCharacter();
     ~BaseCharacter() override;
