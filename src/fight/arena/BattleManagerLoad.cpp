@@ -94,6 +94,12 @@ std::string SceneFile(const engine::GameObject* o) {
     return "assets/" + scene->Path() + ".json";
 }
 
+// The fighter a later step works on; a fighter destroyed meanwhile (a try-again racing the load) is an error.
+BaseCharacter& Alive(const engine::Ref<BaseCharacter>& fighter, const char* who) {
+    if (!fighter) throw std::runtime_error(std::string("the ") + who + " is gone");
+    return *fighter.Get();
+}
+
 // Lives in the survivors' scene while the map scene goes, and then goes itself.
 class BattleUnloadHost : public engine::Component {};
 
@@ -155,14 +161,14 @@ engine::Task<void> BattleManager::LoadSteps() {
     if (!RunLoadStep(4, [this] { LoadStepBind(); })) co_return;
     co_await engine::EndOfFrame();
     if (!RunLoadStep(5, [this] {
-            KFramework::PoolManager::I()->CacheCharacterData(PlayerCharacter->CharacterId,
-                                                             GetIntPoolDatas(*PlayerCharacter));
+            BaseCharacter& player = Alive(PlayerCharacter, "player's fighter");
+            KFramework::PoolManager::I()->CacheCharacterData(player.CharacterId, GetIntPoolDatas(player));
         }))
         co_return;
     co_await engine::EndOfFrame();
     if (!RunLoadStep(6, [this] {
-            KFramework::PoolManager::I()->CacheCharacterData(EnemyCharacter->CharacterId,
-                                                             GetIntPoolDatas(*EnemyCharacter));
+            BaseCharacter& enemy = Alive(EnemyCharacter, "opponent's fighter");
+            KFramework::PoolManager::I()->CacheCharacterData(enemy.CharacterId, GetIntPoolDatas(enemy));
         }))
         co_return;
     co_await engine::EndOfFrame();
@@ -179,8 +185,8 @@ engine::Task<void> BattleManager::LoadSteps() {
     if (!RunLoadStep(10, [this] { PlaceFighters(); })) co_return;
     if (!RunLoadStep(11, [this] {
             if (BattleCamera* camera = BattleCamera::I()) camera->Init(currentMap.Get());
-            PlayerCharacter->StartFight();
-            EnemyCharacter->StartFight();
+            Alive(PlayerCharacter, "player's fighter").StartFight();
+            Alive(EnemyCharacter, "opponent's fighter").StartFight();
         }))
         co_return;
     mLoadStatus = eBattleLoadStatus::Loaded;
@@ -254,7 +260,7 @@ void BattleManager::LoadStepBind() {
 
 void BattleManager::LoadStepBossCutScenes() {
     if (!mBigBossBattle) return;
-    BaseCharacter* boss = EnemyCharacter.Get();
+    BaseCharacter* boss = &Alive(EnemyCharacter, "big boss");
     for (const auto* cutScene : {&boss->baseCutSceneBossIntro, &boss->baseCutSceneBossDead}) {
         if (!cutScene->has_value() || (*cutScene)->namePoolObject.empty()) continue;
         KFramework::PooledObject* spawned =
@@ -282,18 +288,21 @@ void BattleManager::StartWarmUp(BaseCharacter* fighter, bool adsUltimate) {
 
 void BattleManager::PlaceFighters() {
     MapInfo* map = currentMap.Get();
+    if (map == nullptr || !map->p1SpawmPoint) throw std::runtime_error("the map or its p1SpawmPoint is gone");
+    BaseCharacter& player = Alive(PlayerCharacter, "player's fighter");
+    BaseCharacter& enemy = Alive(EnemyCharacter, "opponent's fighter");
     GameData* record = GameData::I();
     const glm::vec3 p1 = map->p1SpawmPoint->GetTransform().Position();
     const glm::vec3 p2 = map->p2SpawmPoint ? map->p2SpawmPoint->GetTransform().Position() : glm::vec3(0.0f);
     const bool tutorial = record != nullptr && record->stepTutorialBattle() == 0;
     if (!tutorial) {
-        PlayerCharacter->GetTransform().SetPosition(p1);
-        if (!mBigBossBattle) EnemyCharacter->GetTransform().SetPosition(p2);
+        player.GetTransform().SetPosition(p1);
+        if (!mBigBossBattle) enemy.GetTransform().SetPosition(p2);
         return;
     }
     // The battle tutorial always starts close in.
-    PlayerCharacter->GetTransform().SetPosition(glm::vec3(mBigBossBattle ? p1.x : -1.0f, p1.y, p1.z));
-    if (!mBigBossBattle) EnemyCharacter->GetTransform().SetPosition(glm::vec3(1.0f, p2.y, p2.z));
+    player.GetTransform().SetPosition(glm::vec3(mBigBossBattle ? p1.x : -1.0f, p1.y, p1.z));
+    if (!mBigBossBattle) enemy.GetTransform().SetPosition(glm::vec3(1.0f, p2.y, p2.z));
 }
 
 engine::Task<void> BattleManager::UnloadBattle() {

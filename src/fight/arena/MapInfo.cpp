@@ -23,11 +23,14 @@ constexpr float kWallParkX = 9999.0f;
 glm::vec4 ToVec4(const ColorRGBA& c) { return glm::vec4(c.r, c.g, c.b, c.a); }
 } // namespace
 
-BattleCamera* MapInfo::Camera() const {
+BattleCamera* MapInfo::Camera() {
+    if (BattleCamera* known = mCamera.Get()) return known;
     // The camera of this map's scene first; never a new one made on the spot.
-    if (engine::GameObject* root = GetGameObject()->Root())
-        if (auto* camera = root->GetComponentInChildren<BattleCamera>()) return camera;
-    return engine::Engine::I().FindObjectOfType<BattleCamera>();
+    BattleCamera* camera = nullptr;
+    if (engine::GameObject* root = GetGameObject()->Root()) camera = root->GetComponentInChildren<BattleCamera>();
+    if (camera == nullptr) camera = engine::Engine::I().FindObjectOfType<BattleCamera>();
+    mCamera.Reset(camera);
+    return camera;
 }
 
 std::vector<MaterialRef> MapInfo::GetMaterialMeshMap(int length, eCombineMeshType meshType,

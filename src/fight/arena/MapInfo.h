@@ -87,7 +87,8 @@ protected:
     void LateUpdate() override;
 
 private:
-    BattleCamera* Camera() const;
+    // The battle camera of this map, found once.
+    BattleCamera* Camera();
     engine::BoxCollider2D* Limit(engine::GameObject* holder, const char* name, const glm::vec3& position,
                                  const glm::vec2& size, const glm::vec2& offset, const char* layer);
     void UpdateBlackSceen(int side, bool status, engine::Transform* parent);
@@ -95,6 +96,7 @@ private:
 
     engine::RoutineHandle mCR_ShowEffectUltimateSkill_P1;
     engine::RoutineHandle mCR_ShowEffectUltimateSkill_P2;
+    engine::Ref<BattleCamera> mCamera;
     int mX2Listener = 0;
     int mP1Listener = 0;
     int mP2Listener = 0;
