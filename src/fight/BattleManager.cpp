@@ -123,8 +123,3 @@ void BattleManager::AddPoolDataSkill(std::vector<KFramework::IntPoolData>& list,
         for (const EffectData& effect : phase.arrayEffectDatas) AddPool(list, effect.intPoolData);
     }
 }
-
-engine::Task<void> BattleManager::UnloadBattle() {
-    engine::Log::Info("battle: nothing was unloaded (the battle loader is not built yet)");
-    return engine::Task<void>::Completed();
-}

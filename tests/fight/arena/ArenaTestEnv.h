@@ -3,6 +3,7 @@
 // map) and the battle loader run to its end.
 #include "fight/FightTestEnv.h"
 
+#include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/ConfigFighter.h"
 #include "engine/core/Scene.h"
 #include "engine/data/SceneManager.h"
@@ -16,6 +17,7 @@ class ArenaTest : public FightTest {
 protected:
     void TearDown() override {
         GlobalInfo::canShowBigBoss = false;
+        GlobalInfo::currentBigBoss.reset();
         FightTest::TearDown();
     }
     // The map scene of this id, loaded on top and started (its limits exist), and its battle manager.

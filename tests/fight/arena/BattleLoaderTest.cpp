@@ -46,6 +46,10 @@ TEST_F(BattleLoaderTest, AnOrdinaryLoadTakesTenFramesAndLeavesBothFightersFrozen
 TEST_F(BattleLoaderTest, ABigBossLoadTakesNineFramesAndPutsTheBossUnderItsAnchor) {
     FightStage::UseHeroes("Corvin", "Tarrax");
     GlobalInfo::canShowBigBoss = true;
+    // The boss the hub would have chosen: its model carries the boss's clips.
+    ASSERT_FALSE(ConfigDataManager::configBigBossInfo->records.empty());
+    GlobalInfo::currentBigBoss =
+        std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records.front());
     BattleManager* battle = LoadMap(4);
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(battle->bossPosition);
