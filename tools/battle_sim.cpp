@@ -328,6 +328,8 @@ std::vector<Spec> SoakPlan(int count, uint64_t seed, const std::vector<std::stri
     for (int streak = 2; streak <= 4; ++streak)
         add("streak", heroes[static_cast<size_t>(streak) % n], heroes[(static_cast<size_t>(streak) * 5) % n],
             {"--lose-streak", std::to_string(streak), "--remote-rule"});
+    add("pair", heroes[3 % n], heroes[3 % n], {}); // a mirror, so that a short soak has an ordinary pair
+    add("boss", heroes[4 % n], heroes[7 % n], {"--boss"});
     for (size_t i = 0; i < n; ++i)
         for (int b = 0; b < std::max(1, bossCount); ++b)
             add("boss", heroes[i], heroes[(i + static_cast<size_t>(b) + 1) % n], {"--boss"});
