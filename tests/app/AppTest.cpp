@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <csignal>
 
@@ -119,12 +121,34 @@ TEST_F(AppTest, ASigtermEndsTheRunWithTheQuitSave) {
     EXPECT_NE(ReadText(data / "kfight.log").find("SIGTERM received; quitting with the quit save"), std::string::npos);
 }
 
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name) {
+        if (const char* old = std::getenv(name)) mOld = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (mOld) ::setenv(mName, mOld->c_str(), 1);
+        else ::unsetenv(mName);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+};
+
 // In the window a data folder the game cannot write to is shown on the error panel, and the run ends with 1.
 TEST_F(AppTest, AnUnwritableFolderIsShownOnTheErrorPanelInTheWindow) {
     std::string folder = (root / "readonly").string();
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() == 0) folder = "/proc/self/fdinfo"; // permission bits do not stop root
+    // No real window or sound card: a real video driver may not be there, and its libraries leak at exit.
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     std::string error;
     auto cl = CommandLine::Parse({"--data-dir", folder, "--size", "320x180"}, &error);
     ASSERT_TRUE(cl) << error;
