@@ -90,7 +90,10 @@ void BattleManager::OpenOrHideUltimateBg(BaseCharacter* fighter, const glm::vec4
     }
 }
 
-glm::vec4 BattleManager::CurrentMapFogColor() { return glm::vec4(0.5f, 0.5f, 0.5f, 0.0f); }
+glm::vec4 BattleManager::CurrentMapFogColor() {
+    if (BattleManager* battle = I(); battle != nullptr && battle->currentMap) return battle->currentMap->backupMapFogColor;
+    return glm::vec4(0.5f, 0.5f, 0.5f, 0.0f);
+}
 
 std::vector<KFramework::IntPoolData> BattleManager::GetIntPoolDatas(BaseCharacter& fighter) {
     std::vector<KFramework::IntPoolData> list;
@@ -119,9 +122,4 @@ void BattleManager::AddPoolDataSkill(std::vector<KFramework::IntPoolData>& list,
         for (const HitEvent& hit : phase.arrayHitEvents) AddPool(list, hit.effectHitData.intPoolData);
         for (const EffectData& effect : phase.arrayEffectDatas) AddPool(list, effect.intPoolData);
     }
-}
-
-engine::Task<void> BattleManager::UnloadBattle() {
-    engine::Log::Info("battle: nothing was unloaded (the battle loader is not built yet)");
-    return engine::Task<void>::Completed();
 }

@@ -36,6 +36,8 @@ public:
     virtual void SetInGameAvatar2(SpriteRef avatar) = 0;
     // One light haptic pulse when the setting is on.
     virtual void Vibration() = 0;
+    // Shows the menus' light again (the battle is being unloaded); nothing when there is none.
+    virtual void ShowUILight() {}
 };
 
 // The hub's outline highlight: a target object, the renderers to outline (none: the target's own), on or off.
