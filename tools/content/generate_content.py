@@ -13,7 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fighters  # noqa: E402  the base fighter templates and the stand-ins at the skill and effect links
+import fighters  # noqa: E402  the base fighter templates and the boss cinematics' stand-ins
+import skills  # noqa: E402  skill, bullet and effect templates at every link the records name
 import rig  # noqa: E402  the parts rig's models, materials, capture stage and part poses
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -139,7 +140,9 @@ def first_part(hero):
 
 
 # ---- clip lengths of one hero ----------------------------------------------------------------------------
-def hero_clips(key, cls):
+def hero_clips(key, cls, kit_key=None):
+    """kit_key names the skill and ultimate reactions: heroes sharing a kit share its hit events' clip names."""
+    kit_key = kit_key or key
     c = CLASS[cls]
     base = c["clip"]
     clips = [
@@ -153,8 +156,8 @@ def hero_clips(key, cls):
     for i in range(1, 8):
         clips.append((f"{key}_hitted_Hard_{i:02d}", r2(1.0 + 0.1 * i), False))
     for i in range(1, 3):
-        clips.append((f"{key}_hitted_Skill_{i:02d}", r2(0.9 + 0.2 * i), False))
-        clips.append((f"{key}_hitted_Ultimate_{i:02d}", r2(1.6 + 0.3 * i), False))
+        clips.append((f"{kit_key}_hitted_Skill_{i:02d}", r2(0.9 + 0.2 * i), False))
+        clips.append((f"{kit_key}_hitted_Ultimate_{i:02d}", r2(1.6 + 0.3 * i), False))
         clips.append((f"{key}_wakeUp_{i:02d}", r2(0.8 + 0.1 * i), False))
     for i in range(1, 4):
         clips.append((f"{key}_skill_{i:02d}", r2(0.8 + 0.2 * i), False))
@@ -298,7 +301,8 @@ def bullet_move(key, i, lengths):
 def hero_assets(index, entry):
     key, name, skill, ultimate, cls = entry
     c = CLASS[cls]
-    clips = hero_clips(key, cls)
+    kit_folder = "Default" if skill == "DefaultSkill" else key
+    clips = hero_clips(key, cls, kit_folder)
     lengths = {n: l for n, l, _ in clips}
     steps = c["steps"]
     moves = []
@@ -310,7 +314,6 @@ def hero_assets(index, entry):
             m, t = combat_move(key, cls, i, steps, lengths)
         moves.append(m)
         hit_times[m["nameAnim"]] = t
-    kit_folder = "Default" if skill == "DefaultSkill" else key
     info = {
         "linkCharacterPrefab": "Char_Empty",
         "idleAnim": f"{key}_idle",
@@ -322,8 +325,8 @@ def hero_assets(index, entry):
         "listConfigCombat": moves,
         "listNameAnimHittedNormal": [f"{key}_hitted_Normal_{i:02d}" for i in range(1, 8)],
         "listNameAnimHittedHard": [f"{key}_hitted_Hard_{i:02d}" for i in range(1, 8)],
-        "listNameAnimHittedSkill": [f"{key}_hitted_Skill_{i:02d}" for i in range(1, 3)],
-        "listNameAnimHittedUltimate": [f"{key}_hitted_Ultimate_{i:02d}" for i in range(1, 3)],
+        "listNameAnimHittedSkill": [f"{kit_folder}_hitted_Skill_{i:02d}" for i in range(1, 3)],
+        "listNameAnimHittedUltimate": [f"{kit_folder}_hitted_Ultimate_{i:02d}" for i in range(1, 3)],
         "listNameAnimWakeUp": [f"{key}_wakeUp_{i:02d}" for i in range(1, 3)],
         "skillData": pool(skill, f"Prefabs/Skills/{kit_folder}/{skill}", 1),
         "ultimateData": pool(ultimate, f"Prefabs/Skills/{kit_folder}/{ultimate}", 1),
@@ -689,6 +692,7 @@ def main():
     rig.generate(write, table, v3, ROSTER, [e[4] for e in ROSTER], parts,
                  [(b[0], b[1], b[6], f"Mat_{b[1]}") for b in bosses], MAP_MATERIALS)
     fighters.generate(write, ROOT, [e[0] for e in ROSTER])
+    skills.generate(write, ROOT, [e[0] for e in ROSTER], rig.hero_palette)
 
 
 if __name__ == "__main__":

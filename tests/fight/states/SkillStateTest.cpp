@@ -5,6 +5,7 @@
 #include "data/tables/GameLoadData.h"
 #include "fight/BattleMenu.h"
 #include "skills/BaseSkill.h"
+#include "skills/kits/StandInKit.h"
 #include "skills/ReloadStateParam.h"
 
 namespace fighttest {
@@ -36,7 +37,7 @@ TEST_F(SkillStateTest, EnergyEqualToTheCostIsEnoughAndIsSpent) {
 TEST_F(SkillStateTest, TheSkillPlaysItsFirstClipThenEndsTheStateToIdle) {
     player->SetMP(100.0f);
     player->ChangeState(player->normalSkillState.get(), false);
-    BaseSkill* skill = player->normalSkillState->skillData.Get();
+    auto* skill = dynamic_cast<StandInKit*>(player->normalSkillState->skillData.Get());
     ASSERT_NE(skill, nullptr);
     EXPECT_FLOAT_EQ(skill->PhaseDuration(), player->ClipLength("Corvin_skill_01"));
     EXPECT_EQ(skill->namePoolObject, player->animInfo->skillData.namePoolObject);
