@@ -175,18 +175,19 @@ def talvok(h):
                 for r in (0, 15, -15)] + [hit(k, "ultimate", pos=(0.9, 1.0), size=(1.2, 1.0), effect_time=0.25)
                                          for _ in range(3)] + [hit(k, "ultimate", hard=True, pos=(1.0, 1.0),
                                                                    size=(1.5, 1.2), clip=2)]
-    h.effect("UltimateBulletEffect", "head", 0.9, 0.5)
+    bullet_effect = effect_record(k, h.effect("UltimateBulletEffect", "head", 0.9, 0.5), 1, (0.6, 1.2, 0))
     projectile = node("Projectile", ULT, [shape("quad", (0.7, 0.35), h.accent), box((0.7, 0.35))])
     hit_box = node("HitBox", ULT, [box((1.2, 1.0), enabled=False)], active=True)
     ult = template(f"{k}Ultimate", ULT, {
         "type": "TalvokUltimate",
-        "listAnimationInfo": [phase(k, "ultimate", 1, events, ult_hits, sounds=["ultimate_cast", "skill_cast"],
-                                    duration=3.0)],
+        # The phase lists the projectile's effect too, so the battle load fills its pool.
+        "listAnimationInfo": [phase(k, "ultimate", 1, events, ult_hits, [bullet_effect],
+                                    ["ultimate_cast", "skill_cast"], duration=3.0)],
         "boxCollider2D": "HitBox:BoxCollider2D", "charMoveSpeed": 6.0, "charJumpMoveSpeed": 4.0,
         "projectileUltimateData": {"propObject": "Projectile", "offset": v3(0.8, 1.4), "canHitted": False,
                                    "canMoving": False, "isFirstHitted": False, "moveSpeed": 6.0,
                                    "boxCollider2D": "Projectile:BoxCollider2D", "durationDeSpawn": 1.2},
-        "effectBulletData": effect_record(k, f"{k}_UltimateBulletEffect", 1, (0.6, 1.2, 0)),
+        "effectBulletData": bullet_effect,
         "nameParentOpponentBody": HIPS}, [projectile, hit_box], h.backdrop)
     return {"TalvokSkill": skill, "TalvokUltimate": ult}
 
@@ -282,8 +283,9 @@ def stormund(h):
     ult = template(f"{k}Ultimate", ULT, {
         "type": "StormundUltimate",
         "listAnimationInfo": [
-            phase(k, "ultimate", 1, [ev(0.05, MOVE, SOUND), ev(0.3, SPAWN), ev(0.6, STOP)], effects=effects,
-                  sounds=["jump"], duration=0.8),
+            # The jump casts nothing; its hit event is there so the battle load fills the effects' pools.
+            phase(k, "ultimate", 1, [ev(0.05, MOVE, SOUND), ev(0.3, SPAWN), ev(0.6, STOP)], [hit(k, "ultimate")],
+                  effects, ["jump"], duration=0.8),
             phase(k, "ultimate", 2, [ev(0.0, SOUND)], sounds=["run"]),
             phase(k, "ultimate", 3, [ev(0.05, HIT_DATA, SOUND), ev(0.5, HIT_DATA), ev(0.6, MULTI_HIT),
                                      ev(1.7, SPAWN)], combo, effects, ["ultimate_cast"], duration=2.1)],

@@ -239,13 +239,14 @@ def links_of_moves(moves):
     return out
 
 
-def generate(write, root, hero_keys, hero_palette):
+def generate(write, root, hero_keys, hero_palette, kit_links=()):
+    """kit_links: the skill and bullet links a hero kit's own module writes (left alone here)."""
     infos = {key: read(root, f"CharacterInfo/{key}.json") for key in hero_keys}
     boss_moves = read(root, "DataTable/ConfigBigBossInfo.json")["listConfigCombatType01"]
     written = {}
 
     def once(link, template):
-        if link in written:
+        if link in written or link in kit_links:
             return
         written[link] = True
         write(link + ".json", template)

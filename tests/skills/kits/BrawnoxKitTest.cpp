@@ -62,9 +62,8 @@ TEST_F(BrawnoxKitTest, TheUltimateReleasesAtItsPhaseEndAndItsClockGoesOnWithTheN
     ASSERT_TRUE(Until([&] { return !Running(ult); }, 240));
 }
 
-// The 2 s end before the release (a phase longer than the timer) reloads and frees the fighter; after the
-// release the end leaves a later ultimate of the same pool alone.
-TEST_F(BrawnoxKitTest, TheEndReloadsTheStateOnlyBeforeTheRelease) {
+// The 2 s end before the release (a phase longer than the timer) reloads and frees the fighter.
+TEST_F(BrawnoxKitTest, AnEndBeforeTheReleaseReloadsTheState) {
     Start("Brawnox", "Corvin", -1.0f, 1.0f);
     BrawnoxUltimate* ult = UseUltimate<BrawnoxUltimate>();
     ASSERT_NE(ult, nullptr);
@@ -75,8 +74,10 @@ TEST_F(BrawnoxKitTest, TheEndReloadsTheStateOnlyBeforeTheRelease) {
     Frames(1);
     EXPECT_NE(player->stateID(), StateID::UltimateStateID) << "not stuck in the ultimate state";
     EXPECT_FALSE(PlayerBackdrop());
+}
 
-    // Released, then a second ultimate of the same pool is running when the first object ends.
+// After the release the end leaves a later ultimate of the same pool alone.
+TEST_F(BrawnoxKitTest, AnEndAfterTheReleaseLeavesALaterUltimateAlone) {
     Start("Brawnox", "Corvin", -1.0f, 1.0f);
     BrawnoxUltimate* first = UseUltimate<BrawnoxUltimate>();
     ASSERT_NE(first, nullptr);

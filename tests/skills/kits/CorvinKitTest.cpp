@@ -85,6 +85,7 @@ TEST_F(CorvinKitTest, AgainstABigBossTheUltimateLastsFourAndAHalfSecondsAfterIts
     BossFight(0, -2.0f, 1.0f, "Corvin");
     Release();
     Frames(2);
+    Freeze(enemy); // the boss stands and takes the blows
     player->SetMP(player->maxMP);
     CorvinUltimate* ult = UseUltimate<CorvinUltimate>();
     ASSERT_NE(ult, nullptr);

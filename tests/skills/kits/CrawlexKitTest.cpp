@@ -11,6 +11,10 @@ namespace {
 
 class CrawlexKitTest : public KitFightTest {
 protected:
+    // The kit's casts meet only the other side's skills.
+    static void OnlySkills(BaseSkill* kit) {
+        kit->targetMask = 1u << static_cast<unsigned>(engine::Layers::NameToLayer("NPC-SKILL"));
+    }
     // An enemy small skill of this radius at a point.
     engine::GameObject* EnemySkillAt(const glm::vec3& at, float radius = 1.0f) {
         engine::GameObject* o = engine::GameObject::Create("EnemySkill");
@@ -22,9 +26,11 @@ protected:
         o->GetTransform().SetPosition(at);
         return o;
     }
-    int EffectsShown() {
+    // Effects shown now whose object's name starts with `prefix` (all when empty).
+    int EffectsShown(const std::string& prefix = "") {
         int n = 0;
-        for (BaseEffect* e : engine::Engine::Current()->FindObjectsOfType<BaseEffect>()) n += e->GetGameObject()->ActiveInHierarchy() ? 1 : 0;
+        for (BaseEffect* e : engine::Engine::Current()->FindObjectsOfType<BaseEffect>())
+            n += e->GetGameObject()->ActiveInHierarchy() && e->GetGameObject()->Name().rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
 };
@@ -70,7 +76,7 @@ TEST_F(CrawlexKitTest, AfterTheReleaseTheSkillEndsOnceNoShotFliesWhateverRemoved
     Start("Crawlex", "Talvok", -1.0f, 4.0f);
     CrawlexSkill* skill = UseSkill<CrawlexSkill>();
     ASSERT_NE(skill, nullptr);
-    Blind(skill);
+    OnlySkills(skill);
     ASSERT_TRUE(Until([&] { return skill->Released(); }, 300));
     ASSERT_TRUE(Running(skill));
     // The shots still flying are removed one by one; the last goes to a clash.
@@ -100,17 +106,18 @@ TEST_F(CrawlexKitTest, TheSecondProjectileFliesAtTheHerosHeightAndLandsWithItsEf
     EXPECT_NEAR(from.y + heading.y * along, player->Trans().Position().y, 0.05f);
     // Blind, it goes on down and lands.
     Blind(ult);
-    const int before = EffectsShown();
+    ASSERT_EQ(EffectsShown("Crawlex_Landing"), 0);
     ASSERT_TRUE(Until([&] { return !second.Shown(); }, 300));
     EXPECT_FALSE(second.canHitted);
-    EXPECT_GE(EffectsShown() - before, 1) << "the landing effect";
+    EXPECT_LT(second.propObject->GetTransform().Position().y, 0.0f) << "gone below height 0";
+    EXPECT_EQ(EffectsShown("Crawlex_Landing"), 1) << "the landing effect";
 }
 
 TEST_F(CrawlexKitTest, AnUltimateWhoseLastShotClashesEnds) {
     Start("Crawlex", "Talvok", -1.0f, 5.0f);
     CrawlexUltimate* ult = UseUltimate<CrawlexUltimate>();
     ASSERT_NE(ult, nullptr);
-    Blind(ult);
+    OnlySkills(ult);
     for (CrawlexSkillData& shot : ult->arrayProjectileSkillData) shot.propObject->SetTag("SMALL_SKILL");
     CrawlexSkillData& last = ult->arrayProjectileSkillData.back();
     ASSERT_TRUE(Until([&] { return last.InFlight(); }, 120));

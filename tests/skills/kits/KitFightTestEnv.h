@@ -14,8 +14,9 @@ namespace kitstest {
 
 class KitFightTest : public skilltest::SkillTest {
 protected:
-    void Start(const std::string& hero, const std::string& foe, float playerX = -1.0f, float enemyX = 1.0f) {
-        Fight(hero, foe, playerX, enemyX);
+    void Start(const std::string& hero, const std::string& foe, float playerX = -1.0f, float enemyX = 1.0f,
+               const FightStageOptions& options = {}) {
+        Fight(hero, foe, playerX, enemyX, options);
         Release();
         Frames(2);
         player->SetMP(player->maxMP);
@@ -44,6 +45,15 @@ protected:
         victim->OnGetHit(victim->Trans().Position() + glm::vec3(0, 1, 0), glm::vec3(1, 0, 0), step.hitEvent, 0.6f, true);
     }
     static bool PlayerBackdrop() { return BattleMenu::IsUltimateP1; }
+    // Holds a fighter as it stands (its state machine and facing no longer run).
+    static void Freeze(BaseCharacter* fighter) { fighter->SetIsPause(true); }
+    // Walls far outside the view: a run reaches the view's edge before a wall.
+    static FightStageOptions WideArena() {
+        FightStageOptions o;
+        o.left = -14.0f;
+        o.right = 14.0f;
+        return o;
+    }
     // The kit misses: its casts meet nothing.
     static void Blind(BaseSkill* kit) { kit->targetMask = 0; }
 };

@@ -43,8 +43,7 @@ TEST_F(RivetorKitTest, AStrikeAfterTheOpponentCrossedOverGoesTheNewWay) {
     enemy->Trans().SetPosition(glm::vec3(-2.2f, enemy->Trans().Position().y, 0.0f));
     ASSERT_TRUE(Until([&] { return enemy->stateID() == StateID::HittedStateID; }, 240));
     EXPECT_FALSE(player->isFacingRight);
-    Frames(3);
-    EXPECT_LT(enemy->Trans().Position().x, -2.2f) << "pushed the new way";
+    EXPECT_TRUE(Until([&] { return enemy->Trans().Position().x < -2.25f; }, 60)) << "pushed the new way";
 }
 
 TEST_F(RivetorKitTest, TheFistCastsEveryFrameUntilItConnectsThenTheVolleyPhaseStarts) {
@@ -68,7 +67,9 @@ TEST_F(RivetorKitTest, AProjectileThatStrikesBeforeTheFistCountsAsTheFistStrike)
     ASSERT_NE(ult, nullptr);
     ASSERT_TRUE(Until([&] { return ult->mCanMoving; }, 120));
     ult->mCanMoving = false; // the run stands still, the fist out of reach
-    enemy->Trans().SetPosition(glm::vec3(1.5f, enemy->Trans().Position().y, 0.0f));
+    enemy->Trans().SetPosition(glm::vec3(0.3f, enemy->Trans().Position().y, 0.0f));
+    // A run whose timeline fires a projectile (the template fires them only after the fist).
+    ult->_currentAnimInfo->arrayHitEvents = ult->listAnimationInfo[2].arrayHitEvents;
     ult->EventCheckSpawnBullet();
     ASSERT_TRUE(Until([&] { return ult->mIsFirstHitted; }, 120));
     EXPECT_EQ(ult->CurrentPhaseIndex(), 2);

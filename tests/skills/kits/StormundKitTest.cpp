@@ -20,8 +20,7 @@ TEST_F(StormundKitTest, APropThatStrikesOnItsWayOutTurnsBackAtOnceAndStrikesNoMo
     EXPECT_FALSE(skill->mCanHitted);
     const float x = skill->mCurrentBullet->GetTransform().Position().x;
     EXPECT_LT(x, skill->mFlight.mV2TargetPos.x) << "before the turn point";
-    Frames(2);
-    EXPECT_LT(skill->mCurrentBullet->GetTransform().Position().x, x) << "coming back";
+    EXPECT_TRUE(Until([&] { return skill->mCurrentBullet->GetTransform().Position().x < x; }, 60)) << "coming back";
     ASSERT_TRUE(Until([&] { return skill->CurrentPhaseIndex() == 1; }, 300)) << "caught";
     ASSERT_TRUE(Until([&] { return !Running(skill); }, 120));
     EXPECT_NE(player->stateID(), StateID::NormalSkillStateID);

@@ -27,6 +27,7 @@ TEST_F(TalvokKitTest, ADashFromAWallWhileBothFaceTheSameWayEndsWithoutAStrike) {
     ASSERT_TRUE(Until([&] { return player->isHitWall(); }, 30)) << "the player stands at the left wall";
     TalvokSkill* skill = UseSkill<TalvokSkill>();
     ASSERT_NE(skill, nullptr);
+    Freeze(enemy);
     enemy->isFacingRight = player->isFacingRight; // the opponent has turned its back
     Frames(2);
     EXPECT_FALSE(Running(skill));
@@ -61,7 +62,7 @@ TEST_F(TalvokKitTest, TheSkillCastsOnItsClockAndEndsRestoringTheBodyCollider) {
 }
 
 TEST_F(TalvokKitTest, AClashEndsOnlyTheProjectileAndTheBoxHitsGoOn) {
-    Start("Talvok", "Corvin", -1.0f, 1.0f);
+    Start("Talvok", "Corvin", -1.0f, 5.0f);
     TalvokUltimate* ult = UseUltimate<TalvokUltimate>();
     ASSERT_NE(ult, nullptr);
     TalvokUltimateData& p = ult->projectileUltimateData;

@@ -41,7 +41,7 @@ TEST_F(ZenitharKitTest, ALandedBeamStrikeSticksTheEffectOnTheBoneAndAMissDoesNot
 }
 
 TEST_F(ZenitharKitTest, TheUltimateDashThatTouchesNothingEndsHalfAUnitInsideTheViewEdge) {
-    Start("Zenithar", "Corvin", -1.0f, 1.0f);
+    Start("Zenithar", "Corvin", -1.0f, 1.0f, WideArena());
     ZenitharUltimate* ult = UseUltimate<ZenitharUltimate>();
     ASSERT_NE(ult, nullptr);
     EXPECT_EQ(player->bodyCollider->size, ult->expenSize);

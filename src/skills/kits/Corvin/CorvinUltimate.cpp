@@ -167,7 +167,7 @@ void CorvinUltimate::EndSkill() {
     if (!IsRunning()) return;
     HideProp(mCurrentBullet.Get(), true);
     HideEffects();
+    // Back in its pool the object is inactive, which stops every routine on it.
     BaseKitSkill::EndSkill();
-    StopAllCoroutines();
     ReloadIfStillInOwnState();
 }

@@ -1,5 +1,7 @@
 #include "skills/kits/Pecka/PeckaSkill.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/data/ComponentRegistry.h"
 #include "fight/character/BaseCharacter.h"
 #include "skills/kits/common/KitRuleChecks.h"
@@ -32,9 +34,10 @@ void PeckaSkill::LaunchShot(VolleyShotData& shot) {
     VolleySkill::LaunchShot(shot);
     engine::GameObject* prop = shot.propObject.Get();
     if (prop == nullptr) return;
+    // Its local z turn: the tilt on top of the facing turn (x and y as the facing left them).
     engine::Transform& t = prop->GetTransform();
-    const glm::vec3 euler = t.LocalEulerAngles();
-    t.SetLocalEulerAngles(glm::vec3(euler.x, euler.y, static_cast<const PeckaSkillData&>(shot).angleBullet));
+    const float tilt = glm::radians(static_cast<const PeckaSkillData&>(shot).angleBullet);
+    t.SetLocalRotation(t.LocalRotation() * glm::angleAxis(tilt, glm::vec3(0.0f, 0.0f, 1.0f)));
 }
 
 glm::vec3 PeckaSkill::FlightDirection(const VolleyShotData& shot) const {

@@ -6,6 +6,7 @@
 #include "framework/helpers/TranformExtensions.h"
 #include "skills/kits/common/AimedBeam.h"
 #include "skills/kits/common/KitRuleChecks.h"
+#include "skills/kits/common/KitTurn.h"
 
 KF_REGISTER_COMPONENT(RivetorSkill)
 
@@ -66,7 +67,7 @@ void RivetorSkill::FrameWork() {
     mCurrentHitEvent = *event;
     mDurationCheckHitted = GameTime() + event->durationCheckHitted;
     if (boxCollider2D && IsRunning())
-        CheckHit(AimedBeam::ThinSweep(*boxCollider2D, boxCollider2D->GetGameObject()->GetTransform().Angle2D(),
+        CheckHit(AimedBeam::ThinSweep(*boxCollider2D, KitTurn::Angle2D(boxCollider2D->GetGameObject()->GetTransform()),
                                       mV3TargetDirCollider, targetMask));
     ++mIndexHitted;
 }

@@ -6,6 +6,7 @@
 #include "skills/kits/common/AimedBeam.h"
 #include "skills/kits/common/KitStops.h"
 #include "skills/kits/common/KitRuleChecks.h"
+#include "skills/kits/common/KitTurn.h"
 
 KF_REGISTER_COMPONENT(RivetorUltimate)
 
@@ -116,7 +117,7 @@ void RivetorUltimate::FrameWork() {
             mDurationCheckHitted = GameTime() + event->durationCheckHitted;
             if (boxColliderLazer2D)
                 CheckHit(AimedBeam::ThinSweep(*boxColliderLazer2D,
-                                              boxColliderLazer2D->GetGameObject()->GetTransform().Angle2D(),
+                                              KitTurn::Angle2D(boxColliderLazer2D->GetGameObject()->GetTransform()),
                                               mV3TargetDirCollider, targetMask));
             ++mIndexHitted;
         }

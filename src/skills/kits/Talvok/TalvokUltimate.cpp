@@ -8,6 +8,7 @@
 #include "skills/BaseEffect.h"
 #include "skills/kits/common/KitStops.h"
 #include "skills/kits/common/KitRuleChecks.h"
+#include "skills/kits/common/KitTurn.h"
 
 KF_REGISTER_COMPONENT(TalvokUltimate)
 
@@ -83,7 +84,7 @@ void TalvokUltimate::SpawnBulletEffect(const glm::vec3& pos) {
     const glm::vec3 bone = mParentOpponentBody ? mParentOpponentBody->GetTransform().Position() : at;
     mV3TargetDirCollider = glm::vec2(bone.x - at.x, bone.y - at.y);
     if (glm::length(mV3TargetDirCollider) > 1e-6f) {
-        t.SetRight(glm::vec3(glm::normalize(mV3TargetDirCollider), 0.0f));
+        KitTurn::SetRight(t, glm::vec3(glm::normalize(mV3TargetDirCollider), 0.0f));
         t.SetEulerAngles(t.EulerAngles() + effectBulletData.eulerAngles);
     }
 }

@@ -8,6 +8,7 @@
 #include "skills/BaseEffect.h"
 #include "skills/kits/common/AimedBeam.h"
 #include "skills/kits/common/KitRuleChecks.h"
+#include "skills/kits/common/KitTurn.h"
 
 KF_REGISTER_COMPONENT(ZenitharSkill)
 
@@ -67,7 +68,7 @@ void ZenitharSkill::FrameWork() {
     if (boxCollider2D && IsRunning()) {
         const glm::vec2 centre = boxCollider2D->Bounds().Center();
         CheckHit(engine::Physics2D::BoxCastAll(centre, boxCollider2D->size,
-                                               boxCollider2D->GetGameObject()->GetTransform().Angle2D(),
+                                               KitTurn::Angle2D(boxCollider2D->GetGameObject()->GetTransform()),
                                                glm::vec2(mV3TargetDirCollider), 0.0f, targetMask));
     }
     ++mIndexHitted;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "skills/kits/common/KitTurn.h"
 
 glm::vec3 AimedBeam::OwnerPoint(const glm::vec3& ownerPos, float facingX, const glm::vec3& offset) {
     return glm::vec3(ownerPos.x + offset.x * facingX, ownerPos.y + offset.y, 0.0f);
@@ -18,7 +19,7 @@ glm::vec3 AimedBeam::AimAt(engine::Transform& object, const glm::vec3& from, con
     if (bone == nullptr) return previous;
     const glm::vec3 b = bone->Position();
     const glm::vec3 aim(b.x - from.x, b.y - from.y, b.z);
-    if (glm::length(aim) > 1e-6f) object.SetRight(glm::normalize(aim));
+    if (glm::length(aim) > 1e-6f) KitTurn::SetRight(object, glm::normalize(aim));
     return aim;
 }
 

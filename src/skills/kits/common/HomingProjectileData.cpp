@@ -4,18 +4,19 @@
 
 #include "engine/core/Time.h"
 #include "skills/kits/common/ProjectileHits.h"
+#include "skills/kits/common/KitTurn.h"
 
 void HomingProjectileData::CheckSpawnBullet(const glm::vec3& origin, const glm::vec3& right, const glm::vec3& aimAt,
                                             float nextCheck) {
     engine::GameObject* prop = propObject.Get();
     if (prop == nullptr) return;
     engine::Transform& t = prop->GetTransform();
-    t.SetRight(right);
+    KitTurn::SetRight(t, right);
     const float r = t.Right().x;
     const glm::vec3 start(origin.x + offset.x * r, origin.y + offset.y, 0.0f);
     t.SetPosition(start);
     const glm::vec3 toward = aimAt - start;
-    if (glm::length(toward) > 1e-6f) t.SetRight(glm::normalize(toward));
+    if (glm::length(toward) > 1e-6f) KitTurn::SetRight(t, glm::normalize(toward));
     prop->SetActive(true);
     isFirstHitted = false;
     canHitted = true;

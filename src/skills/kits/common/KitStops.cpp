@@ -1,10 +1,15 @@
 #include "skills/kits/common/KitStops.h"
 
 #include "fight/BattleCamera.h"
+#include "fight/BattleManager.h"
 #include "fight/character/BaseCharacter.h"
 
+BattleCamera* KitStops::Camera() {
+    return BattleCamera::IsInstanceValid() || BattleManager::I() ? BattleCamera::I() : nullptr;
+}
+
 bool KitStops::PastViewEdge(const BaseCharacter& owner) {
-    BattleCamera* camera = BattleCamera::I();
+    BattleCamera* camera = Camera();
     if (camera == nullptr) return false;
     const float x = owner.Trans().Position().x;
     return owner.isFacingRight ? x >= camera->GetRight() - ViewEdgeMargin : x <= camera->GetLeft() + ViewEdgeMargin;

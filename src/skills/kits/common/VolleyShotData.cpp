@@ -3,12 +3,14 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "fight/BattleCamera.h"
+#include "skills/kits/common/KitStops.h"
+#include "skills/kits/common/KitTurn.h"
 
 void VolleyShotData::CheckSpawnBullet(const glm::vec3& ownerPos, const glm::vec3& right) {
     engine::GameObject* prop = propObject.Get();
     if (prop == nullptr) return;
     engine::Transform& t = prop->GetTransform();
-    t.SetRight(right);
+    KitTurn::SetRight(t, right);
     const float r = t.Right().x;
     t.SetPosition(glm::vec3(ownerPos.x + offset.x * r, ownerPos.y + offset.y, 0.0f));
     prop->SetActive(true);
@@ -20,7 +22,7 @@ void VolleyShotData::OnMoving(const glm::vec3& direction, const std::function<vo
     if (prop == nullptr) return;
     engine::Transform& t = prop->GetTransform();
     t.Translate(direction * moveSpeed * static_cast<float>(engine::Time::DeltaTime()));
-    BattleCamera* camera = BattleCamera::I();
+    BattleCamera* camera = KitStops::Camera();
     if (camera == nullptr) return;
     const float x = t.Position().x;
     if (x > camera->GetRight() + ViewMargin || x < camera->GetLeft() - ViewMargin) {
