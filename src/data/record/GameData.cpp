@@ -1,7 +1,6 @@
 #include "data/record/GameData.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -12,6 +11,7 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/platform/AtomicFile.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
 
@@ -39,12 +39,10 @@ const ConfigCharacters& Characters() {
 void KeepStoredText(const std::string& text, const char* kind) {
     const std::string folder = KFramework::Utility::GetSavePath();
     if (folder.empty()) return;
-    const std::string path = engine::Log::Concat(folder, GameData::SaveKey, ".", kind, ".",
-                                                 KFramework::Utility::GetCurrentTime().ToFileTimeUtc());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (out) engine::Log::Warning("SaveGameData: the stored record was kept as ", path);
-    else engine::Log::Error("SaveGameData: could not keep the stored record at ", path);
+    std::string error;
+    if (auto path = engine::AtomicFile::WriteAside(folder + GameData::SaveKey, kind, text, &error))
+        engine::Log::Warning("SaveGameData: the stored record was kept as ", *path);
+    else engine::Log::Error("SaveGameData: could not keep the stored record: ", error);
 }
 
 } // namespace
@@ -96,7 +94,7 @@ void GameData::SetData(const std::string& data) {
             mData = std::make_unique<SaveGameData>(SaveGameData::FromSavedJson(json, CurrentLimits(), warnings));
             if (!warnings.empty()) KeepStoredText(data, "before-repair");
         } else {
-            if (parsed) error = engine::Log::Concat("a JSON ", engine::JsonTypeName(json), ", not an object");
+            if (parsed) error = engine::Log::Concat(engine::JsonTypeName(json), ", not an object");
             engine::Log::Error("SaveGameData: the saved record is not readable (", error, "); starting a new record");
             KeepStoredText(data, "unreadable");
             mData = std::make_unique<SaveGameData>();
