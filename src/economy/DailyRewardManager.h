@@ -109,7 +109,9 @@ public:
 
     inline static GameEvent<> EventUpdateUIDailyReward{"EventUpdateUIDailyReward"};
     inline static GameEvent<> EventUpdateUIDailyTask{"EventUpdateUIDailyTask"};
-    static void ResetEventsForTests() {
+    // The instance and the events' listeners.
+    static void ResetForTests() {
+        SingletonMono::ResetForTests();
         EventUpdateUIDailyReward.Clear();
         EventUpdateUIDailyTask.Clear();
     }

@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "framework/ProcessState.h"
 
 KF_REGISTER_COMPONENT(BattleManager)
+
+KF_REGISTER_RESET(BattleManager::ResetForTests)
 
 void BattleManager::Awake() {
     if (!sInstance) sInstance = engine::Ref<BattleManager>(this);
