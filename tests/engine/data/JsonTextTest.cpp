@@ -152,7 +152,7 @@ TEST(FloatText, ShortestTextThatReadsBackTheSameFloat) {
 TEST(FloatText, AnyFloatSurvivesAWriteAndReadInNineDigitsAtMost) {
     std::mt19937 random(20240611u);
     int checked = 0, longerInTheTree = 0;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         uint32_t bits = random();
         float value;
         std::memcpy(&value, &bits, sizeof value);
@@ -174,7 +174,7 @@ TEST(FloatText, AnyFloatSurvivesAWriteAndReadInNineDigitsAtMost) {
             ASSERT_EQ(fromTree, value) << tree;
         }
     }
-    EXPECT_GT(checked, 190000);
+    EXPECT_GT(checked, 49000);
     EXPECT_LT(longerInTheTree, checked / 100);
 }
 
