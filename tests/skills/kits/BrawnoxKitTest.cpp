@@ -93,5 +93,19 @@ TEST_F(BrawnoxKitTest, AnEndAfterTheReleaseLeavesALaterUltimateAlone) {
     EXPECT_TRUE(Running(second));
 }
 
+TEST_F(BrawnoxKitTest, AReleasedUltimateEndsWhenItsOpponentIsKnockedOut) {
+    Start("Brawnox", "Corvin", -1.0f, 1.0f);
+    BrawnoxUltimate* ult = UseUltimate<BrawnoxUltimate>();
+    ASSERT_NE(ult, nullptr);
+    ASSERT_TRUE(Until([&] { return ult->Released(); }, 240));
+    ASSERT_TRUE(Running(ult));
+    enemy->SetHP(0);
+    enemy->OnDead();
+    ASSERT_TRUE(enemy->isDead());
+    Frames(1);
+    EXPECT_FALSE(Running(ult));
+    EXPECT_FALSE(ult->mCurrentBullet->ActiveSelf());
+}
+
 } // namespace
 } // namespace kitstest

@@ -98,6 +98,12 @@ void BrawnoxUltimate::OnMoving() {
 }
 
 void BrawnoxUltimate::FrameWork() {
+    // Released, the object would go on striking a knocked-out opponent until its 2 s are up: it ends there.
+    BaseCharacter* op = owner ? owner->_opponent.Get() : nullptr;
+    if (mReleased && (op == nullptr || op->isDead())) {
+        EndSkill();
+        return;
+    }
     engine::GameObject* prop = mCurrentBullet.Get();
     if (prop == nullptr || !prop->ActiveSelf() || !mCanHitted || GameTime() < mDurationCheckHitted) return;
     const HitEvent* event = mIndexHitted < PhaseHitEventCount() ? PhaseHitEvent(mIndexHitted) : nullptr;
