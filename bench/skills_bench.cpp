@@ -59,6 +59,8 @@ public:
         bullet.namePoolObject = "Boss_Hit_03";
         bullet.templateLink = "Prefabs/Skills/Boss/Boss_Hit_03";
         bullet.num = 2;
+        // The manager spawns only from templates some fighter's list cached: a spare id's list first.
+        KFramework::PoolManager::I()->CacheCharacterData(b->CharacterId + 100, {bullet});
         KFramework::PoolManager::I()->AddCachePoolData(b->CharacterId, bullet);
         a->SetIsPause(false);
         b->SetIsPause(false);

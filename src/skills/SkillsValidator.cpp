@@ -192,7 +192,7 @@ private:
             const std::string clip = hit[field].value("nameAnim", std::string());
             if (clip.empty()) continue;
             for (const std::string& user : users)
-                if (!Library(user).count(clip))
+                if (!ClipFor(user, clip))
                     Error(file, hp + "." + field + ".nameAnim",
                           "no reaction clip \"" + clip + "\" among " + user + "'s clips (its opponents take their reactions from there)");
         }

@@ -85,26 +85,32 @@ TEST_F(BaseSkillTest, AComputedDurationIsWrittenBackAndOutlivesAClipChange) {
         std::string clip;
         float plus;
         float want;
+        bool kept; // a positive length is kept by later starts; 0 or less is computed again
     };
     const float clip = player->ClipLength("skil_01");
     ASSERT_FLOAT_EQ(clip, 1.2f);
-    const std::vector<Case> cases = {{"skil_01", 0.3f, 1.5f}, {"NoSuchClip", 0.3f, 0.3f - 1.0f}};
+    const std::vector<Case> cases = {{"skil_01", 0.3f, 1.5f, true}, {"NoSuchClip", 0.3f, 0.3f - 1.0f, false}};
     int n = 0;
     for (const Case& c : cases) {
         AnimationInfo p = PhaseOf({}, 0.0f);
         p.nameAnimOriginal = c.clip;
         p.nameAnimBase = "skil_01";
         p.plusDurationAnim = c.plus;
-        ProbeKit* kit = SpawnProbe(player, {p}, "SMALL_SKILL", "Dur" + std::to_string(n++));
+        const std::string pool = "Dur" + std::to_string(n++);
+        ProbeKit* kit = SpawnProbe(player, {p}, "SMALL_SKILL", pool);
         kit->StartSkill(player);
         kit->StartPhase(0, nullptr);
         EXPECT_FLOAT_EQ(kit->listAnimationInfo[0].durationAnim, c.want) << c.clip;
-        // Another clip later: the stored length stays.
+        if (!c.kept) {
+            kit->EndSkill();
+            continue;
+        }
+        // Another clip later, on this use and on the next use of the pooled copy: the stored length stays.
         kit->listAnimationInfo[0].nameAnimOriginal = "ultimate_01";
         kit->StartPhase(0, nullptr);
         EXPECT_FLOAT_EQ(kit->listAnimationInfo[0].durationAnim, c.want) << c.clip;
         kit->EndSkill();
-        ProbeKit* again = SpawnProbe(player, {}, "SMALL_SKILL", "Dur" + std::to_string(n - 1));
+        ProbeKit* again = SpawnProbe(player, {}, "SMALL_SKILL", pool);
         ASSERT_EQ(again, kit) << "the pool gives the same copy back";
         again->StartSkill(player);
         again->StartPhase(0, nullptr);

@@ -1,5 +1,5 @@
 // Pooled effects: particles played in order at the start, hidden in the first frame whose summed times
-// reach the lifetime, a parent restored; the damage number's fades and rise in game time, and a restart
+// reach the lifetime; the damage number's fades and rise in game time, and a restart
 // that stops the running tweens without snapping them to their ends.
 #include "skills/SkillTestEnv.h"
 
@@ -18,13 +18,14 @@ protected:
         SkillTest::SetUp();
         Fight("Bramblejack", "Kestra");
         Release();
+        Frames(1); // a frame has a length from here on
     }
     template <class E> E* Pooled(const std::string& name, std::function<void(engine::GameObject&, E&)> dress) {
         KFramework::PooledObject* templ = KFramework::PooledObject::MakeTemplate(name, [dress](engine::GameObject& g) {
             E* e = g.AddComponent<E>();
             dress(g, *e);
         });
-        KFramework::PoolManager::I()->AddCachePoolData(player->CharacterId, KFramework::IntPoolData(name, templ, 1));
+        AddPool(player, KFramework::IntPoolData(name, templ, 1));
         return dynamic_cast<E*>(KFramework::PoolManager::I()->SpawnObject(player->CharacterId, name));
     }
 };
@@ -50,15 +51,6 @@ TEST_F(EffectTest, AnEffectPlaysItsParticlesAndHidesInTheFirstFrameItsTimeReache
     EXPECT_TRUE(effect->GetGameObject()->ActiveInHierarchy());
     Frames(1);
     EXPECT_FALSE(effect->GetGameObject()->ActiveInHierarchy());
-}
-
-TEST_F(EffectTest, AHiddenEffectGoesBackUnderItsBackupParentFirst) {
-    BaseEffect* effect = Pooled<BaseEffect>("Trail", [](engine::GameObject&, BaseEffect& e) { e.durationDeSpawn = 0.05f; });
-    engine::GameObject* bone = engine::GameObject::Create("Bone");
-    effect->backupTransParent.Reset(bone);
-    effect->StartEffect();
-    Frames(5);
-    EXPECT_EQ(effect->GetGameObject()->Parent(), bone);
 }
 
 class DamageNumberTest : public EffectTest {

@@ -91,15 +91,22 @@ protected:
                 kit->listAnimationInfo = phases;
                 if (dress) dress(g, *kit);
             });
-            KFramework::PoolManager::I()->AddCachePoolData(owner->CharacterId, KFramework::IntPoolData(pool, templ, 1));
+            AddPool(owner, KFramework::IntPoolData(pool, templ, 1));
             mTemplates[pool] = templ;
         }
         return dynamic_cast<Kit*>(KFramework::PoolManager::I()->SpawnObject(owner->CharacterId, pool));
+    }
+    // A pool under a fighter. The manager spawns only from templates some fighter's list cached, so the pool
+    // goes in a scratch id's list first.
+    void AddPool(BaseCharacter* owner, const KFramework::IntPoolData& data) {
+        KFramework::PoolManager::I()->CacheCharacterData(++mScratchId, {data});
+        KFramework::PoolManager::I()->AddCachePoolData(owner->CharacterId, data);
     }
     // Frames until the next engine frame count reaches `frame` (counts from the engine's start).
     int64_t FrameNow() const { return engine::Time::FrameCount(); }
 
     std::map<std::string, KFramework::PooledObject*> mTemplates;
+    int mScratchId = 1000;
 };
 
 } // namespace skilltest

@@ -142,7 +142,7 @@ def first_part(hero):
 
 # ---- clip lengths of one hero ----------------------------------------------------------------------------
 def hero_clips(key, cls, kit_key=None):
-    """kit_key names the skill and ultimate reactions: heroes sharing a kit share its hit events' clip names."""
+    """kit_key names the skill and ultimate reactions: heroes sharing a kit share its hit events' clips."""
     kit_key = kit_key or key
     c = CLASS[cls]
     base = c["clip"]
@@ -157,8 +157,9 @@ def hero_clips(key, cls, kit_key=None):
     for i in range(1, 8):
         clips.append((f"{key}_hitted_Hard_{i:02d}", r2(1.0 + 0.1 * i), False))
     for i in range(1, 3):
-        clips.append((f"{kit_key}_hitted_Skill_{i:02d}", r2(0.9 + 0.2 * i), False))
-        clips.append((f"{kit_key}_hitted_Ultimate_{i:02d}", r2(1.6 + 0.3 * i), False))
+        if kit_key == key:  # a shared kit's reactions are in the Base library (kit_reaction_clips)
+            clips.append((f"{key}_hitted_Skill_{i:02d}", r2(0.9 + 0.2 * i), False))
+            clips.append((f"{key}_hitted_Ultimate_{i:02d}", r2(1.6 + 0.3 * i), False))
         clips.append((f"{key}_wakeUp_{i:02d}", r2(0.8 + 0.1 * i), False))
     for i in range(1, 4):
         clips.append((f"{key}_skill_{i:02d}", r2(0.8 + 0.2 * i), False))
@@ -169,6 +170,15 @@ def hero_clips(key, cls, kit_key=None):
     for i in range(1, 3):
         clips.append((f"{key}_intro_{i:02d}", r2(2.0 + 0.4 * i), False))
     return clips
+
+
+def kit_reaction_clips(kit_key):
+    """The skill and ultimate reactions of a kit several heroes share, in the Base library every fighter has."""
+    out = []
+    for i in range(1, 3):
+        out.append((f"{kit_key}_hitted_Skill_{i:02d}", r2(0.9 + 0.2 * i), False))
+        out.append((f"{kit_key}_hitted_Ultimate_{i:02d}", r2(1.6 + 0.3 * i), False))
+    return out
 
 
 def clip_library(clips, hit_events=None):
@@ -420,7 +430,8 @@ def parts_and_characters():
 
 # ---- shared animation assets -----------------------------------------------------------------------------
 def shared_animation():
-    write("Animation/Clips/Base.json", clip_library([(s, base_clip_length(s), s in LOOPING) for s in SLOTS]))
+    write("Animation/Clips/Base.json", clip_library([(s, base_clip_length(s), s in LOOPING) for s in SLOTS]
+                                                    + kit_reaction_clips("Default")))
     write("Animation/Controllers/Fighter.json", {"defaultState": "idle", "states": [
         {"name": s, "clip": s, "loop": s in LOOPING, "speed": 1.0} for s in SLOTS]})
     fix = [("Anim_Fix/CollectPart/Idle_Part", 2.0, True), ("Anim_Fix/CollectPart/Idle_PartFull", 2.0, True),

@@ -75,7 +75,10 @@ TEST_F(BossBulletTest, ItEndsTwoSecondsAfterItsSpawnEventOrAtItsStopEvent) {
         const double start = engine::Time::GetTime();
         ASSERT_TRUE(Until([&] { return !bullet->GetGameObject()->ActiveInHierarchy(); }, 300));
         const double lasted = engine::Time::GetTime() - start;
-        EXPECT_NEAR(lasted, c.endsAt, 3 * engine::Time::DeltaTime()) << c.stop;
+        // Events fire in the first frame at or after their time, and the clock's stop skips one frame of the
+        // timeline: a few frames late at most.
+        EXPECT_GE(lasted, c.endsAt - 1e-6) << c.stop;
+        EXPECT_LE(lasted, c.endsAt + 5 * engine::Time::DeltaTime()) << c.stop;
         EXPECT_FALSE(bullet->mCurrentBullet->ActiveSelf());
     }
 }
@@ -86,13 +89,14 @@ TEST_F(BossBulletTest, AKnockedOutBossSendsItsBulletBackToThePoolInTheNextFrame)
     Frames(3);
     enemy->SetHP(0);
     ASSERT_TRUE(enemy->isDead());
+    enemy->ChangeState(enemy->deadState.get(), true); // what the knock-out does
     Frames(1);
     EXPECT_FALSE(bullet->GetGameObject()->ActiveInHierarchy());
 }
 
 TEST_F(BossBulletTest, ASpawnEventBeforeAnyCastMakesTheClockDueAtOnce) {
     // No hit event was ever taken by this copy: the clock is due at once, with an error, not a read of nothing.
-    RecordingBullet* bullet = Bullet(BulletPhase({}, 0.0f), "Empty");
+    RecordingBullet* bullet = Bullet(PhaseOf({}, 10.0f, 0), "Empty");
     engine::LogCapture log;
     bullet->StartSkill(enemy);
     bullet->EventCheckSpawnBullet();

@@ -18,7 +18,9 @@ protected:
     void Start(float playerX, float enemyX) {
         Fight("Bramblejack", "Kestra", playerX, enemyX);
         Release();
-        Frames(2);
+        Frames(10); // both on the ground, facing each other
+        player->UpdateFacingEnemy();
+        enemy->UpdateFacingEnemy();
         player->SetMP(100.0f);
     }
     DefaultSkill* Skill() { return dynamic_cast<DefaultSkill*>(player->normalSkillState->skillData.Get()); }
@@ -102,12 +104,12 @@ TEST_F(DefaultKitTest, TheSweepIsAThinBoxOverTheRestOfTheWidth) {
 }
 
 TEST_F(DefaultKitTest, AnUltimateStartedWithinItsStopDistanceStrikesAtTheFirstPhysicsStepWithoutMoving) {
-    Start(-0.6f, 0.6f);
+    Start(-0.4f, 0.4f);
     const float x = player->Trans().Position().x;
     player->ChangeState(player->ultimateState.get(), false);
     DefaultUltimate* ultimate = Ultimate();
     ASSERT_NE(ultimate, nullptr);
-    ASSERT_LT(1.2f, ultimate->plusDistanceToStarSkill + 0.5f);
+    ASSERT_LT(enemy->Trans().Position().x - x, ultimate->plusDistanceToStarSkill) << "within the stop distance";
     ASSERT_TRUE(Until([&] { return ultimate->CurrentPhaseIndex() == 1; }, 3));
     EXPECT_FLOAT_EQ(player->Trans().Position().x, x);
     EXPECT_FALSE(ultimate->mCanMoving);

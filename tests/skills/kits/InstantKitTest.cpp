@@ -11,9 +11,11 @@ namespace skilltest {
 namespace {
 
 class InstantKitTest : public SkillTest {};
+class InstantHeroTest : public SkillTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_F(InstantKitTest, EachHerosSkillAndUltimatePayAndEndInTheSameFrame) {
-    for (const char* hero : {"Viridor", "Siegewright", "Stretcho", "Grinner"}) {
+TEST_P(InstantHeroTest, TheSkillAndTheUltimatePayAndEndInTheSameFrame) {
+    {
+        const char* hero = GetParam();
         Fight(hero, "Kestra", -0.6f, 0.6f);
         Release();
         Frames(2);
@@ -37,6 +39,9 @@ TEST_F(InstantKitTest, EachHerosSkillAndUltimatePayAndEndInTheSameFrame) {
         BattleMenu::EventUpdateBlackSceenP1.Clear();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Heroes, InstantHeroTest, ::testing::Values("Viridor", "Siegewright", "Stretcho", "Grinner"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(InstantKitTest, TheComputersUltimateRestartsItsClockAtOnce) {
     Fight("Kestra", "Grinner", -2.0f, 2.0f);

@@ -36,6 +36,16 @@
 
 class BaseEffect;
 
+// How a kit casts: which shape, and how it is placed first.
+enum class KitCastShape { Box, Circle };
+struct KitCastOptions {
+    KitCastShape shape = KitCastShape::Box;
+    bool orient = true;     // orient the shape to the facing before placing it
+    bool place = true;      // place it at the owner plus the event's local position (false: where it is)
+    bool shapedBox = false; // the box takes the event's local rotation and size
+    bool eventSize = false; // the box takes the event's size only
+};
+
 class BaseKitSkill : public BaseSkill {
 public:
     // ---- template fields that recur in the kits ----
@@ -89,14 +99,8 @@ public:
     static constexpr float kViewEdgeMargin = 0.5f;
 
     // ---- hit cast, hit clock, carry ----
-    enum class CastShape { Box, Circle };
-    struct CastOptions {
-        CastShape shape = CastShape::Box;
-        bool orient = true;     // orient the shape to the facing before placing it
-        bool place = true;      // place it at the owner plus the event's local position (false: where it is)
-        bool shapedBox = false; // the box takes the event's local rotation and size
-        bool eventSize = false; // the box takes the event's size only
-    };
+    using CastShape = KitCastShape;
+    using CastOptions = KitCastOptions;
     // The next hit event of the phase, cast where it belongs; false (nothing done) when none is left.
     bool HitCast(const CastOptions& options = {});
     // Places and casts the shape for the current hit event without taking a new one.

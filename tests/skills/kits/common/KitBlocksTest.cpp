@@ -19,19 +19,21 @@ protected:
     void Place(float x, float enemyX) {
         Fight("Bramblejack", "Kestra", x, enemyX);
         Release();
-        Frames(2);
+        Frames(10); // both on the ground, facing each other
+        player->UpdateFacingEnemy();
+        enemy->UpdateFacingEnemy();
     }
     ProbeKit* Kit(int hits = 3, const std::string& tag = "SMALL_SKILL", std::vector<std::string> sounds = {}) {
-        ProbeKit* kit = SpawnProbe(player, {PhaseOf({}, 5.0f, hits, sounds), PhaseOf({}, 5.0f, hits), PhaseOf({}, 5.0f)}, tag,
+        ProbeKit* kit = SpawnProbe<ProbeKit>(player, {PhaseOf({}, 5.0f, hits, sounds), PhaseOf({}, 5.0f, hits), PhaseOf({}, 5.0f)}, tag,
                                    "Blocks" + std::to_string(mCount++), [](engine::GameObject& g, ProbeKit& k) {
                                        engine::GameObject* box = engine::GameObject::Create("Box", &g);
                                        k.boxCollider2D.Reset(box->AddComponent<engine::BoxCollider2D>());
-                                       k.boxCollider2D->enabled = false;
+                                       k.boxCollider2D->SetEnabled(false);
                                        engine::GameObject* prop = engine::GameObject::Create("Prop", &g);
                                        prop->SetActive(false);
                                        k.projectileData.propObject.Reset(prop);
                                        k.circleCollider2D.Reset(prop->AddComponent<engine::CircleCollider2D>());
-                                       k.circleCollider2D->enabled = false;
+                                       k.circleCollider2D->SetEnabled(false);
                                        k.circleCollider2D->radius = 0.6f;
                                    });
         kit->StartSkill(player);
@@ -74,8 +76,9 @@ TEST_F(KitBlocksTest, DashesArriveByDistanceOrOnlyByContactOnBothFacings) {
                 if (c.kind == K::Contact) EXPECT_EQ(v, glm::vec2(0.0f, 2.0f)) << "contact clears only vx";
                 else EXPECT_EQ(v, glm::vec2(3.0f, 2.0f));
             }
-            if (c.want == R::Moving && player->isGround())
+            if (c.want == R::Moving && player->isGround()) {
                 EXPECT_EQ(player->Trans().Position().x > before, right) << "moves toward the opponent";
+            }
         }
 }
 
