@@ -31,7 +31,7 @@ constexpr int kHitData = 0, kSpawn = 2, kStop = 5;
 struct Case {
     const char* type;
     engine::Json component;
-    std::vector<std::string> messages; // each a piece of one expected message, in order
+    std::vector<std::string> messages; // each a fragment of one expected message, in order
 };
 
 TEST(KitRulesTest, EachFaultGivesOneMessageAtItsPath) {
