@@ -72,6 +72,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "fight/ai/AIControl.h"
+#include "fight/states/CharacterUltimateState.h"
 #include "skills/BaseSkill.h"
 #include "skills/SkillReport.h"
 
@@ -431,7 +432,7 @@ bool CaptureOne(const std::string& hero, bool boss, uint64_t seed, const std::st
     }
     auto view = engine::HeadlessView::Create(480, 270, &error);
     if (!view) return false;
-    view->Frame().drawPhysicsDebug = true;
+    view->Frame().options.drawPhysicsDebug = true;
     tile.file = platform.dataDir + "/tile.png";
     tile.caption = (boss ? "Boss -> " + hero : hero) + "  " + what + (reacted ? "  first reaction" : "  at 1 s");
     return view->Screenshot(tile.file, &error);
