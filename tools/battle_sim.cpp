@@ -652,6 +652,7 @@ int Soak(const Options& o, const char* self) {
                     if (!f.value().contains("moves")) continue;
                     for (auto m = f.value()["moves"].begin(); m != f.value()["moves"].end(); ++m) {
                         engine::Json& t = kitTotals[f.key() + " " + m.key()];
+                        if (!t.is_object()) t = engine::Json::object();
                         for (const char* field : {"starts", "ends_by_kit", "ends_by_hit"})
                             t[field] = t.value(field, 0) + m.value().value(field, 0);
                     }
