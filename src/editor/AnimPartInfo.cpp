@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::array<const char*, 6> kTypeNames = {"Body", "Head", "R_Hand", "L_Hand", "R_Foot", "L_Foot"};
 
-// The kind of a group of six for one part type.
-EventAnimPart InGroup(EventAnimPart first, ePartType type) {
-    return static_cast<EventAnimPart>(static_cast<int>(first) + static_cast<int>(type));
-}
-
 // The part type a grouped event names, or Invalid when the kind is not in that group.
 ePartType TypeIn(EventAnimPart kind, EventAnimPart first) {
     const int offset = static_cast<int>(kind) - static_cast<int>(first);

@@ -337,6 +337,12 @@ public:
     engine::RoutineHandle _CR_DelayShowStepTutorial;
     // The first-run pick text shown now (the overlay's bubble).
     std::string tutorialStepText;
+    // The first-run lesson and the part-type lesson (the driver starts them).
+    void StartFirstRunLesson();
+    void StartPartTypeLesson();
+    // A lesson keeps the strip from scrolling; its end gives the strip its scrolling back.
+    void LockStripScrolling();
+    void RestoreStripScrolling();
     // The trial build of trying a part on over the saved build: a right hand or foot brings its left twin.
     static CharacterPartsSave BuildTrial(const CharacterPartsSave& saved, const ConfigPart& part);
 
@@ -425,5 +431,10 @@ private:
     bool mLoadFailed = false;
     int mListenMerge = 0;
     int mListenFull = 0;
+    int mListenNextLesson = 0;
+    bool mStripScrollKept = false;
+    bool mKeptHorizontal = true;
+    bool mKeptVertical = false;
+    bool mKeptLoop = false;
     std::shared_ptr<HubHighlightEffect> mHighlight;
 };
