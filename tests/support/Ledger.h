@@ -4,7 +4,7 @@
 //
 //   kftest::Ledger before = kftest::Ledger::Take();
 //   ... claim ...
-//   EXPECT_EQ(kftest::Ledger::Take() - before, (kftest::LedgerDelta{.coins = 700, .flags = {"+daily[2]"}}));
+//   EXPECT_EQ(kftest::Ledger::Take() - before, kftest::LedgerDelta().Coins(700).Flags({"+daily[2]"}));
 //
 // A flag change reads "+name" when it turned on and "-name" when it turned off; lists are compared entry by
 // entry (an entry missing on one side counts as off).
@@ -31,6 +31,15 @@ struct LedgerDelta {
 
     bool operator==(const LedgerDelta&) const = default;
     bool Empty() const { return *this == LedgerDelta{}; }
+
+    // The expected change, built up: LedgerDelta().Coins(300).Unlocked({14}).Flags({"+daily[2]"}).
+    LedgerDelta& Coins(int v) { coins = v; return *this; }
+    LedgerDelta& Diamonds(int v) { diamonds = v; return *this; }
+    LedgerDelta& Boosters(int hp, int dmg, int mp, int js) { boosters = {hp, dmg, mp, js}; return *this; }
+    LedgerDelta& Booster(int kind, int v) { boosters.at(static_cast<size_t>(kind)) = v; return *this; }
+    LedgerDelta& Unlocked(std::vector<int> ids) { partsUnlocked = std::move(ids); return *this; }
+    LedgerDelta& Locked(std::vector<int> ids) { partsLocked = std::move(ids); return *this; }
+    LedgerDelta& Flags(std::vector<std::string> f) { flags = std::move(f); return *this; }
 };
 
 inline void PrintTo(const LedgerDelta& d, std::ostream* os) {

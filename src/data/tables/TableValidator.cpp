@@ -613,7 +613,8 @@ void CheckSmallTables(Checker& c) {
             const std::string p = Idx("$.records", i);
             if (static_cast<size_t>(r.taskType) != i) c.Error(f, p + ".taskType", "row i is the task of type i");
             if (r.targetPointReward <= 0) c.Error(f, p + ".targetPointReward", "a target above 0");
-            CheckReward(c, f, p + ".rewardGold", r.rewardGold, false);
+            // A task grants its part or its coins, so a part task needs no coins.
+            CheckReward(c, f, p + ".rewardGold", r.rewardGold, r.rewardPart._Type == RewardType::PART);
             CheckReward(c, f, p + ".rewardPart", r.rewardPart, true);
             CheckAlternative(c, f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
         }
