@@ -8,9 +8,9 @@
 #include <string>
 
 #include "../tests/support/TempFolder.h"
-#include "data/startup/FlashScreenPopup.h"
-#include "data/startup/GameBoot.h"
-#include "data/startup/GameManager.h"
+#include "boot/FlashScreenPopup.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "data/record/GlobalInfo.h"
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerSettings.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "data/debug/CheatMenu.h"
-#include "data/debug/DebugPanels.h"
+#include "screens/debug/CheatMenu.h"
+#include "screens/debug/DebugPanels.h"
 #include "data/record/GameData.h"
-#include "data/settings/SettingPopup.h"
-#include "data/startup/FlashScreenPopup.h"
+#include "screens/settings/SettingPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,13 +1,17 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "data/startup/GameBoot.h"
-#include "data/startup/GameManager.h"
-#include "data/startup/StartupErrorScreen.h"
+#include "app/InputScriptPlayer.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
+#include "boot/StartupErrorScreen.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,17 +22,60 @@
 #include "engine/render/GameWindow.h"
 #include "engine/render/HeadlessView.h"
 
+namespace fs = std::filesystem;
+
+App::~App() {
+    if (mScript && mScript->clock) engine::Clock::Reset();
+    if (!mScriptDataDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(mScriptDataDir, ec);
+    }
+}
+
+bool App::PrepareInputScript(std::string& dataDir) {
+    std::string error;
+    mScript = InputScript::Load(mCommandLine.inputScript, &error);
+    if (!mScript) {
+        std::fprintf(stderr, "kfight: %s\n", error.c_str());
+        return false;
+    }
+    if (mScript->failOnError) mScriptErrors.emplace();
+    if (mScript->savesDir.empty()) return true;
+    // The checked-in saves stay as they are: the run plays on a copy.
+    std::error_code ec;
+    if (dataDir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "kfight-script-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "kfight: %s\n", mScript->Error("no temporary data folder can be made").c_str());
+            return false;
+        }
+        mScriptDataDir = dataDir = pattern;
+    } else {
+        fs::create_directories(dataDir, ec);
+    }
+    fs::copy(mScript->savesDir, dataDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::fprintf(stderr, "kfight: %s\n",
+                     mScript->Error("the saves cannot be copied to " + dataDir + ": " + ec.message()).c_str());
+        return false;
+    }
+    return true;
+}
+
 int App::Run() {
     if (!mCommandLine.assetsDir.empty()) engine::Resources::SetRoot(mCommandLine.assetsDir);
     if (mCommandLine.validate) return RunValidate();
+    std::string dataDir = mCommandLine.dataDir;
+    if (!mCommandLine.inputScript.empty() && !PrepareInputScript(dataDir)) return 1;
 
     engine::EngineSettings settings;
     settings.headless = mCommandLine.headless;
     if (mCommandLine.seed) settings.seed = *mCommandLine.seed;
     engine::Engine engine(settings);
+    if (mScript && mScript->clock) InputScriptPlayer::SetClock(*mScript->clock);
 
     engine::PlatformOptions platform;
-    platform.dataDir = mCommandLine.dataDir;
+    platform.dataDir = dataDir;
     platform.settingOverrides = mCommandLine.settings;
     std::string error;
     if (!engine::PlatformServices::InstallDesktop(engine, platform, &error)) {
@@ -70,7 +117,10 @@ int App::RunValidate() {
 
 int App::RunHeadless(engine::Engine& engine) {
     std::unique_ptr<engine::HeadlessView> view;
-    if (!mCommandLine.screenshot.empty()) {
+    bool scriptDraws = false;
+    if (mScript)
+        for (const InputScriptStep& step : mScript->steps) scriptDraws |= step.kind == InputScriptStep::Kind::Screenshot;
+    if (!mCommandLine.screenshot.empty() || scriptDraws) {
         std::string error;
         view = engine::HeadlessView::Create(mCommandLine.width, mCommandLine.height, &error);
         if (!view) {
@@ -78,14 +128,29 @@ int App::RunHeadless(engine::Engine& engine) {
             return 1;
         }
     }
+    std::optional<InputScriptPlayer> player;
+    if (mScript) player.emplace(*mScript, view.get());
     bool failed = false;
-    for (int frame = 0; (mCommandLine.frames < 0 || frame < mCommandLine.frames) && !engine.QuitRequested(); ++frame) {
+    int frame = 0;
+    for (; (mCommandLine.frames < 0 || frame < mCommandLine.frames) && !engine.QuitRequested(); ++frame) {
+        // Script steps come in at the start of the frame, as the window's events do.
+        if (player && player->BeforeFrame(engine) != InputScriptPlayer::State::Running) break;
         engine.Tick();
         // Headless nobody reads the error panel: stop at once and say so through the exit code.
         if ((failed = BootFailed())) break;
     }
     engine.SendApplicationQuit();
-    if (view) {
+    std::string scriptError;
+    if (player) {
+        if (player->CurrentState() == InputScriptPlayer::State::Failed) scriptError = player->Error();
+        else if (player->CurrentState() == InputScriptPlayer::State::Running && !failed)
+            scriptError = player->Interrupted(engine.QuitRequested() ? "the game quit"
+                                                                     : "the run stopped after " + std::to_string(frame) + " frames (--frames)");
+        else if (mScriptErrors && mScriptErrors->Count(engine::LogLevel::Error) > 0)
+            scriptError = mScript->Error(std::to_string(mScriptErrors->Count(engine::LogLevel::Error)) +
+                                         " error(s) were logged; the first: " + mScriptErrors->Errors().front());
+    }
+    if (view && !mCommandLine.screenshot.empty()) {
         std::string error;
         if (!view->Screenshot(mCommandLine.screenshot, &error)) {
             engine::Log::Error("cannot write the screenshot ", mCommandLine.screenshot, ": ", error);
@@ -95,6 +160,10 @@ int App::RunHeadless(engine::Engine& engine) {
     }
     if (failed) {
         std::fprintf(stderr, "kfight: the game could not start (see the log)\n");
+        return 1;
+    }
+    if (!scriptError.empty()) {
+        std::fprintf(stderr, "kfight: %s\n", scriptError.c_str());
         return 1;
     }
     return 0;

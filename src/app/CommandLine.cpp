@@ -41,6 +41,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.assetsDir) || cl.assetsDir.empty()) return fail("--assets needs a folder");
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--input-script") {
+            if (!value(cl.inputScript) || cl.inputScript.empty()) return fail("--input-script needs a file name");
         } else if (a == "--size") {
             size_t x = std::string::npos;
             if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseNumber(v.substr(0, x), cl.width) ||
@@ -54,6 +56,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     if (!cl.screenshot.empty() && !cl.headless) return fail("--screenshot works with --headless");
+    if (!cl.inputScript.empty() && !cl.headless) return fail("--input-script works with --headless");
     return cl;
 }
 
@@ -63,6 +66,8 @@ std::string CommandLine::Usage() {
            "  --headless          run without a window, at a fixed 1/60 s step, as fast as the CPU allows\n"
            "  --frames N          headless: stop after N frames (default: run until the game quits)\n"
            "  --screenshot FILE   headless: write the last frame as a PNG\n"
+           "  --input-script FILE headless: play the clicks, keys and waits of a JSON script (see README);\n"
+           "                      a step that cannot be done ends the run with exit code 1\n"
            "  --size WxH          window or screenshot size (default 1280x720)\n"
            "  --seed N            seed the random generator (same seed, same game)\n"
            "  --data-dir DIR      keep saves, preferences and logs in DIR (default $XDG_DATA_HOME/kfight)\n"

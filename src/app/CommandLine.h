@@ -15,6 +15,7 @@ struct CommandLine {
     std::string dataDir;         // overrides $XDG_DATA_HOME/kfight
     std::string assetsDir;       // overrides the built-in assets folder
     std::string screenshot;      // headless: write the last frame as PNG
+    std::string inputScript;     // headless: play this input script (app/InputScript.h)
     int width = 1280;
     int height = 720;
     std::vector<std::string> settings; // --set key=value overrides of settings.json

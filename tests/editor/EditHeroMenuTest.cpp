@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "../data/startup/StartupTestEnv.h"
-#include "data/debug/CheatMenu.h"
+#include "boot/StartupTestEnv.h"
+#include "screens/debug/CheatMenu.h"
 #include "data/record/GlobalInfo.h"
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"

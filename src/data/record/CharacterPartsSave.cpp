@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "data/startup/GameManager.h"
+#include "boot/GameManager.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Random.h"
 #include "engine/data/Json.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "data/record/GlobalInfo.h"
-#include "data/startup/GameManager.h"
+#include "boot/GameManager.h"
 #include "data/record/RecordServices.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"

@@ -9,7 +9,7 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/GameLoadData.h"
-#include "economy/LevelOfferInfo.h"
+#include "data/tables/LevelOfferInfo.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "data/record/RecordServices.h"
 
-#include "data/record/RecordServicesLive.h"
+#include "boot/RecordServicesLive.h"
 
 namespace {
 std::shared_ptr<RecordServices>& Slot() {

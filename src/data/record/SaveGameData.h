@@ -14,7 +14,7 @@
 #include "data/record/PartUnlockSave.h"
 #include "data/record/RecordEnums.h"
 #include "engine/data/Reflect.h"
-#include "services/AdsPackProgress.h"
+#include "data/record/AdsPackProgress.h"
 
 class SaveGameData {
 public:

@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "data/tables/ZRDataTable.h"
-#include "economy/MoveCoinInfo.h"
+#include "data/tables/MoveCoinInfo.h"
 #include "engine/data/Reflect.h"
 
 struct ConfigMoveCoinRecord {

@@ -7,7 +7,7 @@
 #include "data/tables/AssetRef.h"
 #include "data/tables/TableEnums.h"
 #include "data/tables/ZRDataTable.h"
-#include "economy/LevelOfferInfo.h"
+#include "data/tables/LevelOfferInfo.h"
 #include "engine/data/Reflect.h"
 
 struct ConfigOfferRecord {

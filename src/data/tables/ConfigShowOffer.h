@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/tables/ZRDataTable.h"
-#include "economy/ShowOfferInfo.h"
+#include "data/tables/ShowOfferInfo.h"
 #include "engine/data/Reflect.h"
 
 struct ConfigShowOfferRecord {

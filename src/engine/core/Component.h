@@ -2,6 +2,7 @@
 // A behaviour attached to a scene object. The engine calls its lifecycle in a fixed order (see Engine.h and
 // src/engine/README.md); every call is guarded so an exception is logged with the object's name and the
 // frame goes on.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +50,6 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -63,6 +61,16 @@ private:
     friend class GameObject;
     friend class RoutineScheduler;
     friend struct LifecycleCalls;
+
+    // The per-frame calls (override them in any section). The engine keeps one list per phase; these base
+    // versions run only for a component that does not override them and take it off that phase's list, so
+    // a component without per-frame work costs nothing per frame. Private, so that no override can call one
+    // of them as its base by mistake.
+    enum IdlePhase : uint8_t { kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4 };
+    virtual void Update() { mIdlePhases |= kIdleUpdate; }
+    virtual void FixedUpdate() { mIdlePhases |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { mIdlePhases |= kIdleLateUpdate; }
+    uint8_t mIdlePhases = 0;
 
     GameObject* mGameObject = nullptr;
     bool mEnabled = true;

@@ -45,7 +45,11 @@ struct LifecycleCalls {
     static void Quit(Component* c) { c->OnApplicationQuit(); }
 };
 
-Engine::Engine(EngineSettings settings) : mSettings(settings), mRandom(settings.seed) {
+Engine::Engine(EngineSettings settings)
+    : mSettings(settings), mRandom(settings.seed),
+      mUpdateList{"Update", &LifecycleCalls::Update, Component::kIdleUpdate, {}, {}},
+      mFixedUpdateList{"FixedUpdate", &LifecycleCalls::FixedUpdate, Component::kIdleFixedUpdate, {}, {}},
+      mLateUpdateList{"LateUpdate", &LifecycleCalls::LateUpdate, Component::kIdleLateUpdate, {}, {}} {
     mPrevious = gCurrent.exchange(this);
     // The start-up scene is not in the build list, so it has no build index.
     mScenes.push_back(std::make_unique<Scene>("Main", -1));
@@ -64,7 +68,7 @@ Engine::~Engine() {
     mGraveyard.clear();
     mRetiredScenes.clear();
     mStartQueue.clear();
-    mEntries.clear();
+    for (PhaseList* list : mPhaseLists) list->entries.clear();
     mScenes.clear();
     mPersistent.reset();
     mServices.clear();
@@ -106,10 +110,10 @@ void Engine::Tick(double realDelta) {
     }
 
     RunStarts();
-    RunPhase(&LifecycleCalls::Update, true);
+    RunPhase(mUpdateList);
     mRoutines.RunPass(RoutinePass::Regular);
     RunHooks(FramePhase::Tweens);
-    RunPhase(&LifecycleCalls::LateUpdate, true);
+    RunPhase(mLateUpdateList);
     RunHooks(FramePhase::Render);
     mRoutines.RunPass(RoutinePass::EndOfFrame);
     FlushDestroys();
@@ -136,7 +140,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
 void Engine::RunFixedStep() {
     mTime.inFixedStep = true;
     mTime.deltaTime = mTime.fixedDeltaTime;
-    RunPhase(&LifecycleCalls::FixedUpdate, true);
+    RunPhase(mFixedUpdateList);
     RunHooks(FramePhase::PhysicsStep);
     mTime.fixedTime += mTime.fixedDeltaTime;
     mTime.deltaTime = mTime.frameDeltaTime;
@@ -159,22 +163,24 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunPhase(void (*call)(Component*), bool startedOnly) {
+void Engine::RunPhase(PhaseList& list) {
     FlushPendingEntries();
-    const char* what = call == &LifecycleCalls::Update        ? "Update"
-                       : call == &LifecycleCalls::FixedUpdate ? "FixedUpdate"
-                                                              : "LateUpdate";
     ++mIterating;
-    const size_t count = mEntries.size();
+    const size_t count = list.entries.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = mEntries[i].component;
-        if (!c || !c->mLive || (startedOnly && !c->mStarted)) continue;
+        Component* c = list.entries[i].component;
+        if (!c || !c->mLive || !c->mStarted) continue;
         try {
-            call(c);
+            list.call(c);
         } catch (const std::exception& e) {
-            Log::Error("exception in ", what, " of '", c->Name(), "' (", c->TypeName(), "): ", e.what());
+            Log::Error("exception in ", list.name, " of '", c->Name(), "' (", c->TypeName(), "): ", e.what());
         } catch (...) {
-            Log::Error("unknown exception in ", what, " of '", c->Name(), "'");
+            Log::Error("unknown exception in ", list.name, " of '", c->Name(), "'");
+        }
+        // Only the base version sets the bit, and it does nothing else: the component is still here.
+        if ((c->mIdlePhases & list.idleBit) && list.entries[i].component == c) {
+            list.entries[i].component = nullptr;
+            list.dirty = true;
         }
     }
     --mIterating;
@@ -183,18 +189,42 @@ void Engine::RunPhase(void (*call)(Component*), bool startedOnly) {
 
 void Engine::FlushPendingEntries() {
     if (mIterating > 0) return;
-    if (mEntriesDirty) {
-        mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(), [](const UpdateEntry& e) { return !e.component; }),
-                       mEntries.end());
-        mEntriesDirty = false;
+    for (PhaseList* list : mPhaseLists) {
+        if (list->dirty) {
+            auto& e = list->entries;
+            e.erase(std::remove_if(e.begin(), e.end(), [](const UpdateEntry& u) { return !u.component; }), e.end());
+            list->dirty = false;
+        }
+        for (const UpdateEntry& p : list->pending) Insert(*list, p);
+        list->pending.clear();
     }
-    for (const UpdateEntry& p : mPendingEntries) {
-        auto at = std::upper_bound(mEntries.begin(), mEntries.end(), p, [](const UpdateEntry& a, const UpdateEntry& b) {
-            return EntryLess(a.order, a.seq, b.order, b.seq);
-        });
-        mEntries.insert(at, p);
+}
+
+void Engine::Insert(PhaseList& list, const UpdateEntry& entry) {
+    auto at = std::upper_bound(list.entries.begin(), list.entries.end(), entry, [](const UpdateEntry& a, const UpdateEntry& b) {
+        return EntryLess(a.order, a.seq, b.order, b.seq);
+    });
+    list.entries.insert(at, entry);
+}
+
+void Engine::Remove(PhaseList& list, Component* c) {
+    auto pending = std::find_if(list.pending.begin(), list.pending.end(), [c](const UpdateEntry& e) { return e.component == c; });
+    if (pending != list.pending.end()) {
+        list.pending.erase(pending);
+        return;
     }
-    mPendingEntries.clear();
+    UpdateEntry key{c, c->mOrder, c->mEnableSeq};
+    auto at = std::lower_bound(list.entries.begin(), list.entries.end(), key, [](const UpdateEntry& a, const UpdateEntry& b) {
+        return EntryLess(a.order, a.seq, b.order, b.seq);
+    });
+    // Equal keys can repeat until the next compaction (a tombstone, then the re-enabled entry).
+    for (; at != list.entries.end() && at->seq == c->mEnableSeq; ++at) {
+        if (at->component != c) continue;
+        at->component = nullptr;
+        list.dirty = true;
+        break;
+    }
+    // Compacting here would make big unloads quadratic; the next phase does it once.
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
@@ -256,47 +286,36 @@ void Engine::SetLive(Component* c, bool live) {
             c->mOrder = c->ExecutionOrder();
             c->mEnableSeq = mNextEnableSeq++;
         }
-        UpdateEntry entry{c, c->mOrder, c->mEnableSeq};
-        if (mIterating > 0) {
-            mPendingEntries.push_back(entry);
-        } else {
-            auto at = std::upper_bound(mEntries.begin(), mEntries.end(), entry, [](const UpdateEntry& a, const UpdateEntry& b) {
-                return EntryLess(a.order, a.seq, b.order, b.seq);
-            });
-            mEntries.insert(at, entry);
+        const UpdateEntry entry{c, c->mOrder, c->mEnableSeq};
+        for (PhaseList* list : mPhaseLists) {
+            if (c->mIdlePhases & list->idleBit) continue;
+            if (mIterating > 0) list->pending.push_back(entry);
+            else Insert(*list, entry);
         }
+        ++mLiveCount;
         if (!c->mStarted && !c->mStartQueued) {
             c->mStartQueued = true;
             mStartQueue.emplace_back(c);
         }
         Guarded(c, "OnEnable", [c] { LifecycleCalls::OnEnable(c); });
     } else {
-        auto pending = std::find_if(mPendingEntries.begin(), mPendingEntries.end(), [c](const UpdateEntry& e) { return e.component == c; });
-        if (pending != mPendingEntries.end()) {
-            mPendingEntries.erase(pending);
-        } else {
-            UpdateEntry key{c, c->mOrder, c->mEnableSeq};
-            auto at = std::lower_bound(mEntries.begin(), mEntries.end(), key, [](const UpdateEntry& a, const UpdateEntry& b) {
-                return EntryLess(a.order, a.seq, b.order, b.seq);
-            });
-            // Equal keys can repeat until the next compaction (a tombstone, then the re-enabled entry).
-            for (; at != mEntries.end() && at->seq == c->mEnableSeq; ++at) {
-                if (at->component != c) continue;
-                at->component = nullptr;
-                mEntriesDirty = true;
-                break;
-            }
-            // Compacting here would make big unloads quadratic; the next phase does it once.
-        }
+        for (PhaseList* list : mPhaseLists)
+            if (!(c->mIdlePhases & list->idleBit)) Remove(*list, c);
+        --mLiveCount;
         Guarded(c, "OnDisable", [c] { LifecycleCalls::OnDisable(c); });
     }
 }
 
-size_t Engine::LiveComponentCount() const {
-    size_t n = mPendingEntries.size();
-    for (auto& e : mEntries)
-        if (e.component) ++n;
-    return n;
+size_t Engine::LiveComponentCount() const { return mLiveCount; }
+
+Engine::PhaseSizes Engine::PhaseListSizes() const {
+    auto count = [](const PhaseList& list) {
+        size_t n = list.pending.size();
+        for (const UpdateEntry& e : list.entries)
+            if (e.component) ++n;
+        return n;
+    };
+    return {count(mUpdateList), count(mFixedUpdateList), count(mLateUpdateList)};
 }
 
 // ---- destruction -------------------------------------------------------------------------------------------

@@ -109,6 +109,12 @@ public:
     }
 
     size_t LiveComponentCount() const;
+    // How many components each per-frame phase calls (diagnostics and tests): components that override none
+    // of those calls leave the lists after their first frame.
+    struct PhaseSizes {
+        size_t update, fixedUpdate, lateUpdate;
+    };
+    PhaseSizes PhaseListSizes() const;
 
 private:
     friend class GameObject;
@@ -118,6 +124,17 @@ private:
         Component* component;
         int order;
         uint64_t seq;
+    };
+    // The live components that take part in one per-frame phase, sorted by (order, seq); a null component is
+    // a removed entry until the next compaction. Components enabled while a phase runs wait in `pending`.
+    // A component whose base version of the call ran (it does not override it) leaves the list for good.
+    struct PhaseList {
+        const char* name;
+        void (*call)(Component*);
+        uint8_t idleBit;
+        std::vector<UpdateEntry> entries;
+        std::vector<UpdateEntry> pending;
+        bool dirty = false;
     };
     struct Hook {
         int id;
@@ -138,8 +155,10 @@ private:
     void RunHooks(FramePhase phase);
     void RunFixedStep();
     void RunStarts();
-    void RunPhase(void (*call)(Component*), bool startedOnly);
+    void RunPhase(PhaseList& list);
     void FlushPendingEntries();
+    void Insert(PhaseList& list, const UpdateEntry& entry);
+    void Remove(PhaseList& list, Component* c);
     void FlushDestroys();
 
     template <class T> static void Collect(GameObject* o, bool includeInactive, std::vector<T*>& out, bool firstOnly);
@@ -154,9 +173,11 @@ private:
     std::unique_ptr<Scene> mPersistent;
     Scene* mActiveScene = nullptr;
 
-    std::vector<UpdateEntry> mEntries;       // sorted by (order, seq); null component = removed
-    std::vector<UpdateEntry> mPendingEntries;
-    bool mEntriesDirty = false;
+    PhaseList mUpdateList;
+    PhaseList mFixedUpdateList;
+    PhaseList mLateUpdateList;
+    PhaseList* const mPhaseLists[3] = {&mUpdateList, &mFixedUpdateList, &mLateUpdateList};
+    size_t mLiveCount = 0;
     int mIterating = 0;
     uint64_t mNextEnableSeq = 1;
     std::vector<Ref<Component>> mStartQueue;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/data/Reflect.h"
-#include "services/BaseAdapterConfig.h"
-#include "services/KeyStringConfig.h"
-#include "services/iOSATTConfig.h"
-#include "services/iOSAppIdData.h"
+#include "framework/config/BaseAdapterConfig.h"
+#include "framework/config/KeyStringConfig.h"
+#include "framework/config/iOSATTConfig.h"
+#include "framework/config/iOSAppIdData.h"
 
 namespace KFramework {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class TimeSpan {
 public:
@@ -22,6 +24,10 @@ public:
     static TimeSpan FromMinutes(double m) { return TimeSpan(Round(m * TicksPerMinute)); }
     static TimeSpan FromHours(double h) { return TimeSpan(Round(h * TicksPerHour)); }
     static TimeSpan FromDays(double d) { return TimeSpan(Round(d * TicksPerDay)); }
+
+    // Reads "[-][d.]hh:mm[:ss[.fffffff]]" or a whole number of days "[-]d" (hours 0-23, minutes and seconds
+    // 0-59, up to seven fraction digits); nullopt for anything else.
+    static std::optional<TimeSpan> Parse(const std::string& text);
 
     constexpr int64_t Ticks() const { return mTicks; }
     // Whole components (truncated toward zero, as a clock shows them).

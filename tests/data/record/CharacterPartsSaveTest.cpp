@@ -3,7 +3,7 @@
 #include <set>
 
 #include "RecordTestTables.h"
-#include "data/startup/GameManager.h"
+#include "boot/GameManager.h"
 #include "data/record/CharacterPartsSave.h"
 #include "engine/core/Engine.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordTestEnv.h"
-#include "economy/LevelOfferInfo.h"
+#include "data/tables/LevelOfferInfo.h"
 #include "engine/core/Time.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "RecordTestTables.h"
-#include "data/startup/GameBoot.h"
-#include "data/startup/GameManager.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordServices.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/FrameworkTestEnv.h"
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "data/record/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

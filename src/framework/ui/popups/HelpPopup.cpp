@@ -1,6 +1,6 @@
 #include "framework/ui/popups/HelpPopup.h"
 
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"

@@ -1,6 +1,6 @@
 #include "framework/ui/popups/LoadingPopup.h"
 
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"

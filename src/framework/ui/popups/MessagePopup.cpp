@@ -1,6 +1,6 @@
 #include "framework/ui/popups/MessagePopup.h"
 
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"

@@ -1,0 +1,74 @@
+#include "boot/GameBoot.h"
+
+#include <stdexcept>
+
+#include "screens/debug/CheatMenu.h"
+#include "screens/debug/DebugPanels.h"
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
+#include "data/record/RecordServices.h"
+#include "data/record/ShopPackCatalogue.h"
+#include "boot/FlashScreenPopup.h"
+#include "boot/GameManager.h"
+#include "boot/LocalNotificationConsole.h"
+#include "boot/LocalRemoteConfig.h"
+#include "data/tables/ConfigDataManager.h"
+#include "economy/DailyRewardManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/LayerSettings.h"
+#include "fight/BattleManager.h"
+#include "framework/FrameworkState.h"
+#include "framework/time/TimeServer.h"
+#include "screens/BattleMenu.h"
+#include "services/GameAds.h"
+#include "services/GameRemoteConfig.h"
+#include "services/TrackingManager.h"
+
+void GameBoot::ResetProcessState() {
+    KFramework::FrameworkState::ResetForTests();
+    GameData::ResetForTests();
+    GameData::ClearEventsForTests();
+    GlobalInfo::ResetRunState();
+    RecordServices::ResetForTests();
+    ShopPackCatalogue::ResetForTests();
+    ConfigDataManager::Reset();
+    GameManager::ResetStatics();
+    GameRemoteConfig::ResetEventsForTests();
+    DailyRewardManager::ResetEventsForTests();
+    GameAds::ResetRewardedForTests();
+    LocalNotificationConsole::ResetForTests();
+    FlashScreenPopup::isLoading = true;
+    BattleManager::ResetForTests();
+    CheatMenu::ResetForTests();
+    DebugPanels::ResetForTests();
+    BattleMenu::ResetForTests();
+    sDebug = false;
+}
+
+engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOptions& options) {
+    if (engine::Engine::Current() != &engine) throw std::logic_error("GameBoot::Start: the engine is not the current one");
+    ResetProcessState();
+    sDebug = options.debug;
+
+    std::vector<std::string> layerErrors;
+    if (!engine::LayerSettings::Load(engine::LayerSettings::kResourcePath, &layerErrors))
+        for (const std::string& e : layerErrors) engine::Log::Error(e);
+
+    engine::GameObject* root = engine::GameObject::Create(RootName);
+    engine.DontDestroyOnLoad(root);
+    // Order matters only for Start: the game manager starts last, once every manager is awake.
+    root->AddComponent<GlobalInfo>();
+    root->AddComponent<KFramework::TimeServer>();
+    root->AddComponent<GameData>();
+    root->AddComponent<GameRemoteConfig>();
+    root->AddComponent<DailyRewardManager>();
+    root->AddComponent<GameAds>();
+    root->AddComponent<TrackingManager>();
+    root->AddComponent<ConfigDataManager>();
+    root->AddComponent<LocalNotificationConsole>();
+    root->AddComponent<LocalRemoteConfig>();
+    root->AddComponent<GameManager>();
+    return root;
+}

@@ -1,0 +1,210 @@
+#include "boot/GameManager.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
+#include "data/record/RecordEnums.h"
+#include "boot/FlashScreenPopup.h"
+#include "boot/StartupErrorScreen.h"
+#include "data/tables/ConfigDataManager.h"
+#include "economy/DailyRewardManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/localization/Localization.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlatformServices.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/save/ISaveData.h"
+#include "framework/save/SaveGameManager.h"
+#include "framework/ui/CanvasManager.h"
+#include "services/GameAds.h"
+#include "services/GameAdsManager.h"
+#include "services/GameRemoteConfig.h"
+#include "services/GameRemoteConfigSingleton.h"
+#include "services/TrackingManager.h"
+
+void GameManager::ResetStatics() {
+    InGameAvatar1 = {};
+    InGameAvatar2 = {};
+    currentMap.reset();
+    isInBattle = false;
+    canShowRatePopup = false;
+    counterShowRemoveAdsPopup = 0;
+    pauseAds = false;
+}
+
+void GameManager::Vibration() {
+    GameData* data = GameData::I();
+    if (!data || !data->IsLoaded() || !data->VibrationStatus()) return;
+    engine::PlatformServices::GetHaptics().Vibrate();
+}
+
+void GameManager::Awake() {
+    engine::Localization::I().SetCurrentLanguage("English");
+    // Vertical sync stays off (VSyncCount): the desktop window paces frames itself, capped at TargetFrameRate.
+}
+
+void GameManager::Start() {
+    try {
+        KFramework::CanvasManager::Init(GlobalInfo::UIDefaultPath, GlobalInfo::UIFlashScreenPopup);
+    } catch (const std::exception& e) {
+        Fail("The game could not start: its launch screen could not be built.", {e.what()});
+        return;
+    }
+    ConfigDataManager* tables = ConfigDataManager::I();
+    if (!tables) {
+        Fail("The game could not start: its tables have no loader.", {});
+        return;
+    }
+    engine::Ref<GameManager> self(this);
+    tables->Init([self](const ConfigLoadResult& result) {
+        if (GameManager* gm = self.Get()) gm->OnTablesLoaded(result);
+    });
+}
+
+void GameManager::OnDestroy() {
+    if (mUpdateParamListener) GameRemoteConfig::EventUpdateParam.Remove(mUpdateParamListener);
+    mUpdateParamListener = 0;
+}
+
+void GameManager::OnTablesLoaded(const ConfigLoadResult& result) {
+    if (mState != eBootState::Booting) return;
+    if (!result.ok) {
+        Fail("The game could not start: its tables could not be loaded.", result.errors);
+        return;
+    }
+    mState = eBootState::Registering;
+    StartCoroutine(StartupSequence());
+}
+
+bool GameManager::RunStep(const char* what, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        Fail(std::string("The game could not start: ") + what + " failed.", {e.what()});
+    } catch (...) {
+        Fail(std::string("The game could not start: ") + what + " failed.", {});
+    }
+    return false;
+}
+
+void GameManager::Fail(const std::string& message, std::vector<std::string> details) {
+    if (mState == eBootState::Failed) return;
+    mState = eBootState::Failed;
+    mBootErrors = details;
+    mBootErrors.insert(mBootErrors.begin(), message);
+    engine::Log::Error(message);
+    for (const std::string& line : details) engine::Log::Error("  ", line);
+    StartupErrorScreen::Show(message, details);
+}
+
+engine::Routine GameManager::StartupSequence() {
+    // Every block is mandatory; the registration order is the order of the keys in the save file.
+    struct SavedBlock {
+        const char* what;
+        KFramework::ISaveData* (*find)();
+        const char* missing;
+    };
+    static constexpr SavedBlock kBlocks[] = {
+        {"registering the remote configuration",
+         []() -> KFramework::ISaveData* { return GameRemoteConfigSingleton::I(); }, "no remote configuration object"},
+        {"registering the player record", []() -> KFramework::ISaveData* { return GameData::I(); },
+         "no player record object in the scene"},
+        {"registering the daily rewards", []() -> KFramework::ISaveData* { return DailyRewardManager::I(); },
+         "no daily-reward object"},
+        {"registering the ads", []() -> KFramework::ISaveData* { return GameAdsManager::I(); }, "no ads object"},
+    };
+    for (const SavedBlock& block : kBlocks) {
+        if (!RunStep(block.what, [&block] {
+                KFramework::ISaveData* owner = block.find();
+                if (!owner) throw std::runtime_error(block.missing);
+                owner->RegisterSaveData();
+            }))
+            co_return;
+        co_await engine::EndOfFrame();
+    }
+    if (!RunStep("loading the saved game", [] { KFramework::SaveGameManager::I().Load(true, true, true); }))
+        co_return;
+    co_await engine::EndOfFrame();
+    if (!RunStep("starting the game", [this] {
+            if (KFramework::AudioManager* audio = KFramework::AudioManager::I())
+                audio->PlayMusic(KFramework::MusicIndex::MAIN);
+            GameData::I()->SetCurrentGameMode(GameMode::VERSUS);
+            engine::Ref<GameManager> self(this);
+            mUpdateParamListener = GameRemoteConfig::EventUpdateParam.Add([self] {
+                if (GameManager* gm = self.Get()) gm->OnFirstMenu();
+            });
+            mCrNextInGame = StartCoroutine(NextInGame());
+            StartCoroutine(CRAutoSave());
+        }))
+        co_return;
+    mState = eBootState::WaitingForFirstMenu;
+}
+
+void GameManager::OnFirstMenu() {
+    if (mCrNextInGame.IsRunning()) mCrNextInGame.Stop();
+    mCrNextInGame = {};
+    if (mInited) return;
+    mInited = true;
+    mState = eBootState::Running;
+    // Benchmarks and people read this line to see when start-up reached the hub.
+    engine::Log::Info("start-up: hub pushed at frame ", engine::Time::FrameCount());
+    try {
+        KFramework::CanvasManager::Push(GlobalInfo::UIEditHeroMenu);
+    } catch (const std::exception& e) {
+        Fail("The game could not start: its hub could not be built.", {e.what()});
+    }
+}
+
+engine::Routine GameManager::NextInGame() {
+    co_await engine::WaitSeconds(FirstMenuFallbackSeconds);
+    // The handle is let go first so the listeners do not stop the routine that is raising the event.
+    mCrNextInGame = {};
+    GameRemoteConfig::EventUpdateParam.Invoke();
+}
+
+engine::Routine GameManager::CRAutoSave() {
+    for (;;) {
+        co_await engine::WaitSeconds(AutoSaveSeconds);
+        KFramework::SaveGameManager::I().Save(true, true, true);
+    }
+}
+
+void GameManager::SaveForInterruption() {
+    mSaveInInterrupt = true;
+    KFramework::SaveGameManager::I().Save(true, false, false);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        if (mInited && !mSaveInInterrupt) SaveForInterruption();
+        return;
+    }
+    // Asking the singleton would make a tracking manager; only an existing one counts.
+    TrackingManager* tracker = TrackingManager::IsInstanceValid()
+                                   ? TrackingManager::I()
+                                   : engine::Engine::I().FindObjectOfType<TrackingManager>(true);
+    const bool trackerReady = tracker && !tracker->IsRequestingATT();
+    if (!pauseAds && !FlashScreenPopup::isLoading && trackerReady) GameAds::ShowInter(nullptr, InterruptPlacement, false);
+    mSaveInInterrupt = false;
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (focused) {
+        mSaveInInterrupt = false;
+        return;
+    }
+    if (mInited && !mSaveInInterrupt) SaveForInterruption();
+}
+
+void GameManager::OnApplicationQuit() {
+    // Unlike an interruption, quitting saves before the hub too; before the load no block has changed.
+    if (!mSaveInInterrupt) SaveForInterruption();
+}
+
+KF_REGISTER_COMPONENT(GameManager)

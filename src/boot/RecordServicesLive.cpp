@@ -1,0 +1,113 @@
+#include "boot/RecordServicesLive.h"
+
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
+#include "economy/DailyRewardManager.h"
+#include "economy/battlepass/BattlePassMenuNew.h"
+#include "engine/core/Log.h"
+#include "framework/time/TimeServer.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/util/Utility.h"
+#include "services/AdsManager.h"
+#include "services/GameAds.h"
+#include "services/GameRemoteConfigSingleton.h"
+#include "services/TrackingManager.h"
+
+namespace {
+
+TrackingManager::ParameterMap ToParameters(const std::optional<TrackingParams>& params) {
+    TrackingManager::ParameterMap out = TrackingManager::ParameterMap::object();
+    if (params)
+        for (const auto& [key, value] : *params) out[key] = value;
+    return out;
+}
+
+int StoryLevel() {
+    const GameData* data = GameData::I();
+    return data && data->IsLoaded() ? data->GetStoryModeProgress() + 1 : 1;
+}
+
+// The unlock events of the game's analytics vocabulary: id, reason name, location and story level.
+void TrackUnlock(const char* eventName, int id, eUnlockType reason, const std::string& local) {
+    TrackingManager::ParameterMap parameters = TrackingManager::ParameterMap::object();
+    parameters["id"] = id;
+    parameters["type"] = UnlockTypeName(reason);
+    parameters["local"] = local;
+    parameters["level"] = StoryLevel();
+    TrackingManager::I()->TrackEvent(eventName, parameters);
+}
+
+KFramework::Ads::AdsManager* Ads() { return KFramework::Ads::AdsManager::I(); }
+
+} // namespace
+
+void RecordServicesLive::CloudEarnVirtualCurrency(const std::string& type, int amount, const std::string& reason,
+                                                  const std::optional<TrackingParams>& additionalParams) {
+    const auto parameters = ToParameters(additionalParams);
+    TrackingManager::I()->CloudEarnVirtualCurrency(type, amount, reason, additionalParams ? &parameters : nullptr);
+}
+
+void RecordServicesLive::CloudSpendVirtualCurrency(const std::string& type, int amount, const std::string& reason,
+                                                   const std::optional<TrackingParams>& additionalParams) {
+    const auto parameters = ToParameters(additionalParams);
+    TrackingManager::I()->CloudSpendVirtualCurrency(type, amount, reason, additionalParams ? &parameters : nullptr);
+}
+
+void RecordServicesLive::TrackUnlockPart(int partId, eUnlockType reason, const std::string& local) {
+    TrackUnlock("UNLOCK_PART", partId, reason, local);
+}
+
+void RecordServicesLive::TrackUnlockCharacter(int characterId, eUnlockType reason, const std::string& local) {
+    TrackUnlock("UNLOCK_CHARACTER", characterId, reason, local);
+}
+
+void RecordServicesLive::PurchaseRemoveAds() { Ads()->PurchaseRemoveAds(); }
+
+bool RecordServicesLive::IsAdsRemoved() const { return Ads()->IsAdsRemoved(); }
+
+void RecordServicesLive::ShowInter(std::function<void()> callBack, const std::string& location, bool forceShowAds) {
+    GameAds::ShowInter(callBack, location, forceShowAds);
+}
+
+void RecordServicesLive::AddBooster(int index, int amount) { DailyRewardManager::I()->AddBooster(index, amount); }
+
+int RecordServicesLive::PlayedDay() const { return DailyRewardManager::I()->PlayedDay(); }
+
+void RecordServicesLive::CounterDailyTask(int index) { DailyRewardManager::I()->CounterDailyTask(index); }
+
+bool RecordServicesLive::GetClaimDailyTask(int index) const {
+    return DailyRewardManager::I()->GetClaimDailyTask(index);
+}
+
+// The battle-pass menu's column count (0 before the menu was first built).
+int RecordServicesLive::BattlePassColumns() const { return BattlePassMenuNew::LengthListConfig(); }
+
+AdsPackSettings RecordServicesLive::AdsPackRemote() const {
+    const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
+    return {remote->AdsPackFeatureAvailable, remote->AdsPackAvailableDay, remote->AdsPackHourLimit};
+}
+
+std::optional<int> RecordServicesLive::AdsPackPrice(const std::string& packName) const {
+    const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
+    if (!remote->AdsPackPrice) return std::nullopt;
+    auto it = remote->AdsPackPrice->find(packName);
+    if (it == remote->AdsPackPrice->end()) return std::nullopt;
+    return it->second;
+}
+
+void RecordServicesLive::PushRewardPopup(std::vector<RewardData> rewards, std::function<void()> action) {
+    const size_t count = rewards.size();
+    try {
+        KFramework::CanvasManager::Push(GlobalInfo::UIRewardPopup,
+                                        KFramework::InitParams{std::move(rewards), KFramework::UIAction(action)});
+    } catch (const KFramework::UIError& e) {
+        // The rewards are granted already; without the popup the caller's flow goes on at once.
+        engine::Log::Error("reward popup (", count, " rewards) could not open: ", e.what());
+        if (action) action();
+    }
+}
+
+DateTime RecordServicesLive::Now() const {
+    if (const KFramework::TimeServer* server = KFramework::TimeServer::I()) return server->CurrentDateTime();
+    return KFramework::Utility::GetCurrentTime();
+}
