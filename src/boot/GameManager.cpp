@@ -37,11 +37,7 @@ void GameManager::ResetStatics() {
     pauseAds = false;
 }
 
-void GameManager::Vibration() {
-    GameData* data = GameData::I();
-    if (!data || !data->IsLoaded() || !data->VibrationStatus()) return;
-    engine::PlatformServices::GetHaptics().Vibrate();
-}
+void GameManager::Vibration() { GameData::Vibrate(); }
 
 void GameManager::Awake() {
     engine::Localization::I().SetCurrentLanguage("English");

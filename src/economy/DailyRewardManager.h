@@ -109,9 +109,12 @@ public:
 
     inline static GameEvent<> EventUpdateUIDailyReward{"EventUpdateUIDailyReward"};
     inline static GameEvent<> EventUpdateUIDailyTask{"EventUpdateUIDailyTask"};
+    // A day of the track was claimed in the daily popup (the notifications schedule the next day's reminder).
+    inline static GameEvent<> EventDailyRewardClaimed{"EventDailyRewardClaimed"};
     static void ResetEventsForTests() {
         EventUpdateUIDailyReward.Clear();
         EventUpdateUIDailyTask.Clear();
+        EventDailyRewardClaimed.Clear();
     }
 
 private:

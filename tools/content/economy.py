@@ -102,7 +102,7 @@ def generate(write, table, reward, v2, parts, levels, bosses, unlock, first_part
         coins.append({"targetAmount": target, "areaRandomSpawnInitX": v2(-120, 120), "areaRandomSpawnInitY": v2(-80, 80),
                       "areaRandomPosMiddleMoveX": v2(-300, 300), "areaRandomPosMiddleMoveY": v2(100, 350),
                       "randomPlusScale": v2(0, 0.3),
-                      "listMoveCoinInfo": [{"randomDelaySpawn": v2(0.02 * k, 0.02 * k + 0.05), "randomSpeed": v2(900, 1300)}
+                      "listMoveCoinInfo": [{"randomDelaySpawn": v2(0.1 + 0.02 * k, 0.15 + 0.02 * k), "randomSpeed": v2(1.1, 1.6)}
                                            for k in range(count)]})
     write("DataTable/ConfigMoveCoin.json", table(27, "targetAmount", coins, lengthSpawnAwake=16,
                                                  durationCounterCurrency=1.2))

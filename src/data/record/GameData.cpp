@@ -11,6 +11,8 @@
 #include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
@@ -150,6 +152,12 @@ void GameData::SetStoryModeProgress(int newProgress) {
 void GameData::OnRateGame() {
     Data().rateStatus = true;
     MarkChanged();
+}
+
+void GameData::Vibrate() {
+    const GameData* data = I();
+    if (!data || !data->IsLoaded() || !data->VibrationStatus()) return;
+    engine::PlatformServices::GetHaptics().Vibrate();
 }
 
 void GameData::AddCounterShowRateGame() {

@@ -5,7 +5,7 @@
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

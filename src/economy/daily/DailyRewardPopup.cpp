@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "data/record/GlobalInfo.h"
-#include "data/startup/FlashScreenPopup.h"
-#include "data/startup/LocalNotificationConsole.h"
+#include "boot/FlashScreenPopup.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
 #include "economy/rewards/RewardRules.h"
@@ -98,7 +97,7 @@ void DailyRewardPopup::OnClaim() {
     GlobalInfo::EventShowRewardPopup(rewards, Reason, Identifier, [self] { if (self) self->UpdateUI(); }, true, true,
                                      true);
     GameTracking::TrackDailyReward(index + 1);
-    if (LocalNotificationConsole* notifications = LocalNotificationConsole::I()) notifications->SendDailyReward();
+    DailyRewardManager::EventDailyRewardClaimed.Invoke();
 }
 
 void DailyRewardPopup::OnClose() {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "data/record/GlobalInfo.h"
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
 #include "economy/rewards/RewardRules.h"

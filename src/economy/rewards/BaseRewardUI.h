@@ -2,7 +2,7 @@
 // A small view that shows one offer reward entry. Its `type` says which kind of entry it shows, so a
 // Reward_Group can switch on the one view that fits an entry. Templates write it as "kind" ("type" names
 // the component there).
-#include "economy/LevelOfferInfo.h"
+#include "data/tables/LevelOfferInfo.h"
 #include "engine/data/Reflect.h"
 #include "framework/ui/BaseUIComp.h"
 

@@ -3,7 +3,7 @@
 // prize to the counter, closes the popup and runs the callback.
 #include <string>
 
-#include "economy/LevelOfferInfo.h"
+#include "data/tables/LevelOfferInfo.h"
 #include "economy/rewards/Reward_Group.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "data/record/GlobalInfo.h"
-#include "data/startup/FlashScreenPopup.h"
+#include "boot/FlashScreenPopup.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/battlepass/BattlePassMenuNew.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"
@@ -62,9 +63,15 @@ void RewardPopup::UpdateUI() {
     RewardItemPopupInfo* first = arrayRewardItemPopupInfo.empty() ? nullptr : arrayRewardItemPopupInfo[0].Get();
     if (!first || !first->GetGameObject()->ActiveSelf() || first->rewardData._Type != RewardType::COIN) return;
     if (CanvasManager::IsSpecificUIShown(GlobalInfo::UIMoveCoinPopup)) return;
-    glm::vec3 start = first->GetTransform().Position();
-    if (mAreas == 2 && coinStartTwoAreas) start = coinStartTwoAreas->GetTransform().Position();
-    else if (mAreas == 3 && coinStartThreeAreas) start = coinStartThreeAreas->GetTransform().Position();
+    // The slots sit in a layout group: lay it out before reading where the first one is.
+    engine::ui::Canvas::ForceUpdateCanvases();
+    auto screenPoint = [](const engine::GameObject* o) {
+        const auto* rect = engine::ui::RectTransform::Of(o);
+        return rect ? glm::vec3(rect->LocalToScreen({0.0f, 0.0f}), 0.0f) : glm::vec3(0.0f);
+    };
+    glm::vec3 start = screenPoint(first->GetGameObject());
+    if (mAreas == 2 && coinStartTwoAreas) start = screenPoint(coinStartTwoAreas->GetGameObject());
+    else if (mAreas == 3 && coinStartThreeAreas) start = screenPoint(coinStartThreeAreas->GetGameObject());
     try {
         CanvasManager::Push(GlobalInfo::UIMoveCoinPopup, InitParams{UIAction{}, first->rewardData._Amount, start});
     } catch (const std::exception& e) {

@@ -6,7 +6,7 @@
 
 #include "data/record/RecordEnums.h"
 #include "data/record/RewardData.h"
-#include "economy/LevelOfferInfo.h"
+#include "data/tables/LevelOfferInfo.h"
 
 class RewardRules {
 public:

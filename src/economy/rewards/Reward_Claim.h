@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/LevelOfferInfo.h"
+#include "data/tables/LevelOfferInfo.h"
 #include "economy/rewards/Reward_Group.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Ref.h"

@@ -6,7 +6,7 @@
 // record), so the replacement stays in it.
 #include <vector>
 
-#include "economy/LevelOfferInfo.h"
+#include "data/tables/LevelOfferInfo.h"
 #include "economy/rewards/BaseRewardUI.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
