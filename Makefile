@@ -5,10 +5,12 @@ PRESET := $(if $(filter 1,$(SANITIZE)),asan,default)
 BUILD_DIR := build/$(PRESET)
 GAME := build/default/src/app/kfight
 ARGS ?=
-# The headless demo: 15 s of game time from start-up, ending with a screenshot.
+# The headless demo: 15 s of game time from a first start, in a data folder of its own under build/ (never
+# the player's), ending with a screenshot.
+DEMO_DATA := build/demo-data
 DEMO_ARGS ?= --frames 900 --screenshot build/demo.png
 
-.PHONY: all deps build play demo test bench validate clean
+.PHONY: all deps build game play demo test bench validate clean
 
 all: build
 
@@ -19,17 +21,25 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET)
 
-play: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "No display found: the game window cannot open here."; \
-	  echo "Run the headless demo instead:  make demo   (or $(GAME) --headless)"; \
-	  exit 1; \
-	fi
-	@$(GAME) $(ARGS)
+# Only the game, for play and demo: the tests are not needed to play.
+game: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default --target kfight
 
-demo: build
-	@$(GAME) --headless $(DEMO_ARGS) $(ARGS)
-	@echo "The demo ran headless; its last frame is build/demo.png"
+# Without a display nothing is installed or built: it says what to run instead and ends there (exit 0).
+play:
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$SDL_VIDEODRIVER" ]; then \
+	  echo "No display found, so the game window cannot open here."; \
+	  echo "Run the headless demo instead (it builds the game, plays 15 s and writes build/demo.png):"; \
+	  echo "  make demo"; \
+	else \
+	  $(MAKE) --no-print-directory game && $(GAME) $(ARGS); \
+	fi
+
+demo: game
+	@rm -rf $(DEMO_DATA)
+	@$(GAME) --headless --data-dir $(DEMO_DATA) $(DEMO_ARGS) $(ARGS)
+	@echo "The demo ran headless; its last frame is build/demo.png (saves and log in $(DEMO_DATA))"
 
 test: build
 	@ctest --preset $(PRESET)
@@ -37,7 +47,7 @@ test: build
 bench: build
 	@for b in build/default/bench/*_bench; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
 
-validate: build
+validate: game
 	@$(GAME) --validate
 
 clean:

@@ -19,8 +19,21 @@
 #include "engine/data/Resources.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/HeadlessView.h"
+
+namespace {
+// The signal handlers belong to one run: installed for it, the defaults back whatever way it ends.
+struct SignalScope {
+    SignalScope() { engine::QuitSignals::Install(); }
+    ~SignalScope() { engine::QuitSignals::Uninstall(); }
+    SignalScope(const SignalScope&) = delete;
+    SignalScope& operator=(const SignalScope&) = delete;
+};
+
+constexpr const char* kEndingHint = "make demo (or kfight --headless --frames 900)";
+} // namespace
 
 namespace fs = std::filesystem;
 
@@ -68,6 +81,8 @@ int App::Run() {
     std::string dataDir = mCommandLine.dataDir;
     if (!mCommandLine.inputScript.empty() && !PrepareInputScript(dataDir)) return 1;
 
+    // Before the engine and SDL start: SDL leaves handlers that are already there alone.
+    SignalScope signals;
     engine::EngineSettings settings;
     settings.headless = mCommandLine.headless;
     if (mCommandLine.seed) settings.seed = *mCommandLine.seed;
@@ -78,8 +93,13 @@ int App::Run() {
     platform.dataDir = dataDir;
     platform.settingOverrides = mCommandLine.settings;
     std::string error;
-    if (!engine::PlatformServices::InstallDesktop(engine, platform, &error)) {
+    auto failure = engine::PlatformServices::InstallFailure::None;
+    if (!engine::PlatformServices::InstallDesktop(engine, platform, &error, &failure)) {
         std::fprintf(stderr, "kfight: %s\n", error.c_str());
+        if (failure == engine::PlatformServices::InstallFailure::BadOverride) return 2;
+        // A second game on the folder goes away at once; a folder that cannot keep the saves is shown.
+        if (failure == engine::PlatformServices::InstallFailure::FolderNotWritable && !mCommandLine.headless)
+            return RunErrorWindow(engine, "The game cannot keep its saves.", error);
         return 1;
     }
     // The boot loads the layer names, builds the managers and the menu stack; the first frames run the rest.
@@ -95,6 +115,17 @@ int App::Run() {
         StartupErrorScreen::Show("The game could not start.", {bootError});
     }
     return mCommandLine.headless ? RunHeadless(engine) : RunWindow(engine);
+}
+
+bool App::QuitOnSignal(engine::Engine& engine) {
+    const int signal = engine::QuitSignals::Received();
+    if (signal == 0) return false;
+    if (!mSignalSeen) {
+        mSignalSeen = true;
+        engine::Log::Info("kfight: ", engine::QuitSignals::Name(signal), " received; quitting with the quit save");
+        engine.RequestQuit();
+    }
+    return true;
 }
 
 bool App::BootFailed() const {
@@ -133,6 +164,8 @@ int App::RunHeadless(engine::Engine& engine) {
     bool failed = false;
     int frame = 0;
     for (; (mCommandLine.frames < 0 || frame < mCommandLine.frames) && !engine.QuitRequested(); ++frame) {
+        if (mBeforeFrame) mBeforeFrame(engine, frame);
+        if (QuitOnSignal(engine)) break;
         // Script steps come in at the start of the frame, as the window's events do.
         if (player && player->BeforeFrame(engine) != InputScriptPlayer::State::Running) break;
         engine.Tick();
@@ -153,7 +186,7 @@ int App::RunHeadless(engine::Engine& engine) {
     if (view && !mCommandLine.screenshot.empty()) {
         std::string error;
         if (!view->Screenshot(mCommandLine.screenshot, &error)) {
-            engine::Log::Error("cannot write the screenshot ", mCommandLine.screenshot, ": ", error);
+            engine::Log::Error("cannot write the screenshot: ", error);
             return 1;
         }
         engine::Log::Info("screenshot written to ", mCommandLine.screenshot);
@@ -178,11 +211,23 @@ int App::RunWindow(engine::Engine& engine) {
     if (!window) {
         std::fprintf(stderr,
                      "kfight: cannot open the game window (%s).\n"
-                     "Run the headless demo instead: kfight --headless (see --help).\n",
-                     error.c_str());
+                     "Run the headless demo instead: %s.\n",
+                     error.c_str(), kEndingHint);
         return 1;
     }
-    window->Run();
+    while (!engine.QuitRequested() && !QuitOnSignal(engine)) window->RunFrame();
     engine.SendApplicationQuit();
     return 0;
+}
+
+int App::RunErrorWindow(engine::Engine& engine, const std::string& message, const std::string& detail) {
+    engine::WindowSettings ws;
+    ws.width = mCommandLine.width;
+    ws.height = mCommandLine.height;
+    std::string error;
+    auto window = engine::GameWindow::Open(engine, ws, &error);
+    if (!window) return 1; // the reason is on stderr already
+    StartupErrorScreen::Show(message, {detail});
+    while (!engine.QuitRequested() && !QuitOnSignal(engine)) window->RunFrame();
+    return 1;
 }

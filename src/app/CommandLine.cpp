@@ -1,12 +1,19 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <limits>
+
+#include "engine/platform/Settings.h"
 
 namespace {
 
-template <class T> bool ParseNumber(const std::string& text, T& out) {
+enum class NumberResult { Ok, TooLarge, Bad };
+
+template <class T> NumberResult ParseNumber(const std::string& text, T& out) {
     auto res = std::from_chars(text.data(), text.data() + text.size(), out);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size();
+    if (res.ptr != text.data() + text.size() || text.empty()) return NumberResult::Bad;
+    if (res.ec == std::errc::result_out_of_range) return text[0] == '-' ? NumberResult::Bad : NumberResult::TooLarge;
+    return res.ec == std::errc() ? NumberResult::Ok : NumberResult::Bad;
 }
 
 } // namespace
@@ -30,10 +37,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--validate") cl.validate = true;
         else if (a == "--debug") cl.debug = true;
         else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0) return fail("--frames needs a whole number >= 0");
+            if (!value(v)) return fail("--frames needs a whole number >= 0");
+            const NumberResult r = ParseNumber(v, cl.frames);
+            if (r == NumberResult::TooLarge)
+                return fail("--frames " + v + " is too large (at most " + std::to_string(std::numeric_limits<int>::max()) + ")");
+            if (r != NumberResult::Ok || cl.frames < 0) return fail("--frames needs a whole number >= 0");
         } else if (a == "--seed") {
             uint64_t s = 0;
-            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
+            if (!value(v) || ParseNumber(v, s) != NumberResult::Ok) return fail("--seed needs a whole number");
             cl.seed = s;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir) || cl.dataDir.empty()) return fail("--data-dir needs a folder");
@@ -45,11 +56,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.inputScript) || cl.inputScript.empty()) return fail("--input-script needs a file name");
         } else if (a == "--size") {
             size_t x = std::string::npos;
-            if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseNumber(v.substr(0, x), cl.width) ||
-                !ParseNumber(v.substr(x + 1), cl.height) || cl.width < 64 || cl.height < 64)
+            if (!value(v) || (x = v.find('x')) == std::string::npos ||
+                ParseNumber(v.substr(0, x), cl.width) != NumberResult::Ok ||
+                ParseNumber(v.substr(x + 1), cl.height) != NumberResult::Ok || cl.width < 64 || cl.height < 64)
                 return fail("--size needs WIDTHxHEIGHT, at least 64x64");
         } else if (a == "--set") {
-            if (!value(v) || v.find('=') == std::string::npos) return fail("--set needs key=value");
+            if (!value(v)) return fail("--set needs key=value");
+            // Checked the way the settings will take it, so a bad one is a usage error before anything starts.
+            std::string why;
+            engine::Settings probe;
+            if (!probe.ApplyOverride(v, &why)) return fail("--set '" + v + "': " + why);
             cl.settings.push_back(v);
         } else {
             return fail("unknown option '" + a + "' (see --help)");
@@ -64,7 +80,8 @@ std::string CommandLine::Usage() {
     return "usage: kfight [options]\n"
            "  (no options)        open the game window\n"
            "  --headless          run without a window, at a fixed 1/60 s step, as fast as the CPU allows\n"
-           "  --frames N          headless: stop after N frames (default: run until the game quits)\n"
+           "  --frames N          headless: stop after N frames, 60 to a second of game time (default: run\n"
+           "                      until the game quits or Ctrl+C, which quits with the quit save)\n"
            "  --screenshot FILE   headless: write the last frame as a PNG\n"
            "  --input-script FILE headless: play the clicks, keys and waits of a JSON script (see README);\n"
            "                      a step that cannot be done ends the run with exit code 1\n"
@@ -76,5 +93,6 @@ std::string CommandLine::Usage() {
            "                      (e.g. debug.colliders=true draws collider outlines; F3 in the window)\n"
            "  --validate          load every asset, report every error, exit 1 if any\n"
            "  --debug             enable the debug panels (a DEBUG button on the hub)\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "A run that ends by itself: kfight --headless --frames 900 --screenshot demo.png (make demo).\n";
 }

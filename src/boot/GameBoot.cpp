@@ -11,7 +11,6 @@
 #include "boot/FlashScreenPopup.h"
 #include "boot/GameManager.h"
 #include "boot/LocalNotificationConsole.h"
-#include "boot/LocalRemoteConfig.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Engine.h"
@@ -23,8 +22,8 @@
 #include "framework/time/TimeServer.h"
 #include "screens/BattleMenu.h"
 #include "services/GameAds.h"
-#include "services/GameRemoteConfig.h"
-#include "services/TrackingManager.h"
+#include "services/remote/GameRemoteConfig.h"
+#include "services/tracking/GameTracking.h"
 
 void GameBoot::ResetProcessState() {
     KFramework::FrameworkState::ResetForTests();
@@ -65,10 +64,9 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<GameRemoteConfig>();
     root->AddComponent<DailyRewardManager>();
     root->AddComponent<GameAds>();
-    root->AddComponent<TrackingManager>();
+    root->AddComponent<GameTracking>();
     root->AddComponent<ConfigDataManager>();
     root->AddComponent<LocalNotificationConsole>();
-    root->AddComponent<LocalRemoteConfig>();
     root->AddComponent<GameManager>();
     return root;
 }

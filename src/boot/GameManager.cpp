@@ -23,9 +23,9 @@
 #include "framework/ui/CanvasManager.h"
 #include "services/GameAds.h"
 #include "services/GameAdsManager.h"
-#include "services/GameRemoteConfig.h"
-#include "services/GameRemoteConfigSingleton.h"
-#include "services/TrackingManager.h"
+#include "services/remote/GameRemoteConfig.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "services/tracking/TrackingManager.h"
 
 void GameManager::ResetStatics() {
     InGameAvatar1 = {};

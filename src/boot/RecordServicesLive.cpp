@@ -1,5 +1,7 @@
 #include "boot/RecordServicesLive.h"
 
+#include <cstdint>
+
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "economy/DailyRewardManager.h"
@@ -10,31 +12,21 @@
 #include "framework/util/Utility.h"
 #include "services/AdsManager.h"
 #include "services/GameAds.h"
-#include "services/GameRemoteConfigSingleton.h"
-#include "services/TrackingManager.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "services/tracking/GameTracking.h"
+#include "services/tracking/TrackingManager.h"
 
 namespace {
 
-TrackingManager::ParameterMap ToParameters(const std::optional<TrackingParams>& params) {
-    TrackingManager::ParameterMap out = TrackingManager::ParameterMap::object();
+// The record's extra parameters are counts ("max_level"): ints, unless one does not fit.
+ParameterMap ToParameters(const std::optional<TrackingParams>& params) {
+    ParameterMap out;
     if (params)
-        for (const auto& [key, value] : *params) out[key] = value;
+        for (const auto& [key, value] : *params) {
+            if (value >= INT32_MIN && value <= INT32_MAX) out.Set(key, static_cast<int32_t>(value));
+            else out.Set(key, value);
+        }
     return out;
-}
-
-int StoryLevel() {
-    const GameData* data = GameData::I();
-    return data && data->IsLoaded() ? data->GetStoryModeProgress() + 1 : 1;
-}
-
-// The unlock events of the game's analytics vocabulary: id, reason name, location and story level.
-void TrackUnlock(const char* eventName, int id, eUnlockType reason, const std::string& local) {
-    TrackingManager::ParameterMap parameters = TrackingManager::ParameterMap::object();
-    parameters["id"] = id;
-    parameters["type"] = UnlockTypeName(reason);
-    parameters["local"] = local;
-    parameters["level"] = StoryLevel();
-    TrackingManager::I()->TrackEvent(eventName, parameters);
 }
 
 KFramework::Ads::AdsManager* Ads() { return KFramework::Ads::AdsManager::I(); }
@@ -54,11 +46,11 @@ void RecordServicesLive::CloudSpendVirtualCurrency(const std::string& type, int 
 }
 
 void RecordServicesLive::TrackUnlockPart(int partId, eUnlockType reason, const std::string& local) {
-    TrackUnlock("UNLOCK_PART", partId, reason, local);
+    GameTracking::TrackUnlockPart(partId, reason, local);
 }
 
 void RecordServicesLive::TrackUnlockCharacter(int characterId, eUnlockType reason, const std::string& local) {
-    TrackUnlock("UNLOCK_CHARACTER", characterId, reason, local);
+    GameTracking::TrackUnlockCharacter(characterId, reason, local);
 }
 
 void RecordServicesLive::PurchaseRemoveAds() { Ads()->PurchaseRemoveAds(); }

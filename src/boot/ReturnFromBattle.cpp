@@ -12,8 +12,8 @@
 #include "framework/ui/popups/BlackPopup.h"
 #include "screens/BattleMenu.h"
 #include "services/GameAds.h"
-#include "services/GameTracking.h"
-#include "services/TrackingManager.h"
+#include "services/tracking/GameTracking.h"
+#include "services/tracking/TrackingManager.h"
 
 // Lives with its routine rather than with the rest of GlobalInfo.
 void GlobalInfo::ChangeScence(const std::string& menu) {

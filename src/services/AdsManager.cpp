@@ -36,6 +36,19 @@ void AdsManager::PurchaseRemoveAds() {
     SetDataChanged(true);
 }
 
+void AdsManager::SetUseInterstitialForReward(bool value) {
+    _UseInterstitialForRewardAd = value;
+    if (!mSaveData) return;
+    mSaveData->UseInterstitialForReward = value;
+    SetDataChanged(true);
+}
+
+void AdsManager::SetAdsDownloadTimeout(int seconds) {
+    if (!mSaveData) return;
+    mSaveData->AdsDownloadTimeout = seconds;
+    SetDataChanged(true);
+}
+
 bool AdsManager::IsAppOpenAvailabie(const std::string& /*placement*/) const { return false; }
 
 void AdsManager::Start() {

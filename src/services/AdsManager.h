@@ -43,6 +43,9 @@ public:
     // Banners, interstitials and app-open ads stop for good; rewarded ads stay.
     void PurchaseRemoveAds();
     virtual bool IsAdsRemoved() const { return mSaveData && mSaveData->RemoveAds; }
+    // Remote switches (applied by the remote configuration); saved once the block is loaded.
+    void SetUseInterstitialForReward(bool value);
+    void SetAdsDownloadTimeout(int seconds);
     // Whether an app-open ad is ready for the placement.
     virtual bool IsAppOpenAvailabie(const std::string& placement) const;
 

@@ -3,12 +3,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include <csignal>
+
 #include "app/App.h"
+#include "data/record/GameData.h"
+#include "engine/data/Json.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/QuitSignals.h"
+#include "framework/save/SaveGameManager.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class AppTest : public ::testing::Test {
 protected:
@@ -49,6 +60,38 @@ TEST_F(AppTest, HeadlessRunUsesTheGivenDataFolderAndWritesAScreenshot) {
               0);
     EXPECT_TRUE(fs::exists(data / "kfight.log"));
     EXPECT_GT(fs::file_size(shot), 0u);
+}
+
+// SIGTERM is a quit: the save at that moment holds what changed a frame before, long before any auto-save.
+TEST_F(AppTest, ASigtermEndsTheRunWithTheQuitSave) {
+    const fs::path data = root / "data";
+    std::string error;
+    auto cl = CommandLine::Parse({"--headless", "--data-dir", data.string()}, &error);
+    ASSERT_TRUE(cl) << error;
+    App app(*cl);
+    int changedAt = -1, lastFrame = -1;
+    app.SetBeforeFrame([&](engine::Engine&, int frame) {
+        lastFrame = frame;
+        if (frame == 20) {
+            GameData::I()->AddSoftCurrency(4321, "test", false);
+            changedAt = frame;
+            std::raise(SIGTERM);
+        }
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(changedAt, 20);
+    EXPECT_EQ(lastFrame, 20) << "the signal ended the run at once";
+    EXPECT_EQ(engine::QuitSignals::Received(), 0) << "the run put the default handlers back";
+
+    const engine::Json prefs = engine::Json::parse(ReadText(data / "prefs.json"));
+    const std::string id = prefs["didu"].get<std::string>();
+    std::string text = ReadText(data / KFramework::SaveGameManager::MANDATORY_SAVE_NAME);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ id[i % id.size()]);
+    const engine::Json set = engine::Json::parse(text);
+    const engine::Json record = engine::Json::parse(set["_values"][1].get<std::string>());
+    EXPECT_EQ(set["_keys"][1], "SaveGameData");
+    EXPECT_EQ(record["SoftCurrency"], 4321);
+    EXPECT_NE(ReadText(data / "kfight.log").find("SIGTERM received; quitting with the quit save"), std::string::npos);
 }
 
 TEST_F(AppTest, HeadlessRunWhoseStartUpFailsExitsNonZero) {

@@ -273,7 +273,7 @@ TEST_F(InputScriptRunTest, TheSavesAreCopiedAndTheCheckedInFolderStaysAsItWas) {
 namespace {
 
 TEST_F(InputScriptRunTest, AnErrorInTheLogFailsARunThatAsksForIt) {
-    // A save file that cannot be read is logged as an error (and kept aside).
+    // A save file that cannot be read leaves nothing to load: a new game, logged as an error (the file kept aside).
     const fs::path saves = fs::path(folder.Path()) / "saves";
     fs::create_directories(saves);
     std::ofstream(saves / "mwovjtpamcjaytifnhyqlbprths") << "not a save";
@@ -282,7 +282,7 @@ TEST_F(InputScriptRunTest, AnErrorInTheLogFailsARunThatAsksForIt) {
                                                   (failOnError ? "true" : "false") + R"(, "steps": [{"wait": 30}]})");
         EXPECT_EQ(Run(s, {"--data-dir", folder.Path() + "/run" + (failOnError ? "1" : "0")}), failOnError ? 1 : 0);
         if (failOnError) {
-            EXPECT_EQ(Verdict().rfind("kfight: input script " + s + ": 1 error(s) were logged; the first: save file", 0), 0u)
+            EXPECT_EQ(Verdict().rfind("kfight: input script " + s + ": 1 error(s) were logged; the first: starting a new game: no readable save in", 0), 0u)
                 << Verdict();
         }
     }

@@ -116,7 +116,8 @@ TEST_P(LaunchWaitTest, HandsOverAfterItsWaits) {
 INSTANTIATE_TEST_SUITE_P(Launch, LaunchWaitTest,
                          ::testing::Values(WaitCase{"offline", false, false, 2.5, 4.5},
                                            WaitCase{"online, no app-open ad ever ready", true, false, 11.5, 13.5},
-                                           WaitCase{"online, an ad ready at the first check", true, true, 2.5, 4.5}));
+                                           WaitCase{"online, an ad ready at the first check", true, true, 2.5, 4.5}),
+                         kftest::CaseName());
 
 TEST_F(FlashScreenPopupTest, WarmsUpTheCommonScreensInOrderAndCachesThem) {
     SetOnline(false);
@@ -201,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Launch, HandOverTest,
                          ::testing::Values(HandOverCase{"fresh install", false, 0, true, true},
                                            HandOverCase{"later run, tutorial not begun", true, 0, false, false},
                                            HandOverCase{"later run, tutorial step 1", true, 1, true, true},
-                                           HandOverCase{"later run, tutorial step 2", true, 2, true, false}));
+                                           HandOverCase{"later run, tutorial step 2", true, 2, true, false}),
+                         kftest::CaseName());
 
 TEST(FlashScreenPopupRandomTest, RandomDurationStaysWithinBothEnds) {
     engine::Engine engine;

@@ -7,17 +7,18 @@
 #include "support/CaseNames.h"
 #include "engine/platform/Haptics.h"
 #include "data/record/GameData.h"
+#include "data/tables/GameLoadData.h"
 #include "boot/FlashScreenPopup.h"
-#include "boot/LocalRemoteConfig.h"
 #include "boot/StartupErrorScreen.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ScriptedCloudServices.h"
 #include "engine/data/Resources.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/save/SaveGameManager.h"
-#include "services/GameRemoteConfig.h"
-#include "services/TrackingManager.h"
+#include "services/remote/GameRemoteConfig.h"
+#include "services/tracking/TrackingManager.h"
 
 using namespace startuptest;
 using eBootState = GameManager::eBootState;
@@ -30,9 +31,14 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class GameManagerTest : public BootTest {
 protected:
-    // Runs frames until the hub has been pushed, with no remote update coming (only the fallback).
+    engine::ScriptedCloudServices& Cloud() {
+        return dynamic_cast<engine::ScriptedCloudServices&>(engine::PlatformServices::GetCloud());
+    }
+    // The cloud never answers, so no remote update comes (only the fallback).
+    void SilenceTheCloud() { Cloud().HoldAnswers(true); }
+    // Runs frames until the hub has been pushed, with no remote update coming.
     void BootWithoutRemoteUpdate() {
-        RemoveFromBoot<LocalRemoteConfig>();
+        SilenceTheCloud();
         ASSERT_TRUE(RunUntilInited());
     }
     void ChangeRecord() { GameData::I()->AddSoftCurrency(1, "test", false); }
@@ -78,7 +84,7 @@ TEST_F(GameManagerTest, EveryBootSetsTheModeToVersus) {
 }
 
 TEST_F(GameManagerTest, WithoutARemoteUpdateTheHubComesSevenSecondsAfterTheLoad) {
-    RemoveFromBoot<LocalRemoteConfig>();
+    SilenceTheCloud();
     int raises = 0;
     GameRemoteConfig::EventUpdateParam.Add([&] { ++raises; });
     ASSERT_TRUE(RunUntilState(eBootState::WaitingForFirstMenu));
@@ -95,11 +101,17 @@ TEST_F(GameManagerTest, WithoutARemoteUpdateTheHubComesSevenSecondsAfterTheLoad)
 TEST_F(GameManagerTest, TheStartUpRemoteUpdateBringsTheHubAndStopsTheFallback) {
     int raises = 0;
     GameRemoteConfig::EventUpdateParam.Add([&] { ++raises; });
+    // The cloud answers once the game listens, as the desktop's answers arrive after their latency.
+    Cloud().HoldAnswers(true);
     ASSERT_TRUE(RunUntilState(eBootState::WaitingForFirstMenu));
     const double loadedAt = GameTime();
-    ASSERT_TRUE(RunUntilInited(10));
-    EXPECT_LT(GameTime() - loadedAt, 0.1);
-    EXPECT_TRUE(root->GetComponent<LocalRemoteConfig>()->Applied());
+    Cloud().HoldAnswers(false);
+    ASSERT_TRUE(engine->RunUntil([&] {
+        Cloud().ReleaseAll();
+        return Manager()->Inited();
+    }, 10));
+    EXPECT_LT(GameTime() - loadedAt, 0.2);
+    EXPECT_EQ(Cloud().activations, 1);
     engine->RunFrames(10 * 60);
     EXPECT_EQ(raises, 1); // the fallback never raised its own
     // A later update pushes nothing more.
@@ -109,7 +121,7 @@ TEST_F(GameManagerTest, TheStartUpRemoteUpdateBringsTheHubAndStopsTheFallback) {
 }
 
 TEST_F(GameManagerTest, AnUpdateBeforeTheLoadIsNotSeen) {
-    RemoveFromBoot<LocalRemoteConfig>();
+    SilenceTheCloud();
     ASSERT_TRUE(RunUntilState(eBootState::Registering));
     GameRemoteConfig::EventUpdateParam.Invoke();
     ASSERT_TRUE(RunUntilState(eBootState::WaitingForFirstMenu));
@@ -137,7 +149,7 @@ TEST_F(GameManagerTest, AutoSavesEveryFiveSecondsOfGameTimeAndStandsStillAtTimeS
 }
 
 TEST_F(GameManagerTest, AnInterruptionSavesOnceAndOnlyAfterTheHub) {
-    RemoveFromBoot<LocalRemoteConfig>();
+    SilenceTheCloud();
     ASSERT_TRUE(RunUntilState(eBootState::WaitingForFirstMenu));
     ChangeRecord();
     EXPECT_FALSE(Writes([&] { engine->SendApplicationPause(true); })) << "pause before the hub";
@@ -178,7 +190,7 @@ TEST_F(GameManagerTest, AnInterruptionSavesOnceAndOnlyAfterTheHub) {
 }
 
 TEST_F(GameManagerTest, QuittingSavesAlsoBeforeTheHub) {
-    RemoveFromBoot<LocalRemoteConfig>();
+    SilenceTheCloud();
     ASSERT_TRUE(RunUntilState(eBootState::WaitingForFirstMenu));
     ChangeRecord();
     const int coins = GameData::I()->GetSoftCurrency();
@@ -276,7 +288,38 @@ INSTANTIATE_TEST_SUITE_P(
     Boot, MissingAssetTest,
     ::testing::Values(MissingAssetCase{"no tables", "DataTable", "tables could not be loaded", "DataTable/"},
                       MissingAssetCase{"no assets at all", "", "launch screen could not be built",
-                                       "UI/Popup/FlashScreenPopup"}));
+                                       "UI/Popup/FlashScreenPopup"}),
+                         kftest::CaseName());
+
+// A character's own asset missing takes only that character out: the boot goes on to the hub.
+TEST_F(GameManagerTest, AMissingCharacterInfoLeavesThatCharacterOutAndTheBootGoesOn) {
+    namespace fs = std::filesystem;
+    TempFolder assets;
+    const std::string real = engine::Resources::Root();
+    for (const auto& entry : fs::directory_iterator(real)) {
+        const fs::path to = fs::path(assets.Path()) / entry.path().filename();
+        if (entry.path().filename() != "CharacterInfo") {
+            fs::create_directory_symlink(fs::absolute(entry.path()), to);
+            continue;
+        }
+        fs::create_directory(to);
+        for (const auto& file : fs::directory_iterator(entry.path()))
+            if (file.path().filename() != "Talvok.json") fs::create_symlink(fs::absolute(file.path()), to / file.path().filename());
+    }
+    engine::Resources::SetRoot(assets.Path());
+    engine::Resources::ClearCache();
+    engine::LogCapture log;
+    Boot();
+    const bool inited = RunUntilInited();
+    engine::Resources::SetRoot(real);
+    engine::Resources::ClearCache();
+    ASSERT_TRUE(inited) << (Manager()->BootErrors().empty() ? "" : Manager()->BootErrors()[0]);
+    EXPECT_EQ(GameLoadData::allCharacterInfo.count("Talvok"), 0u);
+    EXPECT_EQ(GameLoadData::allCharacterInfo.count("Corvin"), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("CharacterInfo/Talvok"));
+    EXPECT_EQ(StartupErrorScreen::Find(), nullptr);
+}
 
 TEST_F(GameManagerTest, ABlockThatCannotRegisterStopsTheBootBeforeTheLoad) {
     RemoveFromBoot<GameData>();

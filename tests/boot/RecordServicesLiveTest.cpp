@@ -4,8 +4,9 @@
 #include "boot/RecordServicesLive.h"
 #include "economy/DailyRewardManager.h"
 #include "services/AdsManager.h"
-#include "services/GameRemoteConfigSingleton.h"
-#include "services/TrackingManager.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "services/tracking/TrackingManager.h"
+#include "support/HeldEvents.h"
 
 namespace {
 
@@ -15,16 +16,13 @@ class RecordWithManagers : public recordtest::RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
+        kftest::SilenceCloud(*engine); // every event stays in the held queue
         RecordServices::SetInstance(std::make_shared<RecordServicesLive>());
         DailyRewardManager::I()->SetData("");
         KFramework::Ads::AdsManager::I()->SetData("");
         engine->RunFrames(1);
     }
-    std::vector<std::string> EventNames() {
-        std::vector<std::string> names;
-        for (const auto& e : TrackingManager::I()->SentEvents()) names.push_back(e.name);
-        return names;
-    }
+    std::vector<std::string> EventNames() { return kftest::HeldEventNames(); }
 };
 
 TEST_F(RecordWithManagers, RewardsReachTheirOwners) {
@@ -40,13 +38,12 @@ TEST_F(RecordWithManagers, RewardsReachTheirOwners) {
     EXPECT_TRUE(KFramework::Ads::AdsManager::I()->IsAdsRemoved());
     EXPECT_TRUE(RecordServices::I().IsAdsRemoved());
 
-    const auto& sent = TrackingManager::I()->SentEvents();
+    const auto sent = kftest::HeldEvents();
     ASSERT_EQ(EventNames(), (std::vector<std::string>{"UNLOCK_PART", "earn_virtual_currency"}));
-    EXPECT_EQ(sent[0].parameters, (engine::Json{{"id", 40}, {"type", "BattlePass"}, {"local", "Menu/BattlePassMenuNew"}, {"level", 5}}));
-    EXPECT_EQ(sent[1].parameters["virtual_currency_name"], "ZENIE");
-    EXPECT_EQ(sent[1].parameters["value"], 25);
-    EXPECT_EQ(sent[1].parameters["reason"], "Popup/WinPopup");
-    EXPECT_EQ(sent[1].parameters["max_level"], 4);
+    EXPECT_EQ(sent[0].parameters,
+              (ParameterMap{{"id", 40}, {"type", "BattlePass"}, {"local", "Menu/BattlePassMenuNew"}, {"level", 5}}));
+    EXPECT_EQ(sent[1].parameters,
+              (ParameterMap{{"virtual_currency_name", "ZENIE"}, {"value", 25}, {"reason", "Popup/WinPopup"}, {"max_level", 4}}));
 }
 
 TEST_F(RecordWithManagers, RemoteValuesDriveThePromotion) {

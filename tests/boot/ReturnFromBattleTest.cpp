@@ -18,7 +18,9 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/popups/BlackPopup.h"
 #include "screens/BattleMenu.h"
-#include "services/TrackingManager.h"
+#include "engine/platform/ScriptedCloudServices.h"
+#include "services/tracking/GameTracking.h"
+#include "services/tracking/TrackingManager.h"
 #include "skills/BaseCutSceneBoss.h"
 
 using namespace startuptest;
@@ -48,12 +50,12 @@ public:
 // A death cinematic that notes whether the level end was already reported when it was ended.
 class ScriptedCutScene : public BaseCutSceneBoss {
 public:
-    engine::LogCapture* log = nullptr;
+    std::function<bool()> reported;
     bool ended = false;
     bool reportedBeforeEnd = false;
     void EndCutScene() override {
         ended = true;
-        reportedBeforeEnd = log->Contains("level end");
+        reportedBeforeEnd = reported();
     }
 };
 
@@ -62,6 +64,16 @@ protected:
     void SetUp() override {
         BootTest::SetUp();
         ASSERT_TRUE(RunOfflinePastLaunchScreen());
+        // Every battle here has an opponent, so leaving it reports the level end.
+        GameTracking::BattleState = [] { return std::optional<BattleTrackingState>(BattleTrackingState{}); };
+    }
+    // The results of the level-end events the cloud received.
+    static std::vector<std::string> LevelEnds() {
+        auto& cloud = dynamic_cast<engine::ScriptedCloudServices&>(engine::PlatformServices::GetCloud());
+        std::vector<std::string> results;
+        for (const auto& e : cloud.events)
+            if (e.name == "level_end") results.push_back(std::get<std::string>(e.Find("result")->value));
+        return results;
     }
     // Files a stand-in screen under the identifier so a push opens it.
     void CacheFake(const std::string& id, eUILayer layer) {
@@ -116,12 +128,11 @@ TEST_P(ReturnResultTest, ReportsHowTheBattleEndedAndGoesBackToTheHub) {
     GlobalInfo::canShowReplay = false;
     GameManager::canShowRatePopup = false;
     DailyRewardManager::I()->SetStatusBooster(1);
-    engine::LogCapture log;
 
     GlobalInfo::ChangeScence(GlobalInfo::UIEditHeroMenu);
-    EXPECT_FALSE(log.Contains("level end")) << "returns at once, before the fade";
+    EXPECT_TRUE(LevelEnds().empty()) << "returns at once, before the fade";
     ASSERT_TRUE(engine->RunUntil([&] { return battle->unloads == 1; }, 60));
-    EXPECT_TRUE(log.Contains(std::string("level end '") + c.result + "'")) << c.name;
+    EXPECT_EQ(LevelEnds(), std::vector<std::string>{c.result}) << c.name;
     battle->unload.SetResult();
     ASSERT_TRUE(RunUntilBack(GlobalInfo::UIEditHeroMenu)) << c.name;
 
@@ -141,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"win screen", {}, {GlobalInfo::UIWinPopup}, "win"},
                       ResultCase{"lose screen", {}, {GlobalInfo::UILosePopup}, "lose"},
                       ResultCase{"win after a lose screen was closed", {GlobalInfo::UILosePopup}, {GlobalInfo::UIWinPopup}, "win"},
-                      ResultCase{"nothing open", {}, {}, "exit"}));
+                      ResultCase{"nothing open", {}, {}, "exit"}),
+                         kftest::CaseName());
 
 TEST_F(ReturnFromBattleTest, WaitsForTheUnloadBeforeOpeningTheMenu) {
     ScriptedBattle* battle = EnterBattle();
@@ -175,9 +187,8 @@ class ReturnCutSceneTest : public ReturnFromBattleTest, public ::testing::WithPa
 TEST_P(ReturnCutSceneTest, EndsTheDeathCinematicOfAWonBigBossBattleFirst) {
     const CutSceneCase& c = GetParam();
     ScriptedBattle* battle = EnterBattle();
-    engine::LogCapture log;
     auto* cut = engine::GameObject::Create("Death")->AddComponent<ScriptedCutScene>();
-    cut->log = &log;
+    cut->reported = [] { return !LevelEnds().empty(); };
     BattleMenu::baseCutSceneBossDeath = cut;
     GlobalInfo::canShowBigBoss = c.bigBoss;
     CanvasManager::Push(c.won ? GlobalInfo::UIWinPopup : GlobalInfo::UILosePopup);
@@ -185,12 +196,14 @@ TEST_P(ReturnCutSceneTest, EndsTheDeathCinematicOfAWonBigBossBattleFirst) {
     ASSERT_TRUE(engine->RunUntil([&] { return battle->unloads == 1; }, 60));
     EXPECT_EQ(cut->ended, c.ends) << c.name;
     EXPECT_FALSE(cut->reportedBeforeEnd) << c.name;
+    EXPECT_EQ(LevelEnds().size(), 1u) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Return, ReturnCutSceneTest,
                          ::testing::Values(CutSceneCase{"big boss won", true, true, true},
                                            CutSceneCase{"big boss lost", true, false, false},
-                                           CutSceneCase{"ordinary battle won", false, true, false}));
+                                           CutSceneCase{"ordinary battle won", false, true, false}),
+                         kftest::CaseName());
 
 struct TargetCase {
     const char* name;
@@ -220,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Return, ReturnTargetTest,
                          ::testing::Values(TargetCase{"battle pass", GlobalInfo::UIBattlePassMenu, 0, true, false},
                                            TargetCase{"hub", GlobalInfo::UIEditHeroMenu, 0, false, true},
                                            TargetCase{"hub at tutorial step 1", GlobalInfo::UIEditHeroMenu, 1, false, false},
-                                           TargetCase{"hub at tutorial step 3", GlobalInfo::UIEditHeroMenu, 3, false, true}));
+                                           TargetCase{"hub at tutorial step 3", GlobalInfo::UIEditHeroMenu, 3, false, true}),
+                         kftest::CaseName());
 
 TEST_F(ReturnFromBattleTest, ABlackPopupThatIsNotOneStopsAtOnce) {
     ScriptedBattle* battle = EnterBattle();
@@ -232,7 +246,7 @@ TEST_F(ReturnFromBattleTest, ABlackPopupThatIsNotOneStopsAtOnce) {
     EXPECT_TRUE(log.Contains("is not a black popup"));
     EXPECT_EQ(battle->unloads, 0);
     EXPECT_TRUE(GlobalInfo::canShowBigBoss);
-    EXPECT_FALSE(log.Contains("level end"));
+    EXPECT_TRUE(LevelEnds().empty());
     EXPECT_NE(CanvasManager::IsSpecificUIShown(GlobalInfo::UIBattleMenu), nullptr);
 }
 

@@ -22,7 +22,8 @@
 #include "framework/time/TimeServer.h"
 #include "framework/ui/MenuTestEnv.h"
 #include "services/GameAds.h"
-#include "services/TrackingManager.h"
+#include "services/tracking/TrackingManager.h"
+#include "support/HeldEvents.h"
 #include "support/Ledger.h"
 
 namespace economytest {
@@ -55,6 +56,7 @@ protected:
         managers = engine::GameObject::Create("[Game]");
         managers->AddComponent<GlobalInfo>();
         managers->AddComponent<KFramework::TimeServer>();
+        kftest::SilenceCloud(*engine); // every event stays in the held queue, where Tracked reads it
         managers->AddComponent<TrackingManager>();
         daily = managers->AddComponent<DailyRewardManager>();
         daily->SetData("");
@@ -110,8 +112,8 @@ protected:
     // The events delivered under a name, in order.
     std::vector<engine::Json> Tracked(const std::string& name) const {
         std::vector<engine::Json> out;
-        for (const auto& e : TrackingManager::I()->SentEvents())
-            if (e.name == name) out.push_back(e.parameters);
+        for (const auto& e : kftest::HeldEvents())
+            if (e.name == name) out.push_back(kftest::ToJson(e.parameters));
         return out;
     }
 

@@ -4,9 +4,10 @@
 #include "framework/save/SaveGameManager.h"
 #include "services/GameAds.h"
 #include "services/GameAdsManager.h"
-#include "services/GameRemoteConfig.h"
-#include "services/GameRemoteConfigSingleton.h"
-#include "services/TrackingManager.h"
+#include "services/remote/GameRemoteConfig.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "services/tracking/TrackingManager.h"
+#include "support/HeldEvents.h"
 
 using engine::GameObject;
 
@@ -78,24 +79,31 @@ TEST_F(ServicesTest, RemoteConfigSavesAnEmptyRecordAndKeepsItsDefaults) {
 }
 
 TEST_F(ServicesTest, TrackingEventsCarryTheirParametersInOrder) {
+    kftest::SilenceCloud(*engine);
     TrackingManager* tracking = TrackingManager::I();
     tracking->TrackEvent("TIMESERVER_FAIL", "server", "2");
-    engine::Json extra = {{"level", 4}};
+    ParameterMap extra{{"level", 4}};
     tracking->TrackMenuActiveTime("Menu/EditHeroMenu", 12.5f, &extra);
     tracking->TrackMenuActiveTime("Popup/WinPopup", 1.0f, nullptr);
     tracking->CloudEarnVirtualCurrency("ZENIE", 150, "win", nullptr);
     tracking->CloudSpendVirtualCurrency("DIAMOND", 5, "unlock", &extra);
 
-    const auto& sent = tracking->SentEvents();
+    const auto sent = kftest::HeldEvents();
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0].name, "TIMESERVER_FAIL");
-    EXPECT_EQ(engine::DumpJson(sent[0].parameters), R"({"server":"2"})");
+    EXPECT_EQ(sent[0].parameters, (ParameterMap{{"server", "2"}}));
     EXPECT_EQ(sent[1].name, "MENU");
-    EXPECT_EQ(engine::DumpJson(sent[1].parameters), R"({"name":"Menu/EditHeroMenu","time":12.5,"level":4})");
-    EXPECT_EQ(engine::DumpJson(sent[2].parameters), R"({"name":"Popup/WinPopup","time":1.0})");
+    EXPECT_EQ(sent[1].parameters, (ParameterMap{{"name", "Menu/EditHeroMenu"}, {"time", 12.5f}, {"level", 4}}));
+    EXPECT_EQ(sent[2].parameters, (ParameterMap{{"name", "Popup/WinPopup"}, {"time", 1.0f}}));
     EXPECT_EQ(sent[3].name, "earn_virtual_currency");
-    EXPECT_EQ(engine::DumpJson(sent[4].parameters),
-              R"({"virtual_currency_name":"DIAMOND","value":5,"reason":"unlock","level":4})");
+    EXPECT_EQ(sent[3].parameters,
+              (ParameterMap{{"virtual_currency_name", "ZENIE"}, {"value", 150}, {"reason", "win"}, {"max_level", 0}}));
+    EXPECT_EQ(sent[4].name, "spend_virtual_currency");
+    EXPECT_EQ(sent[4].parameters, (ParameterMap{{"virtual_currency_name", "DIAMOND"},
+                                                {"value", 5},
+                                                {"item_name", "unlock"},
+                                                {"level", 4},
+                                                {"max_level", 0}}));
 
     EXPECT_FALSE(tracking->HasRequestedATT());
     tracking->RequestATTracking(2.0f);

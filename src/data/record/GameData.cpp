@@ -1,7 +1,6 @@
 #include "data/record/GameData.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -14,6 +13,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/platform/AtomicFile.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
 
@@ -41,12 +41,10 @@ const ConfigCharacters& Characters() {
 void KeepStoredText(const std::string& text, const char* kind) {
     const std::string folder = KFramework::Utility::GetSavePath();
     if (folder.empty()) return;
-    const std::string path = engine::Log::Concat(folder, GameData::SaveKey, ".", kind, ".",
-                                                 KFramework::Utility::GetCurrentTime().ToFileTimeUtc());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (out) engine::Log::Warning("SaveGameData: the stored record was kept as ", path);
-    else engine::Log::Error("SaveGameData: could not keep the stored record at ", path);
+    std::string error;
+    if (auto path = engine::AtomicFile::WriteAside(folder + GameData::SaveKey, kind, text, &error))
+        engine::Log::Warning("SaveGameData: the stored record was kept as ", *path);
+    else engine::Log::Error("SaveGameData: could not keep the stored record: ", error);
 }
 
 } // namespace
@@ -97,7 +95,7 @@ void GameData::SetData(const std::string& data) {
             mData = std::make_unique<SaveGameData>(SaveGameData::FromSavedJson(json, CurrentLimits(), warnings));
             if (!warnings.empty()) KeepStoredText(data, "before-repair");
         } else {
-            if (parsed) error = engine::Log::Concat("a JSON ", engine::JsonTypeName(json), ", not an object");
+            if (parsed) error = engine::Log::Concat(engine::JsonTypeName(json), ", not an object");
             engine::Log::Error("SaveGameData: the saved record is not readable (", error, "); starting a new record");
             KeepStoredText(data, "unreadable");
             mData = std::make_unique<SaveGameData>();

@@ -223,6 +223,13 @@ void SaveGameData::Repair(const Limits& limits, Warnings& w) {
         listClaimedBP_New_Special.resize(n, false);
     }
 
+    // A balance below nothing cannot be earned: it is damage (or an edited file), not a debt.
+    for (auto [value, path] : {std::pair{&SoftCurrency, "SoftCurrency"}, std::pair{&HardCurrency, "HardCurrency"}})
+        if (*value < 0) {
+            w.push_back(engine::Log::Concat("$.", path, ": ", *value, " is below 0; took 0"));
+            *value = 0;
+        }
+
     if (indexBigBoss < 0 || (limits.bigBossCount >= 0 && indexBigBoss >= limits.bigBossCount)) {
         w.push_back(engine::Log::Concat("$.indexBigBoss: ", indexBigBoss, " is not in the big-boss table; took 0"));
         indexBigBoss = 0;

@@ -22,8 +22,10 @@ struct ShopPackInfo {
     std::string packageName;
     std::vector<ShopPackReward> rewards;
     RewardData bonus;
+    // Rewarded ads that claim the pack during the watch-ads promotion.
+    int priceAds = 0;
 
-    KF_FIELDS(ShopPackInfo, packageName, rewards, bonus)
+    KF_FIELDS(ShopPackInfo, packageName, rewards, bonus, priceAds)
 };
 
 class ShopPackCatalogue {

@@ -39,7 +39,8 @@ std::optional<ColorRGBA> ColorRGBA::ParseHtml(std::string_view text) {
             if (n.name == lower) return n.color;
         return std::nullopt;
     }
-    // The hex forms are the UI's; unlike the UI, tables need the '#', so a bare word is only ever a name.
+    // '#' and six or eight hex digits, as HTML colour texts are; the UI's short forms are not colours here.
+    if (text.size() != 7 && text.size() != 9) return std::nullopt;
     auto c = engine::ui::Color::Parse(text);
     if (!c) return std::nullopt;
     return ColorRGBA{c->r, c->g, c->b, c->a};

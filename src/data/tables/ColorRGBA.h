@@ -14,7 +14,8 @@ struct ColorRGBA {
 
     bool operator==(const ColorRGBA&) const = default;
 
-    // "#RGB", "#RRGGBB", "#RRGGBBAA" or a colour name ("red", "white", "clear" ...); nullopt otherwise.
+    // "#RRGGBB", "#RRGGBBAA" or a colour name ("red", "white", "clear" ...); nullopt otherwise (the short
+    // "#RGB" forms too).
     static std::optional<ColorRGBA> ParseHtml(std::string_view text);
     std::string ToHtml() const; // "#RRGGBBAA"
 };

@@ -87,15 +87,24 @@ void Report(ConfigLoadResult& result, const std::string& line) {
     result.errors.push_back(line);
 }
 
-// A model or fighter template must exist for the battle to build its fighters.
-CharacterTemplatePtr LoadTemplate(ConfigLoadResult& result, const std::string& path, const std::string& usedBy) {
+// A character's own asset: reported, and the game goes on without it.
+void ReportAbsent(ConfigLoadResult& result, const std::string& line) {
+    Report(result, line);
+    result.absentAssets.push_back(line);
+}
+
+// A model or fighter template must exist for the battle to build its fighters. A hero's model that is missing
+// only takes that hero out (absent); a base fighter template stops the game.
+CharacterTemplatePtr LoadTemplate(ConfigLoadResult& result, const std::string& path, const std::string& usedBy,
+                                  bool characterAsset) {
+    auto report = [&](const std::string& line) { characterAsset ? ReportAbsent(result, line) : Report(result, line); };
     if (!engine::Resources::Exists(path)) {
-        Report(result, "missing template '" + path + "' (" + engine::Resources::FilePath(path) + "), used by " + usedBy);
+        report("missing template '" + path + "' (" + engine::Resources::FilePath(path) + "), used by " + usedBy);
         return nullptr;
     }
     std::string error;
     CharacterTemplatePtr t = engine::Template::Load(path, &error);
-    if (!t) Report(result, error + " (used by " + usedBy + ")");
+    if (!t) report(error + " (used by " + usedBy + ")");
     return t;
 }
 
@@ -115,7 +124,8 @@ void FillCaches(ConfigLoadResult& result) {
     // Heroes share model templates: each link is loaded once and kept under its name, missing ones as null.
     auto checkLink = [&](const std::string& link, const std::string& usedBy) {
         if (GameLoadData::allCharacterPrefabs.count(link)) return;
-        GameLoadData::allCharacterPrefabs[link] = LoadTemplate(result, ConfigDataManager::CharacterPrefabPath(link), usedBy);
+        GameLoadData::allCharacterPrefabs[link] =
+            LoadTemplate(result, ConfigDataManager::CharacterPrefabPath(link), usedBy, true);
     };
 
     if (ConfigDataManager::configFighter) {
@@ -127,11 +137,11 @@ void FillCaches(ConfigLoadResult& result) {
             std::string error;
             auto info = TableAssets::Load<CharacterInfo>(ConfigDataManager::CharacterInfoPath(key), &error);
             if (!info) {
-                Report(result, error + " (character '" + key + "' of " + where + ")");
+                ReportAbsent(result, error + " (character '" + key + "' of " + where + "; the character is left out)");
                 continue;
             }
             auto power = TableAssets::Load<CharacterPower>(ConfigDataManager::CharacterPowerPath(key), &error);
-            if (!power) Report(result, error + " (character '" + key + "' of " + where + ")");
+            if (!power) ReportAbsent(result, error + " (character '" + key + "' of " + where + ")");
             GameLoadData::allCharacterInfo[key] = info;
             GameLoadData::allCharacterPower[key] = power;
             checkLink(info->linkCharacterPrefab, ConfigDataManager::CharacterInfoPath(key));
@@ -141,9 +151,10 @@ void FillCaches(ConfigLoadResult& result) {
         for (const auto& boss : ConfigDataManager::configBigBossInfo->records)
             checkLink(boss.nameLinkBigBossPrefab, "big boss '" + boss.nameBigBoss + "'");
     }
-    GameLoadData::allBaseCharacterPrefabs["Player"] = LoadTemplate(result, "Characters/PLAYER", "the player fighter");
-    GameLoadData::allBaseCharacterPrefabs["Npc"] = LoadTemplate(result, "Characters/NPC", "the opponent fighter");
-    GameLoadData::allBaseCharacterPrefabs["NpcBigBoss"] = LoadTemplate(result, "Characters/NPC_Boss", "the big-boss fighter");
+    GameLoadData::allBaseCharacterPrefabs["Player"] = LoadTemplate(result, "Characters/PLAYER", "the player fighter", false);
+    GameLoadData::allBaseCharacterPrefabs["Npc"] = LoadTemplate(result, "Characters/NPC", "the opponent fighter", false);
+    GameLoadData::allBaseCharacterPrefabs["NpcBigBoss"] =
+        LoadTemplate(result, "Characters/NPC_Boss", "the big-boss fighter", false);
 }
 
 } // namespace
@@ -228,7 +239,7 @@ ConfigLoadResult ConfigDataManager::LoadAll() {
     }
     GameLoadData::Reset();
     FillCaches(result);
-    result.ok = result.errors.empty();
+    result.ok = result.errors.size() == result.absentAssets.size();
     return result;
 }
 

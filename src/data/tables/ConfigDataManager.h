@@ -33,10 +33,14 @@
 #include "framework/singleton/SingletonMono.h"
 #include "engine/core/GameObject.h"
 
-// What a load ended with; `errors` holds one line per problem ("<file>: <JSON path>: <what>").
+// What a load ended with; `errors` holds one line per problem ("<file>: <JSON path>: <what>"). A missing or
+// unreadable per-character asset does not stop the game: its character is dropped (CharacterInfo) or the
+// asset cached as absent (CharacterPower, model template), each with its line in `errors` and again in
+// `absentAssets`. `ok` is false only for the rest: a table, a base fighter template, the part controller.
 struct ConfigLoadResult {
     bool ok = false;
     std::vector<std::string> errors;
+    std::vector<std::string> absentAssets;
 };
 
 class ConfigDataManager : public KFramework::SingletonMono<ConfigDataManager> {

@@ -135,7 +135,8 @@ template <class F> void SetField(F& field, const std::string& cell, const std::s
     } else if constexpr (IsAssetRef<F>::value) {
         return;
     } else if constexpr (std::is_same_v<F, ColorRGBA>) {
-        field = ColorRGBA::ParseHtml(TextParse::Trim(cell)).value_or(ColorRGBA{});
+        // The cell as it is: anything but an HTML colour text is transparent black.
+        field = ColorRGBA::ParseHtml(cell).value_or(ColorRGBA{});
     } else if constexpr (engine::IsGlmVec<F>::value) {
         if (!ParseVector(cell, field)) Fail(name, row, cell, "expected a vector such as (1.5,2)");
     } else if constexpr (std::is_arithmetic_v<F> || std::is_enum_v<F> || std::is_same_v<F, std::string>) {

@@ -19,7 +19,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/util/Utility.h"
 #include "services/GameAds.h"
-#include "services/GameTracking.h"
+#include "services/tracking/GameTracking.h"
 
 KF_REGISTER_COMPONENT(BattlePassMenuNew)
 

@@ -12,7 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"
-#include "services/GameTracking.h"
+#include "services/tracking/GameTracking.h"
 
 KF_REGISTER_COMPONENT(TopBar)
 

@@ -11,7 +11,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/util/Utility.h"
-#include "services/GameTracking.h"
+#include "services/tracking/GameTracking.h"
 
 KF_REGISTER_COMPONENT(DailyRewardPopup)
 

@@ -12,7 +12,7 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/util/Utility.h"
 #include "services/GameAds.h"
-#include "services/GameTracking.h"
+#include "services/tracking/GameTracking.h"
 
 KF_REGISTER_COMPONENT(DailyTaskPopup)
 

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "services/GameAds.h"
-#include "services/GameTracking.h"
+#include "services/tracking/GameTracking.h"
 
 KF_REGISTER_COMPONENT(FightGiftInfo)
 

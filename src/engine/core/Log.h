@@ -1,10 +1,14 @@
 #pragma once
 // The engine's log: every line goes to stderr and, once a file is set, to the log file in the data folder.
-// Tests install a capture to check what was reported.
+// Tests install a capture to check what was reported. Control bytes and broken UTF-8 never reach a line as
+// they are (a damaged file quoted in a message cannot garble the terminal or the log); the file is capped:
+// past kMaxFileBytes it moves to "<file>.1" and a new one starts.
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -24,10 +28,16 @@ public:
 
     static void Write(LogLevel level, const std::string& text);
 
+    static constexpr uintmax_t kMaxFileBytes = 1u << 20;
+
     // Opens (appending) the log file; an empty path closes it.
     static void SetFile(const std::string& path);
     // Lines below this level are not printed to stderr (they still reach the file and captures).
     static void SetConsoleLevel(LogLevel level);
+
+    // Bytes from outside (a damaged file, an answer) shown on one line: printable UTF-8 stays, everything else
+    // is written as \n, \t or \xNN; past maxBytes the text is cut with "...".
+    static std::string Printable(std::string_view bytes, size_t maxBytes = 160);
 
     template <class... A> static std::string Concat(const A&... parts) {
         std::ostringstream out;

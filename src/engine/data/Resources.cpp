@@ -76,6 +76,8 @@ bool Resources::Exists(const std::string& resourcePath) {
 
 std::optional<std::string> Resources::LoadText(const std::string& relativeFile) {
     if (!SafeRelative(relativeFile)) return std::nullopt;
+    std::error_code ec;
+    if (fs::is_directory(fs::path(Root()) / relativeFile, ec)) return std::nullopt; // opens, but reads as nothing
     std::ifstream in(fs::path(Root()) / relativeFile, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
@@ -105,6 +107,13 @@ std::optional<Json> Resources::LoadJson(const std::string& resourcePath, std::st
     }
     auto text = LoadText(resourcePath + ".json");
     if (!text) {
+        std::error_code ec;
+        if (fs::is_directory(FilePath(resourcePath), ec)) {
+            std::string msg = FilePath(resourcePath) + ": a folder where the JSON file of '" + resourcePath + "' should be";
+            Log::Error(msg);
+            if (error) *error = msg;
+            return std::nullopt;
+        }
         std::string msg = "missing resource '" + resourcePath + "' (" + FilePath(resourcePath) + ")";
         Log::Warning(msg);
         if (error) *error = msg;

@@ -15,25 +15,65 @@ DeviceId::DeviceId(std::shared_ptr<Preferences> preferences, std::function<std::
 
 const std::string& DeviceId::Get() {
     if (!mCached.empty()) return mCached;
-    std::optional<std::string> mirrored;
+    std::string stored = mPreferences ? mPreferences->GetString(kPreferenceKey) : std::string();
+    const bool storedDamaged = !stored.empty() && !IsPlausible(stored);
+    if (storedDamaged) stored.clear();
+
+    std::string mirrored;
+    bool mirrorDamaged = false;
     if (!mMirrorPath.empty()) {
-        mirrored = AtomicFile::Read(mMirrorPath);
-        if (mirrored && !IsUuid(*mirrored)) mirrored.reset();
+        std::string error;
+        if (auto text = AtomicFile::Read(mMirrorPath, &error)) {
+            mirrored = *text;
+            while (!mirrored.empty() && std::isspace(static_cast<unsigned char>(mirrored.back()))) mirrored.pop_back();
+            if (!IsPlausible(mirrored)) {
+                mirrored.clear();
+                mirrorDamaged = true;
+            }
+        } else if (!error.empty()) {
+            mirrorDamaged = true;
+        }
     }
-    if (mPreferences) mCached = mPreferences->GetString(kPreferenceKey);
-    if (!mCached.empty()) {
-        if (!mMirrorPath.empty() && mirrored != mCached) WriteMirror(mCached);
-        return mCached;
-    }
-    if (mirrored) {
-        // The preferences lost the id (a damaged file): the saves are still scrambled with the old one.
-        mCached = *mirrored;
-        Log::Warning("device id: restored from ", mMirrorPath, " (the preferences had lost it)");
-        if (mPreferences) {
-            mPreferences->SetString(kPreferenceKey, mCached);
-            if (!mPreferences->Save()) Log::Error("device id: could not save the restored id");
+
+    if (!stored.empty() && !mirrored.empty() && stored != mirrored) {
+        // One of them was replaced (a restored backup, a hand edit): the saves know which is theirs.
+        const bool storedOpens = mSaveCheck.opensSaves && mSaveCheck.opensSaves(stored);
+        const bool mirrorOpens = !storedOpens && mSaveCheck.opensSaves && mSaveCheck.opensSaves(mirrored);
+        if (mirrorOpens) {
+            mCached = mirrored;
+            WritePreference(mCached, "took the mirror file's id, which opens the saves, over the preferences' one");
+        } else {
+            mCached = stored;
+            WriteMirror(mCached);
+            Log::Warning("device id: the preferences and ", mMirrorPath, " held different ids; kept the preferences' one (",
+                         storedOpens ? "it opens the saves" : "neither opens a save", ") and wrote it to the mirror file");
         }
         return mCached;
+    }
+    if (!stored.empty()) {
+        mCached = stored;
+        if (!mMirrorPath.empty() && mirrored.empty()) {
+            WriteMirror(mCached);
+            Log::Warning("device id: ", mMirrorPath, mirrorDamaged ? " was damaged" : " was missing",
+                         "; written again from the preferences");
+        }
+        return mCached;
+    }
+    if (!mirrored.empty()) {
+        // The preferences lost the id (a damaged file): the saves are still scrambled with the old one.
+        mCached = mirrored;
+        WritePreference(mCached, storedDamaged ? "the preferences held a damaged id; restored it from the mirror file"
+                                               : "the preferences had lost it; restored it from the mirror file");
+        return mCached;
+    }
+    if (mSaveCheck.recoverFromSaves) {
+        std::string recovered = mSaveCheck.recoverFromSaves();
+        if (IsPlausible(recovered)) {
+            mCached = recovered;
+            WritePreference(mCached, "both copies were lost; recovered it from the saves");
+            WriteMirror(mCached);
+            return mCached;
+        }
     }
     std::string id = mGenerate();
     if (id.empty()) id = NewUuidV4(); // the id scrambles save files: it is never empty
@@ -43,7 +83,15 @@ const std::string& DeviceId::Get() {
         if (!mPreferences->Save()) Log::Error("device id: could not save the new id");
     }
     WriteMirror(id);
+    if (storedDamaged || mirrorDamaged) Log::Warning("device id: every copy was damaged and no save gave it back; made a new one");
     return mCached;
+}
+
+void DeviceId::WritePreference(const std::string& id, const char* why) {
+    Log::Warning("device id: ", why);
+    if (!mPreferences) return;
+    mPreferences->SetString(kPreferenceKey, id);
+    if (!mPreferences->Save()) Log::Error("device id: could not save the id in the preferences");
 }
 
 void DeviceId::WriteMirror(const std::string& id) {
@@ -73,6 +121,13 @@ std::string DeviceId::UuidV4FromBytes(std::array<uint8_t, 16> b) {
         out.push_back(hex[b[i] & 0x0F]);
     }
     return out;
+}
+
+bool DeviceId::IsPlausible(const std::string& t) {
+    if (t.empty() || t.size() > 200) return false;
+    for (char c : t)
+        if (c <= ' ' || c > '~') return false;
+    return true;
 }
 
 bool DeviceId::IsUuid(const std::string& t) {

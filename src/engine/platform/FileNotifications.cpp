@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/FileRotation.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ void FileNotifications::OnScheduled(const PendingNotification& pending) {
 }
 
 void FileNotifications::Append(const Json& line) {
+    FileRotation::RotateIfOver(mPath, mMaxBytes);
     std::ofstream out(mPath, std::ios::app | std::ios::binary);
     if (out) out << DumpJson(line) << '\n';
     if (!out) Log::Error("notifications: cannot write ", mPath);

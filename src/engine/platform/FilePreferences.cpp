@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -45,7 +44,7 @@ bool FilePreferences::Save() {
     if (!mDirty && std::filesystem::exists(mPath, ec)) return true;
     if (mDamaged && std::filesystem::exists(mPath, ec)) {
         // Keep the damaged file for whoever wants to look at it.
-        const std::string aside = mPath + ".damaged-" + std::to_string(Clock::UtcNowMicros() / 1000000);
+        const std::string aside = AtomicFile::AsidePath(mPath, "damaged");
         std::filesystem::rename(mPath, aside, ec);
         if (ec) {
             Log::Error("preferences: cannot move the damaged file ", mPath, " aside: ", ec.message(), "; not saving");

@@ -1,7 +1,7 @@
 #pragma once
 // Preferences in a JSON file (desktop: "prefs.json" in the data folder), written atomically (AtomicFile.h).
 // A damaged file is reported as an error and the store starts from defaults; the file is kept, and the first
-// save moves it aside to "<file>.damaged-<time>" rather than writing over it. Unsaved changes are saved when
+// save moves it aside to "<file>.damaged.<UTC time>" rather than writing over it. Unsaved changes are saved when
 // the store is destroyed.
 #include <functional>
 #include <string>

@@ -5,43 +5,67 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AnalyticsLog.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Attribution.h"
+#include "engine/platform/CloudServices.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FileNotifications.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/FilePreferences.h"
 #include "engine/platform/HttpPolicy.h"
+#include "engine/platform/LocalAttribution.h"
+#include "engine/platform/LocalCloudServices.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/MemoryPreferences.h"
 #include "engine/platform/NetworkInfo.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/ScriptedCloudServices.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace engine {
 
-bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error) {
+bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error,
+                                      InstallFailure* failure) {
+    auto fail = [&](InstallFailure why, const std::string& text) {
+        if (error) *error = text;
+        if (failure) *failure = why;
+        return false;
+    };
+    if (failure) *failure = InstallFailure::None;
     auto folder = std::make_shared<DataFolder>(DataFolder::DesktopPath(options.dataDir));
     std::string why;
-    if (!folder->Ensure(&why)) {
-        if (error) *error = why;
-        return false;
-    }
+    if (!folder->Ensure(&why)) return fail(InstallFailure::FolderNotWritable, why);
+    DataFolderLock::Failure lockFailure = DataFolderLock::Failure::None;
+    std::shared_ptr<DataFolderLock> lock = DataFolderLock::Acquire(folder->Path(), &why, &lockFailure);
+    if (!lock)
+        return fail(lockFailure == DataFolderLock::Failure::InUse ? InstallFailure::FolderInUse
+                                                                  : InstallFailure::FolderNotWritable,
+                    why);
+    // Only this process writes here now: temporaries left by a crashed run are garbage.
+    AtomicFile::RemoveStrayTemps(folder->Path());
     if (options.logToFile) Log::SetFile(folder->File(kLogFile));
 
     std::string settingsError;
     auto settings = std::make_shared<Settings>(Settings::Load(folder->File(kSettingsFile), &settingsError));
     if (!settingsError.empty()) Log::Error("settings: ", settingsError, "; using none");
+    for (const auto& key : settings->UnknownKeys())
+        Log::Warning("settings: ", folder->File(kSettingsFile), ": '", key, "' is not a setting the game reads");
     for (const auto& assignment : options.settingOverrides) {
-        if (!settings->ApplyOverride(assignment, &why)) {
-            if (error) *error = why + " (got '" + assignment.substr(0, assignment.find('=')) + "')";
-            return false;
-        }
+        if (!settings->ApplyOverride(assignment, &why))
+            return fail(InstallFailure::BadOverride,
+                        why + " (got '" + assignment.substr(0, assignment.find('=')) + "')");
+        const std::string key = assignment.substr(0, assignment.find('='));
+        if (!Settings::IsKnownKey(key)) Log::Warning("settings: --set ", key, ": not a setting the game reads");
     }
 
     auto prefs = std::make_shared<FilePreferences>(folder->File(kPreferencesFile));
+    engine.SetService<DataFolderLock>(lock);
     engine.SetService<DataFolder>(folder);
     engine.SetService<Settings>(settings);
     engine.SetService<Preferences>(prefs);
@@ -49,9 +73,20 @@ bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& opt
     engine.SetService<Reachability>(std::make_shared<SettingsReachability>(settings));
     engine.SetService<NetworkInfo>(std::make_shared<DesktopNetworkInfo>());
     engine.SetService<UrlOpener>(std::make_shared<DesktopUrlOpener>());
-    engine.SetService<HttpClient>(std::make_shared<CurlHttpClient>(HttpPolicy::FromSettings(*settings)));
+    auto http = std::make_shared<CurlHttpClient>(HttpPolicy::FromSettings(*settings));
+    engine.SetService<HttpClient>(http);
     engine.SetService<LocalNotifications>(std::make_shared<FileNotifications>(folder->File(kNotificationsFile)));
     engine.SetService<Haptics>(std::make_shared<GamepadHaptics>());
+    auto analyticsLog = std::make_shared<AnalyticsLog>(folder->File(AnalyticsLog::kFileName));
+    LocalCloudOptions cloud;
+    cloud.settings = settings;
+    cloud.preferences = prefs;
+    cloud.http = http;
+    cloud.log = analyticsLog;
+    cloud.defaultsResource = kRemoteConfigDefaults;
+    cloud.overrideFile = folder->File(kRemoteConfigFile);
+    engine.SetService<CloudServices>(std::make_shared<LocalCloudServices>(std::move(cloud)));
+    engine.SetService<Attribution>(std::make_shared<LocalAttribution>(settings, prefs, analyticsLog));
     return true;
 }
 
@@ -69,6 +104,8 @@ void PlatformServices::InstallTestDoubles(Engine& engine, const std::string& dat
     engine.SetService<HttpClient>(std::make_shared<ScriptedHttpClient>());
     engine.SetService<LocalNotifications>(std::make_shared<RecordingNotifications>());
     engine.SetService<Haptics>(std::make_shared<RecordingHaptics>());
+    engine.SetService<CloudServices>(std::make_shared<ScriptedCloudServices>());
+    engine.SetService<Attribution>(std::make_shared<RecordingAttribution>());
 }
 
 namespace {
@@ -97,6 +134,8 @@ void InstallFallbacks(Engine& engine) {
     if (!engine.GetService<LocalNotifications>())
         engine.SetService<LocalNotifications>(std::make_shared<RecordingNotifications>());
     if (!engine.GetService<Haptics>()) engine.SetService<Haptics>(std::make_shared<RecordingHaptics>());
+    if (!engine.GetService<CloudServices>()) engine.SetService<CloudServices>(std::make_shared<ScriptedCloudServices>());
+    if (!engine.GetService<Attribution>()) engine.SetService<Attribution>(std::make_shared<RecordingAttribution>());
 }
 
 template <class T> T& Service() {
@@ -117,5 +156,7 @@ UrlOpener& PlatformServices::GetUrlOpener() { return Service<UrlOpener>(); }
 HttpClient& PlatformServices::GetHttp() { return Service<HttpClient>(); }
 LocalNotifications& PlatformServices::GetNotifications() { return Service<LocalNotifications>(); }
 Haptics& PlatformServices::GetHaptics() { return Service<Haptics>(); }
+CloudServices& PlatformServices::GetCloud() { return Service<CloudServices>(); }
+Attribution& PlatformServices::GetAttribution() { return Service<Attribution>(); }
 
 } // namespace engine

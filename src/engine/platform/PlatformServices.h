@@ -3,7 +3,7 @@
 //
 //   Service (GetService<...>)   desktop                               test double
 //   DataFolder                  --data-dir / $XDG_DATA_HOME / ~/.local  a given (temporary) folder
-//   Settings                    settings.json + --setting overrides     JSON given by the test
+//   Settings                    settings.json + --set overrides         JSON given by the test
 //   Preferences                 FilePreferences ("prefs.json")          MemoryPreferences
 //   DeviceId                    UUID v4 in the preference "didu"         the same over MemoryPreferences
 //   Reachability                SettingsReachability                    ScriptedReachability
@@ -12,6 +12,8 @@
 //   HttpClient                  CurlHttpClient (policy from settings)   ScriptedHttpClient
 //   LocalNotifications          FileNotifications ("notifications.jsonl") RecordingNotifications
 //   Haptics                     GamepadHaptics (rumbles open gamepads)  RecordingHaptics
+//   CloudServices               LocalCloudServices ("analytics.jsonl")  ScriptedCloudServices
+//   Attribution                 LocalAttribution ("analytics.jsonl")    RecordingAttribution
 //
 // The Get functions answer the running engine's service; when none was installed they install the test
 // double (and a fresh temporary data folder), with a warning, so nothing ever touches the machine's real
@@ -34,6 +36,8 @@ class UrlOpener;
 class HttpClient;
 class LocalNotifications;
 class Haptics;
+class CloudServices;
+class Attribution;
 
 struct PlatformOptions {
     std::string dataDir;                       // empty: the desktop default
@@ -47,10 +51,17 @@ public:
     static constexpr const char* kPreferencesFile = "prefs.json";
     static constexpr const char* kNotificationsFile = "notifications.jsonl";
     static constexpr const char* kLogFile = "kfight.log";
+    static constexpr const char* kRemoteConfigFile = "remote_config.json";
+    static constexpr const char* kRemoteConfigDefaults = "Settings/RemoteConfig";
 
-    // False and *error when the data folder cannot be made or an override is malformed; a damaged settings
-    // file is logged and replaced by empty settings.
-    static bool InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error = nullptr);
+    enum class InstallFailure { None, FolderInUse, FolderNotWritable, BadOverride };
+
+    // Locks the data folder for this run (DataFolderLock, held by the engine as a service) and installs the
+    // desktop services. False, *error (one line: what folder or setting, why) and *failure when the folder
+    // cannot be made or written, another game holds it, or an override is malformed; a damaged settings file
+    // is logged and replaced by empty settings, and a setting no section knows is a warning.
+    static bool InstallDesktop(Engine& engine, const PlatformOptions& options, std::string* error = nullptr,
+                               InstallFailure* failure = nullptr);
     static void InstallTestDoubles(Engine& engine, const std::string& dataDir, Json settings = Json::object());
 
     static DataFolder& GetDataFolder();
@@ -63,6 +74,8 @@ public:
     static HttpClient& GetHttp();
     static LocalNotifications& GetNotifications();
     static Haptics& GetHaptics();
+    static CloudServices& GetCloud();
+    static Attribution& GetAttribution();
 };
 
 } // namespace engine

@@ -16,7 +16,24 @@ std::vector<std::string> SplitKey(const std::string& key) {
     }
     return parts;
 }
+// The sections something reads.
+constexpr const char* kKnownSections[] = {"offline", "endpoints", "http",          "keys",   "ids",   "debug",  "tracking",
+                                         "remote_config", "cloud", "store", "device", "promo", "region"};
 } // namespace
+
+bool Settings::IsKnownKey(const std::string& key) {
+    const std::string section = key.substr(0, key.find('.'));
+    for (const char* known : kKnownSections)
+        if (section == known) return true;
+    return false;
+}
+
+std::vector<std::string> Settings::UnknownKeys() const {
+    std::vector<std::string> out;
+    for (auto it = mValues.begin(); it != mValues.end(); ++it)
+        if (!IsKnownKey(it.key())) out.push_back(it.key());
+    return out;
+}
 
 Settings::Settings(Json values) : mValues(std::move(values)) {
     if (!mValues.is_object()) mValues = Json::object();
@@ -50,6 +67,11 @@ bool Settings::ApplyOverride(const std::string& assignment, std::string* error) 
         return false;
     }
     const std::string key = assignment.substr(0, eq);
+    for (const std::string& part : SplitKey(key))
+        if (part.empty()) {
+            if (error) *error = "a setting key is dotted names, none of them empty";
+            return false;
+        }
     const std::string text = assignment.substr(eq + 1);
     Json value;
     if (!ParseJson(text, value, nullptr, false)) value = text;

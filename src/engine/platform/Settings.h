@@ -1,7 +1,7 @@
 #pragma once
 // The machine's own settings: service addresses, keys and ids, the offline flag. They live in
 // "settings.json" in the data folder (never in the repository) and can be overridden on the command line
-// ("--setting endpoints.collector=http://10.0.0.5:8080"). Keys are dotted paths into the JSON object.
+// ("--set endpoints.collector=http://10.0.0.5:8080"). Keys are dotted paths into the JSON object.
 //
 //   {
 //     "offline": false,                                   // true: no request is made, reachability says offline
@@ -9,7 +9,10 @@
 //     "http": {"proxy": ""},                              // a proxy for HTTP, when one must be used
 //     "keys": {...}, "ids": {...}                         // service keys and ids, read by the services
 //   }
-// Values are never written to the log: they may be secrets.
+//     "debug": {"colliders": false}                       // developer switches
+// Values are never written to the log: they may be secrets. A key outside these sections is read by nothing
+// and gives a warning (a typo would otherwise pass in silence); a new section is added to the list in
+// Settings.cpp.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +30,14 @@ public:
     static Settings Load(const std::string& file, std::string* error = nullptr);
 
     // "a.b=value": the value is read as JSON when it is JSON (true, 12, "text", {...}), else taken as text.
+    // A key that is empty or has an empty part ("=x", "a..b=x") is an error.
     bool ApplyOverride(const std::string& assignment, std::string* error = nullptr);
     void Set(const std::string& key, Json value);
+
+    // Whether the key lies in a section the game reads.
+    static bool IsKnownKey(const std::string& key);
+    // The top-level keys of these settings that no section knows.
+    std::vector<std::string> UnknownKeys() const;
 
     const Json* Find(const std::string& key) const;
     bool Has(const std::string& key) const { return Find(key) != nullptr; }

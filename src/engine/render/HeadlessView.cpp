@@ -22,8 +22,9 @@ bool HeadlessView::Screenshot(const std::string& path, std::string* error) {
     RenderFrame();
     std::string why;
     if (!mRenderer->SavePng(path, &why)) {
-        Log::Error("screenshot: ", why);
+        // A caller that takes the reason reports it itself: one message per failure.
         if (error) *error = why;
+        else Log::Error("screenshot: ", why);
         return false;
     }
     return true;

@@ -23,7 +23,8 @@ public:
 
     // Draws the engine's current state into the image.
     void RenderFrame();
-    // Draws the current state and writes it as a PNG file.
+    // Draws the current state and writes it as a PNG file. A failure goes to *error when given (with the
+    // system's reason), else to the log.
     bool Screenshot(const std::string& path, std::string* error = nullptr);
 
 private:

@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 
 #include <SDL2/SDL_image.h>
@@ -280,7 +283,15 @@ bool Renderer::SavePng(const std::string& path, std::string* error) {
     Uint8* px = static_cast<Uint8*>(image->pixels);
     for (int y = 0; y < image->h; ++y)
         for (int x = 0; x < image->w; ++x) px[size_t(y) * image->pitch + size_t(x) * 4 + 3] = 255;
-    int rc = IMG_SavePNG(image, path.c_str());
+    // Opened here so a failure carries the system's reason (SDL's own message leaves it out).
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        const int err = errno;
+        SDL_FreeSurface(image);
+        SetError(error, "cannot write " + path + ": " + std::strerror(err));
+        return false;
+    }
+    int rc = IMG_SavePNG_RW(image, SDL_RWFromFP(file, SDL_TRUE), 1);
     SDL_FreeSurface(image);
     if (rc != 0) {
         SetError(error, "cannot write " + path + ": " + SDL_GetError());

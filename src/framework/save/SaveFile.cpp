@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform/AtomicFile.h"
+
 namespace KFramework {
 
 namespace {
@@ -81,11 +83,13 @@ std::vector<uint8_t> SaveFile::ReadAll(const std::string& path) {
 }
 
 void SaveFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& backupPath) {
-    const std::string tmp = path + ".tmp";
+    // A name of its own, so two writers never write into one temporary.
+    std::string tmp = engine::AtomicFile::TempPrefix(path) + "XXXXXX";
     {
-        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (fd.Get() < 0) Fail("cannot create", tmp);
+        Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+        if (fd.Get() < 0) Fail("cannot create", engine::AtomicFile::TempPrefix(path) + "*");
         try {
+            if (::fchmod(fd.Get(), 0644) != 0) Fail("cannot set the mode of", tmp);
             WriteFully(fd.Get(), bytes.data(), bytes.size(), tmp);
             if (::fsync(fd.Get()) != 0) Fail("cannot flush", tmp);
         } catch (...) {
@@ -112,10 +116,9 @@ void SaveFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& 
     SyncFolder(FolderOf(path));
 }
 
-std::string SaveFile::KeepAside(const std::string& path, const std::string& utcStamp) {
+std::string SaveFile::KeepAside(const std::string& path) {
     std::vector<uint8_t> bytes = ReadAll(path);
-    std::string target = path + ".unreadable." + utcStamp;
-    for (int n = 1; Exists(target); ++n) target = path + ".unreadable." + utcStamp + "-" + std::to_string(n);
+    const std::string target = engine::AtomicFile::AsidePath(path, "unreadable");
     WriteAtomic(target, bytes);
     return target;
 }

@@ -6,10 +6,20 @@
 // File content: the bytes of {"_keys":[key...],"_values":["<block JSON>"...]} (compact UTF-8, registry
 // order) XOR-ed byte by byte with the UTF-8 device id, repeated.
 //
-// Safety: writes are atomic (SaveFile); a block's changed flag is cleared only once its set was written; a
-// main file that cannot be read gives way to "_<name>", then "__<name>", and is first kept aside
-// ("<name>.unreadable.<UTC time>") so defaults never replace the only copy; without a device id or a data
-// folder nothing is read or written.
+// Safety: writes are atomic (SaveFile); a block's changed flag is cleared only once its set was written;
+// without a device id or a data folder nothing is read or written. Loading never loses a copy:
+// - A copy is whole when it reads as a set ("_keys" and "_values" arrays of equal length, strings), every
+//   registered block it holds is a JSON object, and it holds every registered block that another copy holds.
+//   The first whole copy of "<name>", "_<name>", "__<name>" is loaded; those before it are kept aside
+//   ("<name>.unreadable.<UTC time>"). A block no copy holds (one added by a newer game) starts from defaults.
+// - With no whole copy, each block comes from the first copy that holds it readable, and every copy is kept
+//   aside; with none at all the game starts anew. A block that rejects its text tries the next copy's.
+// - Only a main file that was loaded whole (or that this run wrote) ever becomes the backup, so a damaged
+//   main never pushes the good backup out.
+// - Each recovery is one log line ("loaded the backup ... because ...", "starting a new game: no readable
+//   save in ...").
+// - The device id: when its two copies disagree, the one that opens these files wins; when both are lost it
+//   is recovered from the files (their first bytes are known text) before a new one is made.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,8 +75,8 @@ public:
 
         // Compact JSON: "_keys" then "_values".
         std::string ToJsonText() const;
-        // Lenient as the file format is: a missing array gives an empty dictionary, a key beyond "_values"
-        // reads as null, a repeated key keeps its later value. Anything else malformed is an error.
+        // A whole set only: an object with "_keys" (strings) and "_values" (strings or null) of equal length;
+        // a repeated key keeps its later value. Anything else is an error naming its JSON path.
         static bool Parse(const std::string& text, LoadGameDictionary& out, std::string* error);
 
     private:
@@ -93,6 +103,12 @@ public:
     const SaveGameDictionary& Mandatory() const { return mMandatory; }
     const SaveGameDictionary& Optional() const { return mOptional; }
 
+    // Tells whether the files of a set open with an id, and finds the id they were written with. Static, so
+    // the device id can ask before anything is loaded.
+    static bool FilesOpenWith(const std::string& folder, const std::string& fileName, const std::string& id);
+    static std::string RecoverDeviceId(const std::string& folder, const std::string& fileName,
+                                       const std::vector<std::string>& keys);
+
 private:
     friend class Singleton<SaveGameManager>;
     SaveGameManager() = default;
@@ -101,15 +117,34 @@ private:
     struct SetState {
         // Set when a load found no device id or folder: saving the set then would put defaults over files.
         bool loadSkipped = false;
+        // The main file on disk was loaded whole or written by this run: a save with backup may move it to
+        // "_". False after a load that found it damaged, so the backup it would replace stays.
+        bool mainTrusted = true;
+    };
+    // One of the files of a set, as found on disk.
+    struct Copy {
+        std::string name;
+        std::string path;
+        bool exists = false;
+        bool parsed = false;
+        std::string problem; // why it is not whole; empty when it is
+        LoadGameDictionary dictionary;
+        std::string keptAs;  // where it was kept aside
     };
 
     WriteResult SaveSet(SaveGameDictionary& set, SetState& state, const std::string& fileName, bool hasBackup);
     void LoadSet(SaveGameDictionary& set, SetState& state, const std::string& fileName);
-    // The first of name, "_name", "__name" that exists and reads as a dictionary; unreadable ones are kept
-    // aside. False when none does.
-    bool ReadDictionary(const std::string& folder, const std::string& key, const std::string& fileName,
-                        LoadGameDictionary& out, std::string& readPath);
-    void KeepAside(const std::string& path, const std::string& reason);
+    // The three files of a set, read and judged.
+    static std::vector<Copy> ReadCopies(const std::string& folder, const std::string& key, const std::string& fileName);
+    static void JudgeCopies(std::vector<Copy>& copies, const std::vector<std::string>& keys);
+    // The readable block text the copy holds for key, or null.
+    static const std::string* ReadableBlock(const Copy& copy, const std::string& key);
+    // Copies the file aside once; the copy's path, or a note of why it could not be.
+    static std::string KeepAside(Copy& copy);
+    // Gives the block its text; when the block throws, the next copy's text, then defaults. One log line for
+    // what happened.
+    void HandBlock(SaveGameDictionary::Entry& entry, size_t chosen, std::vector<Copy>& copies, SetState& state,
+                   const std::string& fileName);
 
     SaveGameDictionary mMandatory;
     SaveGameDictionary mOptional;

@@ -19,7 +19,7 @@
 #include "framework/singleton/SingletonRegistry.h"
 #include "framework/ui/SystemLoadingPopup.h"
 #include "framework/ui/UIRoutineHost.h"
-#include "services/TrackingManager.h"
+#include "services/tracking/TrackingManager.h"
 
 KF_REGISTER_COMPONENT(KFramework::CanvasManager)
 

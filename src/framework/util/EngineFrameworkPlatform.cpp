@@ -21,6 +21,10 @@ bool EngineFrameworkPlatform::SetPreference(const std::string& key, const std::s
 
 std::string EngineFrameworkPlatform::DeviceUniqueIdentifier() { return engine::PlatformServices::GetDeviceId().Get(); }
 
+void EngineFrameworkPlatform::SetDeviceIdCheck(engine::DeviceId::SaveCheck check) {
+    engine::PlatformServices::GetDeviceId().SetSaveCheck(std::move(check));
+}
+
 std::string EngineFrameworkPlatform::PersistentDataPath() { return engine::PlatformServices::GetDataFolder().Path(); }
 
 bool EngineFrameworkPlatform::IsNetworkReachable() { return engine::PlatformServices::GetReachability().IsReachable(); }

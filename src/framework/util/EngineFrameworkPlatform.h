@@ -11,6 +11,7 @@ public:
     // Stored and written out at once: the device id must survive a crash before the next save.
     bool SetPreference(const std::string& key, const std::string& value) override;
     std::string DeviceUniqueIdentifier() override;
+    void SetDeviceIdCheck(engine::DeviceId::SaveCheck check) override;
     std::string PersistentDataPath() override;
     bool IsNetworkReachable() override;
     std::vector<std::string> LocalIPv4Addresses() override;

@@ -86,9 +86,13 @@ std::string Utility::GetUDID() {
         engine::Log::Error("device id: no platform preferences");
         return {};
     }
+    // The platform is asked first: one that keeps copies of the id brings them in step and leaves its choice
+    // in the preference. An id that was not stored before is used only once it is kept.
+    const std::string stored = platform->GetPreference(DeviceIdPreference, "");
+    const std::string platformId = platform->DeviceUniqueIdentifier();
     std::string id = platform->GetPreference(DeviceIdPreference, "");
-    if (id.empty()) {
-        id = platform->DeviceUniqueIdentifier();
+    if (id.empty() || id != stored) {
+        if (id.empty()) id = platformId;
         // Save files are scrambled with this id, so an empty one is never used.
         if (id.empty()) id = MakeDeviceId();
         if (!platform->SetPreference(DeviceIdPreference, id)) {

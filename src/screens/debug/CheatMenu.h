@@ -39,8 +39,8 @@ public:
     // Opens the screen when this run has the testing panels; null (and a log line) otherwise.
     static KFramework::BaseUIMenu* Open();
 
+    // The back key does nothing here, as on every screen that has no answer of its own for it.
     void Init(const KFramework::OptionalInitParams& initParams) override;
-    void HandleSafeChoice() override { Pop(); }
 
 protected:
     void Awake() override;

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/ui/CanvasManager.h"
-#include "services/GameRemoteConfigSingleton.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
 
 KF_REGISTER_COMPONENT(OfferCheat)
 

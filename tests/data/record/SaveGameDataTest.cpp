@@ -9,6 +9,8 @@
 
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 using engine::Json;
 using Warnings = std::vector<std::string>;
 
@@ -236,6 +238,15 @@ const DamageCase kDamage[] = {
     {"CoinsBeyondInt",
      [](Json& j) { j["SoftCurrency"] = 5000000000LL; },
      [](const SaveGameData& d) { EXPECT_EQ(d.SoftCurrency, 0); }, 1},
+    {"NegativeBalances",
+     [](Json& j) {
+         j["SoftCurrency"] = -250;
+         j["HardCurrency"] = -2147483648LL;
+     },
+     [](const SaveGameData& d) {
+         EXPECT_EQ(d.SoftCurrency, 0);
+         EXPECT_EQ(d.HardCurrency, 0);
+     }, 2},
     {"MapOfWrongShape",
      [](Json& j) { j["PurchaseData"] = Json::object({{"_keys", {"weaponpack"}}, {"_values", Json::array()}}); },
      [](const SaveGameData& d) { EXPECT_TRUE(d.PurchaseData.Empty()); }, 1},

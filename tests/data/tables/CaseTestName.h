@@ -1,19 +1,9 @@
 #pragma once
-// Parameterised table tests are named after their case: every character that is not a letter or a digit
-// becomes '_'.
-#include <cctype>
-#include <string>
+// The table tests' name for the shared case-name generator.
+#include "support/CaseNames.h"
 
 namespace kftest {
 
-struct CaseTestName {
-    template <class Info>
-    std::string operator()(const Info& info) const {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    }
-};
+using CaseTestName = CaseName;
 
 } // namespace kftest

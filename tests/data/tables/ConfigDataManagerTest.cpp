@@ -112,8 +112,38 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ConfigMap.json", "$.records[1].id", "expected a number"}},
         BrokenCase{"text that is not JSON", [](const TempAssets& a) { a.Write("DataTable/ConfigAI.json", "{\"records\": [ }"); },
                    {"ConfigAI.json"}},
+        BrokenCase{"missing base fighter template", [](const TempAssets& a) { a.Remove("Characters/NPC.json"); },
+                   {"Characters/NPC"}}),
+    kftest::CaseTestName());
+
+// A character's own assets: each fault is an error line, and the load still ends ready (the boot goes on).
+class ConfigLoadAbsent : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(ConfigLoadAbsent, ReportsTheFaultAndTheLoadGoesOn) {
+    const auto& c = GetParam();
+    engine::Engine engine;
+    TempAssets assets;
+    c.breakIt(assets);
+    assets.Use();
+    engine::LogCapture log;
+    auto* manager = engine::GameObject::Create("Config")->AddComponent<ConfigDataManager>();
+    std::optional<ConfigLoadResult> got;
+    manager->Init([&](const ConfigLoadResult& r) { got = r; });
+    engine.Tick();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_TRUE(got->ok) << c.name;
+    EXPECT_TRUE(manager->InitDone());
+    ASSERT_EQ(got->absentAssets.size(), 1u) << c.name;
+    EXPECT_EQ(got->errors, got->absentAssets) << "the validator still sees it";
+    for (const auto& part : c.messageParts) EXPECT_NE(got->absentAssets[0].find(part), std::string::npos) << got->absentAssets[0];
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "one line for the one fault";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ConfigLoadAbsent,
+    ::testing::Values(
         BrokenCase{"missing character info", [](const TempAssets& a) { a.Remove("CharacterInfo/Talvok.json"); },
-                   {"CharacterInfo/Talvok", "Talvok"}},
+                   {"CharacterInfo/Talvok", "Talvok", "left out"}},
         BrokenCase{"missing character power", [](const TempAssets& a) { a.Remove("CharacterPower/Gale.json"); },
                    {"CharacterPower/Gale"}},
         BrokenCase{"bad combat move kind",
@@ -122,9 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"Corvin.json", "$.listConfigCombat[0].type", "Kick"}},
         BrokenCase{"missing model template", [](const TempAssets& a) { a.Remove("Prefabs/Characters/Ver_Color/Boss_FrostWarden.json"); },
-                   {"Boss_FrostWarden", "Frost Warden"}},
-        BrokenCase{"missing base fighter template", [](const TempAssets& a) { a.Remove("Characters/NPC.json"); },
-                   {"Characters/NPC"}}),
+                   {"Boss_FrostWarden", "Frost Warden"}}),
     kftest::CaseTestName());
 
 TEST(ConfigLoadCache, AMissingCharacterDropsOnlyThatCharacter) {
@@ -133,7 +161,8 @@ TEST(ConfigLoadCache, AMissingCharacterDropsOnlyThatCharacter) {
     assets.Use();
     engine::LogCapture log;
     ConfigLoadResult r = ConfigDataManager::LoadAll();
-    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.absentAssets.size(), 1u);
     EXPECT_EQ(GameLoadData::allCharacterInfo.count("Talvok"), 0u);
     EXPECT_EQ(GameLoadData::allCharacterPower.count("Talvok"), 0u);
     EXPECT_EQ(GameLoadData::allCharacterInfo.count("Corvin"), 1u);

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartByStoryProgress,
                                            ProgressCase{"only prices below the progress", {1, 2, 4}, 5, -1},
                                            ProgressCase{"differences of 1000 or more do not count", {1005, 2000}, 5, -1},
                                            ProgressCase{"just within 1000", {1004}, 5, 0}),
-                         [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
 TEST(ConfigCharactersLookup, PartsToBuyAreLockedBonusPartsForAdsOrCoinsInTableOrder) {
     ConfigCharacters t;

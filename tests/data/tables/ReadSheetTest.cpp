@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"empty text is one empty line", "", {""}},
                       SplitCase{"quotes go, line breaks inside them stay", "\"x\r\ny\",z", {"x\r\ny,z"}},
                       SplitCase{"a doubled quote inside quotes is one quote", "\"say \"\"hi\"\"\"", {"say \"hi\""}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
 struct CellCase {
     const char* name;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"an empty line has no cells", "", {}},
                       CellCase{"a quoted run inside the line", "\"q\"x,y", {"q", "x", "y"}},
                       CellCase{"a run with doubled quotes keeps them", "\"a\"\"b\",c", {"a\"\"b", "c"}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
 TEST(ReadSheetGrid, QuotedCommaSplitsIntoTwoCellsAndGridHasSpareRowAndColumn) {
     // The quotes are gone after the line split, so the comma inside them separates cells.
@@ -178,10 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FLOAT_EQ(r[1].range.x, 9.0f);
                    }},
         RecordCase{"a colour that does not parse is transparent black",
-                   "id,tint\r\nnotes,\r\n1,not-a-colour\r\n2,red\r\n", 2,
+                   "id,tint\r\nnotes,\r\n1,not-a-colour\r\n2,red\r\n3,#F00\r\n4, #FF0000\r\n5,#00FF0080\r\n", 5,
                    [](const auto& r) {
                        EXPECT_EQ(r[0].tint, ColorRGBA{});
                        EXPECT_EQ(r[1].tint, (ColorRGBA{1, 0, 0, 1}));
+                       EXPECT_EQ(r[2].tint, ColorRGBA{}) << "three digits are no HTML colour";
+                       EXPECT_EQ(r[3].tint, ColorRGBA{}) << "the cell is taken as it is";
+                       EXPECT_EQ(r[4].tint, (ColorRGBA{0, 1, 0, 128.0f / 255.0f}));
                    }},
         RecordCase{"booleans in any letter case", "id,active\r\nnotes,\r\n1,tRUE\r\n2,FALSE\r\n", 2,
                    [](const auto& r) {
@@ -192,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const auto& r) { EXPECT_EQ(r[1].name, "b"); }},
         RecordCase{"an empty text is an empty list", "", 0, nullptr},
         RecordCase{"headers only", "id,name\r\n", 0, nullptr}),
-    [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
-// Colour texts in tables: '#' and 3, 4, 6 or 8 hex digits, or an HTML colour name; a bare hex word is no colour.
+// Colour texts in tables: '#' and 6 or 8 hex digits, or an HTML colour name; nothing else is a colour.
 TEST(TableColours, HtmlFormsAndNames) {
     struct Case {
         const char* text;
@@ -203,8 +206,9 @@ TEST(TableColours, HtmlFormsAndNames) {
     const Case cases[] = {
         {"#FF000080", ColorRGBA{1, 0, 0, 128.0f / 255.0f}},
         {"#00ff00", ColorRGBA{0, 1, 0, 1}},
-        {"#F00", ColorRGBA{1, 0, 0, 1}},
-        {"#0F08", ColorRGBA{0, 1, 0, 136.0f / 255.0f}},
+        {"#F00", std::nullopt},
+        {"#0F08", std::nullopt},
+        {" #FF0000", std::nullopt},
         {"Green", ColorRGBA{0, 0.501961f, 0, 1}},
         {"yellow", ColorRGBA{1, 1, 0, 1}},
         {"clear", ColorRGBA{0, 0, 0, 0}},
@@ -245,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCellCase{"not an enum value", "id,part\r\nn,\r\n1,Tail\r\n", "'Tail'"},
                       BadCellCase{"a short vector", "id,pos\r\nn,\r\n1,(1;2)\r\n", "column 'pos'"},
                       BadCellCase{"a bad list item", "id,counts\r\nn,\r\n1,\"3\nx\"\r\n", "column 'counts'"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    kftest::CaseName());
 
 TEST(ReadSheetRecords, NestedRecordFieldHasNoTextForm) {
     EXPECT_THROW(ReadSheet::RecordsFromCsv<RecordWithNested>("id,reward\r\nn,\r\n1,COIN\r\n"), SheetImportError);

@@ -5,10 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 std::vector<std::string>* gTrace = nullptr;
 
@@ -143,6 +146,7 @@ TEST_F(LifecycleTest, ApplicationPauseReachesEveryLiveComponent) {
 }
 
 struct FixedCase {
+    const char* name;
     double delta;
     int frames;
     int expectedSteps;
@@ -163,11 +167,12 @@ TEST_P(FixedStepTest, StepsPerRealDelta) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, FixedStepTest,
-                         ::testing::Values(FixedCase{1.0 / 60.0, 60, 50},  // 1 s at 60 fps
-                                           FixedCase{0.02, 10, 10},        // one step a frame
-                                           FixedCase{0.05, 4, 10},         // 2 or 3 a frame
-                                           FixedCase{1.0, 1, 16},          // clamped to 1/3 s
-                                           FixedCase{0.005, 3, 0}));       // not enough time yet
+                         ::testing::Values(FixedCase{"OneSecondAtSixtyFrames", 1.0 / 60.0, 60, 50},
+                                           FixedCase{"OneStepAFrame", 0.02, 10, 10},
+                                           FixedCase{"TwoOrThreeAFrame", 0.05, 4, 10},
+                                           FixedCase{"ClampedToAThirdOfASecond", 1.0, 1, 16},
+                                           FixedCase{"NotEnoughTimeYet", 0.005, 3, 0}),
+                         kftest::CaseName());
 
 TEST(FixedStep, TimeScaleZeroRunsNoFixedStep) {
     Engine engine;

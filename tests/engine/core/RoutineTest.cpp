@@ -2,10 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 class Host : public Component {};
 
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"fixed step never at scale 0", 0, AfterFixed, -1},
                       WaitCase{"until", 1, AfterCondition, 5}, WaitCase{"while", 1, WhileCondition, 7},
                       WaitCase{"next frame at scale 0", 0, AfterNextFrame, 0},
-                      WaitCase{"nested routine", 1, Nested, 5}));
+                      WaitCase{"nested routine", 1, Nested, 5}),
+                         kftest::CaseName());
 
 TEST_F(RoutineTest, DeactivatingTheHostStopsItsRoutinesButDisablingDoesNot) {
     int ticks = 0;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Json.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 enum class eColour { Red = 0, Green = 1, Blue = 7 };
 
@@ -79,6 +82,7 @@ TEST(JsonCodec, LenientReadKeepsDefaultsAndIgnoresUnknowns) {
 }
 
 struct BadCase {
+    const char* name;
     const char* json;
     const char* path;
 };
@@ -95,13 +99,16 @@ TEST_P(WrongType, FailsWithPathAndLeavesRecordUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codec, WrongType,
-                         ::testing::Values(BadCase{R"({"id":"five"})", "$.id"}, BadCase{R"({"id":2.5})", "$.id"},
-                                           BadCase{R"({"id":1e12})", "$.id"}, BadCase{R"({"on":1})", "$.on"},
-                                           BadCase{R"({"list":[1,"x"]})", "$.list[1]"},
-                                           BadCase{R"({"counts":{"_keys":["a"],"_values":[]}})", "$.counts"},
-                                           BadCase{R"({"inners":[{"a":1},{"a":[]}]})", "$.inners[1].a"},
-                                           BadCase{R"({"nested":{"_keys":[1],"_values":[5]}})", "$.nested._values[0]"},
-                                           BadCase{R"([1,2])", "$"}));
+                         ::testing::Values(BadCase{"TextForANumber", R"({"id":"five"})", "$.id"},
+                                           BadCase{"FractionForAWholeNumber", R"({"id":2.5})", "$.id"},
+                                           BadCase{"NumberBeyondInt", R"({"id":1e12})", "$.id"},
+                                           BadCase{"NumberForABool", R"({"on":1})", "$.on"},
+                                           BadCase{"WrongListElement", R"({"list":[1,"x"]})", "$.list[1]"},
+                                           BadCase{"MapArraysOfUnequalLength", R"({"counts":{"_keys":["a"],"_values":[]}})", "$.counts"},
+                                           BadCase{"WrongFieldInANestedRecord", R"({"inners":[{"a":1},{"a":[]}]})", "$.inners[1].a"},
+                                           BadCase{"WrongMapKeyType", R"({"nested":{"_keys":[1],"_values":[5]}})", "$.nested._values[0]"},
+                                           BadCase{"ArrayForARecord", R"([1,2])", "$"}),
+                         kftest::CaseName());
 
 TEST(JsonCodec, InvalidUtf8IsReplacedOnDump) {
     Inner i;

@@ -12,6 +12,8 @@ using namespace physics_test;
 
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 constexpr int kWallLayer = 8;
 constexpr float kEps = 2e-4f;
 

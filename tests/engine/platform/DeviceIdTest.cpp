@@ -102,3 +102,71 @@ TEST(DeviceIdTest, DamagedPreferencesGetTheIdBackFromTheMirror) {
 }
 
 } // namespace
+
+#include "support/CaseNames.h"
+
+namespace {
+
+using kftest::operator<<;
+
+constexpr const char* A = "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa";
+constexpr const char* B = "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb";
+constexpr const char* C = "cccccccc-cccc-4ccc-8ccc-cccccccccccc";
+constexpr const char* Made = "11111111-2222-4333-8444-555555555555";
+
+// The copies on disk, what the saves say, and what both copies must hold afterwards.
+struct CopiesCase {
+    const char* name;
+    const char* preference; // null: none
+    const char* mirror;     // null: no file
+    const char* opens;      // the id the saves open with (null: none)
+    const char* recovered;  // what the saves give back when both copies are lost
+    const char* want;
+};
+
+class DeviceIdCopies : public ::testing::TestWithParam<CopiesCase> {};
+
+TEST_P(DeviceIdCopies, AreKeptInStepAndTheOneThatOpensTheSavesWins) {
+    const CopiesCase& c = GetParam();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kfight-deviceid-copies-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string mirror = (dir / DeviceId::kMirrorFile).string();
+    if (c.mirror) std::ofstream(mirror) << c.mirror;
+    auto prefs = std::make_shared<MemoryPreferences>(c.preference ? Json{{"didu", c.preference}} : Json::object());
+    int asked = 0;
+    DeviceId id(prefs, [] { return std::string(Made); }, mirror);
+    id.SetSaveCheck({[&](const std::string& candidate) {
+                         ++asked;
+                         return c.opens && candidate == c.opens;
+                     },
+                     [&] { return std::string(c.recovered ? c.recovered : ""); }});
+
+    EXPECT_EQ(id.Get(), c.want);
+    EXPECT_EQ(prefs->Saved()["didu"], c.want) << "saved in the preferences";
+    std::ifstream in(mirror);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), c.want)
+        << "and in the mirror file";
+    const bool disagreed = c.preference && c.mirror && std::string(c.preference) != c.mirror &&
+                           DeviceId::IsPlausible(c.preference) && DeviceId::IsPlausible(c.mirror);
+    EXPECT_EQ(asked > 0, disagreed) << "the saves are asked only when the copies disagree";
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceIdCopies,
+    ::testing::Values(CopiesCase{"BothAgree", A, A, nullptr, nullptr, A},
+                      CopiesCase{"MirrorMissing", A, nullptr, nullptr, nullptr, A},
+                      CopiesCase{"MirrorDamaged", A, "half an id\x01", nullptr, nullptr, A},
+                      CopiesCase{"PreferenceLost", nullptr, A, nullptr, nullptr, A},
+                      CopiesCase{"PreferenceDamaged", "\x01\x02", A, nullptr, nullptr, A},
+                      CopiesCase{"DisagreeTheMirrorOpensTheSaves", A, B, B, nullptr, B},
+                      CopiesCase{"DisagreeThePreferenceOpensTheSaves", A, B, A, nullptr, A},
+                      CopiesCase{"DisagreeNeitherOpens", A, B, nullptr, nullptr, A},
+                      CopiesCase{"BothLostRecoveredFromTheSaves", nullptr, nullptr, nullptr, C, C},
+                      CopiesCase{"BothLostNothingToRecover", nullptr, nullptr, nullptr, nullptr, Made},
+                      CopiesCase{"BothLostRecoveryNotAnId", nullptr, "", nullptr, "no id", Made}),
+    kftest::CaseName());
+
+} // namespace

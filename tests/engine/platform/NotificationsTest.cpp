@@ -63,6 +63,23 @@ TEST(NotificationsTest, ChannelsAndSchedulesAreRecordedAsJsonLines) {
     EXPECT_EQ(lines[2]["badgeNumber"], 3);
 }
 
+TEST(NotificationsTest, TheRecordIsCappedAndKeepsOneOlderPart) {
+    kftest::ScratchFolder folder;
+    FileNotifications notifications(folder / "notifications.jsonl", 2000);
+    notifications.Initialize({{"Comback", "Default Game Channel", "Generic notifications"}});
+    LocalNotification n;
+    n.group = "Comback";
+    n.title = std::string(100, 't');
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(notifications.Schedule(n));
+    EXPECT_LT(folder.Read("notifications.jsonl").size(), 2000u + 400u);
+    EXPECT_LT(folder.Read("notifications.jsonl.1").size(), 2000u + 400u);
+    // Each part is whole JSON lines, the newest last.
+    const auto lines = Lines(folder.Read("notifications.jsonl"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["id"], 60);
+    EXPECT_FALSE(Lines(folder.Read("notifications.jsonl.1")).empty());
+}
+
 TEST(NotificationsTest, RecordingDoubleKeepsEverythingInMemory) {
     RecordingNotifications r;
     r.Initialize({{"Comback", "Default Game Channel", "Generic notifications"}});

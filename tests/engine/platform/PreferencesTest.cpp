@@ -15,6 +15,13 @@ namespace {
 class PreferencesTest : public ::testing::Test {
 protected:
     std::string File() const { return folder / "prefs.json"; }
+    std::vector<std::string> TempFiles() const {
+        std::vector<std::string> out;
+        for (auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().filename().string().rfind(AtomicFile::TempPrefix("prefs.json"), 0) == 0)
+                out.push_back(entry.path().filename().string());
+        return out;
+    }
     kftest::ScratchFolder folder;
 };
 
@@ -69,7 +76,8 @@ TEST_F(PreferencesTest, ACrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
         bool tempWasComplete = false;
         prefs.SetBeforeRenameHook([&] {
             // The new file is complete on disk, under its temporary name only.
-            tempWasComplete = folder.Read("prefs.json.tmp").find("\"level\": 5") != std::string::npos;
+            const auto temps = TempFiles();
+            tempWasComplete = temps.size() == 1 && folder.Read(temps[0]).find("\"level\": 5") != std::string::npos;
             return false; // the process dies here
         });
         EXPECT_FALSE(prefs.Save());
@@ -77,17 +85,19 @@ TEST_F(PreferencesTest, ACrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         // The hook stays: the save on close "dies" the same way.
     }
-    EXPECT_TRUE(folder.Exists("prefs.json.tmp"));
+    EXPECT_EQ(TempFiles().size(), 2u) << "the save and the save on close, each in a temporary of its own";
     EXPECT_EQ(folder.Read("prefs.json"), before);
     FilePreferences reloaded(File());
     EXPECT_TRUE(reloaded.LoadError().empty());
     EXPECT_EQ(reloaded.GetInt("level"), 4);
     EXPECT_FALSE(reloaded.HasKey("extra"));
 
-    // The next save replaces the stale temp file.
+    // The next save writes a temporary of its own; the stray one goes when the folder is next locked.
     reloaded.SetInt("level", 6);
     ASSERT_TRUE(reloaded.Save());
-    EXPECT_FALSE(folder.Exists("prefs.json.tmp"));
+    EXPECT_EQ(TempFiles().size(), 2u);
+    EXPECT_EQ(AtomicFile::RemoveStrayTemps(folder.Path()), 2);
+    EXPECT_TRUE(TempFiles().empty());
     EXPECT_EQ(FilePreferences(File()).GetInt("level"), 6);
 }
 
@@ -111,7 +121,8 @@ TEST_F(PreferencesTest, ADamagedFileGivesAnErrorAndDefaultsAndIsKept) {
     // The damaged file was moved aside, never written over.
     int asideCount = 0;
     for (auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        if (entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) {
+        if (entry.path().filename().string().rfind("prefs.json.damaged.", 0) == 0) {
+            EXPECT_NE(entry.path().filename().string().find("T"), std::string::npos) << "UTC time, ISO 8601";
             ++asideCount;
             EXPECT_EQ(folder.Read(entry.path().filename().string()), damaged);
         }
@@ -150,7 +161,8 @@ TEST(AtomicFileTest, WritesReadsAndReportsMissingFiles) {
     ASSERT_TRUE(AtomicFile::Write(folder / "a.txt", "one"));
     ASSERT_TRUE(AtomicFile::Write(folder / "a.txt", "two"));
     EXPECT_EQ(AtomicFile::Read(folder / "a.txt").value_or(""), "two");
-    EXPECT_FALSE(folder.Exists("a.txt.tmp"));
+    for (auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_FALSE(AtomicFile::IsTempName(entry.path().filename().string())) << entry.path();
     EXPECT_FALSE(AtomicFile::Write(folder / "missing/dir/a.txt", "x", &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos);
 }

@@ -2,9 +2,12 @@
 
 #include <map>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/data/ScratchFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpPolicy.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 
@@ -89,6 +92,47 @@ TEST(SettingsTest, MissingAndDamagedFiles) {
     Settings bad = Settings::Load(folder / "settings.json", &error);
     EXPECT_NE(error.find("settings.json"), std::string::npos);
     EXPECT_TRUE(bad.Values().empty());
+}
+
+TEST(SettingsTest, KeysOutsideTheKnownSectionsAreFlaggedAndEmptyKeysRefused) {
+    struct Case {
+        const char* assignment;
+        bool ok;
+        bool known;
+    };
+    const Case cases[] = {
+        {"offline=true", true, true},          {"debug.colliders=1", true, true},
+        {"endpoints.collector=http://x", true, true}, {"colliders=true", true, false},
+        {"=x", false, false},                  {"a..b=x", false, false},
+        {"a.=x", false, false},                {".a=x", false, false},
+        {"novalue", false, false},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        std::string why;
+        EXPECT_EQ(settings.ApplyOverride(c.assignment, &why), c.ok) << c.assignment;
+        if (!c.ok) {
+            EXPECT_FALSE(why.empty()) << c.assignment;
+            continue;
+        }
+        const std::string key = std::string(c.assignment).substr(0, std::string(c.assignment).find('='));
+        EXPECT_EQ(Settings::IsKnownKey(key), c.known) << c.assignment;
+    }
+    Settings file(Json{{"offline", true}, {"colliders", true}, {"keys", Json::object()}});
+    EXPECT_EQ(file.UnknownKeys(), std::vector<std::string>{"colliders"});
+}
+
+TEST(SettingsTest, AnUnknownSettingIsAWarningNotAStop) {
+    kftest::ScratchFolder folder;
+    folder.Write("data/settings.json", R"({"ofline": true})");
+    Engine engine;
+    LogCapture log;
+    PlatformOptions options{folder / "data", {"debug.colliders=true", "colliders=true"}, false};
+    ASSERT_TRUE(PlatformServices::InstallDesktop(engine, options));
+    EXPECT_TRUE(log.Contains("'ofline' is not a setting the game reads"));
+    EXPECT_TRUE(log.Contains("--set colliders: not a setting the game reads"));
+    EXPECT_FALSE(log.Contains("debug.colliders"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
 TEST(ReachabilityTest, OnlineUnlessTheSettingsSayOffline) {

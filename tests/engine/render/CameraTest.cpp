@@ -4,10 +4,13 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/Camera.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 void ExpectVecNear(const glm::vec3& a, const glm::vec3& b, float tol, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, tol) << what;

@@ -50,8 +50,12 @@ TEST_F(Screenshots, AnUnwritablePathIsAnError) {
     LogCapture log;
     std::string error;
     EXPECT_FALSE(view->Screenshot((mTemp / "missing" / "dir" / "x.png").string(), &error));
-    EXPECT_NE(error.find("x.png"), std::string::npos);
-    EXPECT_TRUE(log.Contains("screenshot"));
+    EXPECT_NE(error.find("x.png: No such file or directory"), std::string::npos) << "with the system's reason: " << error;
+    EXPECT_EQ(log.Lines().size(), 0u) << "the caller that takes the reason reports it, once";
+    // Without a place for the reason, the log has it.
+    EXPECT_FALSE(view->Screenshot((mTemp / "missing" / "dir" / "x.png").string()));
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("screenshot: cannot write"));
 }
 
 TEST_F(Screenshots, TheViewCanChangeSize) {

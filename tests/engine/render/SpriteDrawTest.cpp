@@ -5,12 +5,15 @@
 #include "RenderTestSupport.h"
 #include "engine/render/SpritePainter.h"
 #include "engine/render/TextPainter.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 using rendertest::Near;
 using rendertest::Rgba;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 struct ShapeCase {
     const char* label;
@@ -81,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 struct AlphaCase {
+    const char* name;
     float alpha;
     glm::vec4 background;
     glm::u8vec4 expected;
@@ -102,11 +106,12 @@ TEST_P(GroupAlpha, BlendsTheSpriteOverWhatIsBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alphas, GroupAlpha,
-                         ::testing::Values(AlphaCase{1.0f, {0, 0, 0, 1}, Rgba(0, 255, 0)},
-                                           AlphaCase{0.5f, {0, 0, 0, 1}, Rgba(0, 128, 0)},
-                                           AlphaCase{0.5f, {1, 1, 1, 1}, Rgba(128, 255, 128)},
-                                           AlphaCase{0.25f, {1, 0, 0, 1}, Rgba(191, 64, 0)},
-                                           AlphaCase{0.0f, {1, 0, 0, 1}, Rgba(255, 0, 0)}));
+                         ::testing::Values(AlphaCase{"Opaque", 1.0f, {0, 0, 0, 1}, Rgba(0, 255, 0)},
+                                           AlphaCase{"HalfOverBlack", 0.5f, {0, 0, 0, 1}, Rgba(0, 128, 0)},
+                                           AlphaCase{"HalfOverWhite", 0.5f, {1, 1, 1, 1}, Rgba(128, 255, 128)},
+                                           AlphaCase{"QuarterOverRed", 0.25f, {1, 0, 0, 1}, Rgba(191, 64, 0)},
+                                           AlphaCase{"Invisible", 0.0f, {1, 0, 0, 1}, Rgba(255, 0, 0)}),
+                         kftest::CaseName());
 
 using SpriteDrawing = rendertest::RenderTest;
 

@@ -7,6 +7,8 @@ using namespace engine;
 
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 struct EaseCase {
     Ease ease;
     const char* name;

@@ -9,6 +9,8 @@
 namespace engine::ui::testing {
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 struct ScaleCase {
     const char* name;
     int width, height;

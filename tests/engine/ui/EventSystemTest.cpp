@@ -18,6 +18,8 @@
 namespace engine::ui::testing {
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 using Trace = std::vector<std::string>;
 
 // Writes every pointer event it gets as "<object>:<event>".

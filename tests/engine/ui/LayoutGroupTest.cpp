@@ -14,6 +14,8 @@
 namespace engine::ui::testing {
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 // A child's rect measured from its parent's top-left corner: left, top, width, height.
 struct Box {
     float left, top, width, height;

@@ -18,6 +18,8 @@
 namespace engine::ui::testing {
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 class PartCell : public ListViewCell {
 public:
     int binds = 0;

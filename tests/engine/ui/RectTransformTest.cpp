@@ -9,6 +9,8 @@
 namespace engine::ui::testing {
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 // A 400x200 parent centred on the canvas (canvas 1920x1080, so the parent spans x 760..1160, y 440..640).
 struct LayoutCase {
     const char* name;

@@ -10,6 +10,8 @@
 namespace engine::ui::testing {
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 RichTextRun Plain(std::string text) {
     RichTextRun r;
     r.text = std::move(text);

@@ -20,6 +20,8 @@
 namespace engine::ui::testing {
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 class WidgetTest : public UITest {
 protected:
     void SetUp() override { canvas = MakeCanvas(); }

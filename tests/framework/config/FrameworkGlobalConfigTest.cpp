@@ -4,10 +4,13 @@
 #include "framework/FrameworkTestEnv.h"
 #include "framework/config/FrameworkGlobalConfig.h"
 #include "framework/config/PlatformString.h"
+#include "support/CaseNames.h"
 
 using KFramework::FrameworkGlobalConfig;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 class ConfigTest : public kftest::FrameworkTest {};
 

@@ -6,11 +6,14 @@
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
 #include "framework/save/SaveTestBlocks.h"
+#include "support/CaseNames.h"
 
 using KFramework::SaveGameManager;
 using namespace kftest;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 const std::string Main = SaveGameManager::MANDATORY_SAVE_NAME;
 const std::string Optional = SaveGameManager::OPTIONAL_SAVE_NAME;
@@ -149,12 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"KeyMissingFromFile", R"({"_keys":["ads","remote_config"],"_values":["{\"counter\":4}","{\"counter\":1}"]})",
                  {R"({"counter":1})", "", "", R"({"counter":4})"}},
         LoadCase{"NullValue", R"({"_keys":["SaveGameData","ads"],"_values":[null,"{}"]})", {"", "", "", "{}"}},
-        LoadCase{"KeyBeyondValues", R"({"_keys":["remote_config","ads"],"_values":["{}"]})", {"{}", "", "", ""}},
         LoadCase{"RepeatedKeyKeepsTheLater", R"({"_keys":["ads","ads"],"_values":["{\"counter\":1}","{\"counter\":2}"]})",
                  {"", "", "", R"({"counter":2})"}},
-        LoadCase{"MissingArrayIsEmpty", R"({"_keys":["ads"]})", {"", "", "", ""}},
-        LoadCase{"UnknownKeysIgnored", R"({"_keys":["old_block","ads"],"_values":["{}","{\"counter\":7}"]})",
-                 {"", "", "", R"({"counter":7})"}}),
+        LoadCase{"UnknownKeysIgnored",
+                 R"({"_keys":["old_block","remote_config","SaveGameData","dailyreward","ads"],"_values":["{}","{}","{}","{}","{\"counter\":7}"]})",
+                 {"{}", "{}", "{}", R"({"counter":7})"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SaveTest, UnregisteredKeysDisappearAtTheNextSave) {
@@ -211,7 +213,9 @@ TEST_P(SaveFallback, ReadsTheFirstReadableOfMainBackupAndLastResort) {
     EXPECT_EQ(blocks[3].record.counter, c.wantCounter);
     EXPECT_EQ(blocks[3].allLoadedCalls, 1);
     EXPECT_EQ(static_cast<int>(Aside().size()), c.wantAside);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), c.wantAside);
+    // One line says what was loaded and why; none when the main file was simply read.
+    const int said = log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error);
+    EXPECT_EQ(said, std::string(c.label) == "MainGood" ? 0 : 1);
     for (const std::string& aside : Aside()) {
         const std::string original = aside.substr(0, aside.find(".unreadable."));
         EXPECT_EQ(ReadBytes(Dir() + aside), ReadBytes(Dir() + original)) << aside;
@@ -248,10 +252,13 @@ TEST_F(SaveTest, ANewDeviceIdReadsNoBlockButKeepsTheFiles) {
     for (auto& b : blocks) EXPECT_EQ(b.received, std::vector<std::string>{""});
     EXPECT_EQ(Aside().size(), 2u);
 
-    // Saving now rotates the unreadable main into the backup, but the copies kept aside still hold it.
+    // Saving now writes the main file alone: the unreadable main never becomes the backup, and the copies
+    // kept aside still hold both.
+    const auto backup = ReadBytes(Dir() + "_" + Main);
     blocks[1].Change(1);
     Manager().Save(true, false, true);
     EXPECT_EQ(Aside().size(), 2u);
+    EXPECT_EQ(ReadBytes(Dir() + "_" + Main), backup);
 }
 
 TEST_F(SaveTest, FailedWriteKeepsTheFlagsAndTheNextSaveRetries) {
@@ -297,6 +304,29 @@ TEST_F(SaveTest, ABlockThatRejectsItsDataStartsFromDefaultsAndTheFileIsKept) {
     for (auto& b : blocks) EXPECT_EQ(b.allLoadedCalls, 1);
     ASSERT_EQ(Aside().size(), 1u);
     EXPECT_TRUE(log.Contains("record does not fit"));
+}
+
+// A block that cannot take the main file's text takes the backup's before it starts over.
+TEST_F(SaveTest, ABlockThatRejectsTheMainFilesTextTakesTheBackups) {
+    RegisterFour();
+    PutFile(Main, R"({"_keys":["remote_config","SaveGameData"],"_values":["{\"counter\":1}","{\"counter\":2}"]})");
+    PutFile("_" + Main, R"({"_keys":["remote_config","SaveGameData"],"_values":["{\"counter\":0}","{\"counter\":7}"]})");
+    const auto backup = ReadBytes(Dir() + "_" + Main);
+    blocks[1].rejectText = R"({"counter":2})";
+    engine::LogCapture log;
+    Manager().Load(true, false, true);
+    EXPECT_EQ(blocks[0].record.counter, 1) << "the others keep the main file";
+    EXPECT_EQ(blocks[1].record.counter, 7);
+    ASSERT_EQ(Aside().size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("loaded it from '_" + Main + "' instead"));
+
+    blocks[1].Change(8);
+    Manager().Save(true, false, true);
+    EXPECT_EQ(ReadBytes(Dir() + "_" + Main), backup) << "the rejected main file is not the new backup";
+    blocks[1].Change(9);
+    Manager().Save(true, false, true);
+    EXPECT_NE(FileText("_" + Main).find("\\\"counter\\\":8"), std::string::npos) << "a file this run wrote is";
 }
 
 TEST_F(SaveTest, WithoutADeviceIdNothingIsReadOrWritten) {
@@ -371,7 +401,8 @@ TEST_F(SaveTest, DictionaryParsingRejectsWhatIsNotTheFormat) {
         bool ok;
     };
     const Case cases[] = {
-        {R"({"_keys":[],"_values":[]})", true}, {"{}", true},
+        {R"({"_keys":[],"_values":[]})", true}, {"{}", false}, {R"({"_keys":["ads"]})", false},
+        {R"({"_keys":["a","b"],"_values":["{}"]})", false}, {R"({"_keys":["a"],"_values":[null]})", true},
         {"[]", false}, {R"({"_keys":"ads","_values":[]})", false}, {R"({"_keys":[1],"_values":["{}"]})", false},
         {R"({"_keys":["a"],"_values":[{}]})", false}, {"", false}, {"{\"_keys\":[\"\xff\"],\"_values\":[\"{}\"]}", false},
     };

@@ -31,6 +31,7 @@ public:
     int allLoadedCalls = 0;
     bool throwInGetData = false;
     bool throwInSetData = false;
+    std::string rejectText; // SetData throws for this text only
 
     void Change(int counter) {
         record.counter = counter;
@@ -43,7 +44,8 @@ public:
     }
     void SetData(const std::string& data) override {
         received.push_back(data);
-        if (throwInSetData && !data.empty()) throw std::runtime_error("record does not fit");
+        if ((throwInSetData && !data.empty()) || (!rejectText.empty() && data == rejectText))
+            throw std::runtime_error("record does not fit");
         record = BlockRecord{};
         if (!data.empty()) engine::FromJsonText(data, record);
     }

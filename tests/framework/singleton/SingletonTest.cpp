@@ -6,6 +6,7 @@
 #include "framework/singleton/SingletonMono.h"
 #include "framework/singleton/SingletonUI.h"
 #include "framework/singleton/TypeName.h"
+#include "support/CaseNames.h"
 
 namespace singleton_test {
 
@@ -46,6 +47,8 @@ using namespace singleton_test;
 using engine::GameObject;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 int CountNamed(const std::string& name) {
     int n = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/time/TimeSpan.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeSpanParseTest,
                                            SpanCase{"00:00:60", std::nullopt}, SpanCase{"", std::nullopt},
                                            SpanCase{"abc", std::nullopt}, SpanCase{"1.", std::nullopt},
                                            SpanCase{"1:2:3:4", std::nullopt}, SpanCase{"1.02:03:04x", std::nullopt},
-                                           SpanCase{"12", 1036800}));
+                                           SpanCase{"12", 1036800}),
+                         kftest::CaseName());
 
 TEST(TimeSpanTest, KeepsTheFractionOfASecond) {
     EXPECT_EQ(TimeSpan::Parse("00:00:01.5")->Ticks(), 15'000'000);

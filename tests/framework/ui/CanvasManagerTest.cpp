@@ -14,7 +14,8 @@
 #include "framework/ui/UIRoutineHost.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/TrackingManager.h"
+#include "services/tracking/TrackingManager.h"
+#include "support/HeldEvents.h"
 
 using namespace KFramework;
 using kftest::ProbeScreen;
@@ -36,6 +37,7 @@ protected:
         WriteProbe("Popup/TrackedPopup", 2, R"(,"_trackMenu":true)");
         WriteProbe("Popup/DisposablePopup", 2, R"(,"_canDestroy":true)");
         WriteProbe("Top/Overlay", 3);
+        kftest::SilenceCloud(*engine); // every menu event stays in the held queue
     }
     static std::vector<std::string> Ids(const std::vector<BaseUIMenu*>& screens) {
         std::vector<std::string> out;
@@ -44,7 +46,7 @@ protected:
     }
     static int MenuEvents(const std::string& name) {
         int n = 0;
-        for (const auto& e : TrackingManager::I()->SentEvents()) n += (e.name == "MENU" && e.parameters["name"] == name) ? 1 : 0;
+        for (const auto& e : kftest::HeldEvents()) n += (e.name == "MENU" && e.Text("name") == name) ? 1 : 0;
         return n;
     }
 };
@@ -242,8 +244,10 @@ TEST_F(CanvasManagerTest, ATrackedMenuReportsItsRealFrontTimeEvenWhenTheGameIsPa
     tracked->Pop();
     EXPECT_EQ(MenuEvents("Popup/TrackedPopup"), 0);
     ASSERT_EQ(MenuEvents("Menu/TrackedMenu"), 1);
-    const auto& e = TrackingManager::I()->SentEvents().back();
-    EXPECT_NEAR(e.parameters["time"].get<double>(), 12.0, 0.02);
+    const auto& e = kftest::HeldEvents().back();
+    ASSERT_NE(e.parameters.Find("time"), nullptr);
+    ASSERT_NE(e.parameters.Find("time")->Get<float>(), nullptr) << "the time is a float";
+    EXPECT_NEAR(*e.parameters.Find("time")->Get<float>(), 12.0f, 0.02f);
 
     // Reopened, it counts from 0; an untracked menu never reports.
     CanvasManager::Push("Menu/TrackedMenu");
@@ -422,6 +426,7 @@ TEST_F(CanvasManagerTest, TheLoadingOverlayIsBuiltOnceOutsideTheLayersAndCountsD
 }
 
 struct DotsCase {
+    const char* name;
     double t;
     const char* text;
 };
@@ -430,9 +435,11 @@ TEST_P(LoadingDotsTest, OneTwoAndThreeDotsASecondEach) {
     EXPECT_EQ(SystemLoadingPopup::TextAt(GetParam().t), GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Times, LoadingDotsTest,
-                         ::testing::Values(DotsCase{0.0, "Loading.  "}, DotsCase{0.99, "Loading.  "}, DotsCase{1.0, "Loading.. "},
-                                           DotsCase{2.5, "Loading..."}, DotsCase{3.0, "Loading.  "}, DotsCase{4.5, "Loading.. "},
-                                           DotsCase{5.5, "Loading..."}));
+                         ::testing::Values(DotsCase{"AtTheStart", 0.0, "Loading.  "}, DotsCase{"JustBeforeOneSecond", 0.99, "Loading.  "},
+                                           DotsCase{"AtOneSecond", 1.0, "Loading.. "}, DotsCase{"AtTwoAndAHalf", 2.5, "Loading..."},
+                                           DotsCase{"AtThreeItStartsOver", 3.0, "Loading.  "},
+                                           DotsCase{"AtFourAndAHalf", 4.5, "Loading.. "}, DotsCase{"AtFiveAndAHalf", 5.5, "Loading..."}),
+                         kftest::CaseName());
 
 TEST_F(CanvasManagerTest, ABannerStripShrinksTheUiAndPlacesTheAdsRectOverIt) {
     CanvasManager::SetAdsBannerSize(false, 150.0f);

@@ -268,13 +268,20 @@ INSTANTIATE_TEST_SUITE_P(Back, HelpBackTest, ::testing::ValuesIn(kHelpCases),
                          kftest::CaseName());
 
 TEST_F(CommonPopupTest, HelpGoingBackToAScreenWithoutTemplateReportsAndStaysOpen) {
-    engine::LogCapture log;
-    auto* help = dynamic_cast<HelpPopup*>(CanvasManager::Push(HelpPopup::Identifier, InitParams{std::string("Popup/Nowhere")}));
-    help->OnBack();
-    FinishTransition();
-    EXPECT_TRUE(log.Contains("Popup/Nowhere"));
-    EXPECT_EQ(CanvasManager::IsSpecificUIShown(HelpPopup::Identifier), help);
-    EXPECT_FALSE(BlockUI::IsShown());
+    for (const char* back : {"Popup/Nowhere", ""}) {
+        engine::LogCapture log;
+        auto* help = dynamic_cast<HelpPopup*>(CanvasManager::Push(HelpPopup::Identifier, InitParams{std::string(back)}));
+        EXPECT_EQ(help->mNameBackMenu, back) << "element 0 is taken as given";
+        help->OnBack();
+        FinishTransition();
+        EXPECT_FALSE(log.Errors().empty()) << back;
+        if (*back) {
+            EXPECT_TRUE(log.Contains(back));
+        }
+        EXPECT_EQ(CanvasManager::IsSpecificUIShown(HelpPopup::Identifier), help);
+        EXPECT_FALSE(BlockUI::IsShown());
+        CanvasManager::Pop(HelpPopup::Identifier);
+    }
 }
 
 // ---- loading popup ----

@@ -10,10 +10,13 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
+#include "support/CaseNames.h"
 
 using KFramework::Utility;
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 class UtilityTest : public kftest::FrameworkTest {};
 

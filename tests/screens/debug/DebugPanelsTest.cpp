@@ -21,7 +21,8 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Template.h"
 #include "framework/ui/CanvasManager.h"
-#include "services/GameRemoteConfigSingleton.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "support/CaseNames.h"
 
 using namespace KFramework;
 
@@ -40,6 +41,8 @@ public:
 KF_REGISTER_COMPONENT(OfferProbePopup)
 
 namespace {
+
+using kftest::operator<<; // cases print as their names
 
 class ScriptedSheets : public ISheetService {
 public:
@@ -128,6 +131,7 @@ TEST_F(DebugPanelsTest, TheCheatMenuOpensOnlyInADebugRun) {
 }
 
 struct LevelCase {
+    const char* name;
     const char* text;
     int index;
 };
@@ -139,10 +143,12 @@ TEST_P(LevelTextTest, ATypedLevelCountsFromOneAndAnythingElseIsLevelOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LevelTextTest,
-                         ::testing::Values(LevelCase{"", 0}, LevelCase{"1", 0}, LevelCase{"5", 4}, LevelCase{"14", 13},
-                                           LevelCase{"0", 0}, LevelCase{"-3", 0}, LevelCase{"abc", 0},
-                                           LevelCase{"5a", 0}, LevelCase{"2.5", 0}, LevelCase{" 5", 0},
-                                           LevelCase{"99999999999", 0}));
+                         ::testing::Values(LevelCase{"Empty", "", 0}, LevelCase{"One", "1", 0}, LevelCase{"Five", "5", 4},
+                                           LevelCase{"Fourteen", "14", 13}, LevelCase{"Zero", "0", 0},
+                                           LevelCase{"Negative", "-3", 0}, LevelCase{"Letters", "abc", 0},
+                                           LevelCase{"TrailingLetter", "5a", 0}, LevelCase{"Fraction", "2.5", 0},
+                                           LevelCase{"LeadingSpace", " 5", 0}, LevelCase{"BeyondInt", "99999999999", 0}),
+                         kftest::CaseName());
 
 TEST_F(DebugPanelsTest, TheSetLevelButtonStoresTheTypedLevelAsStoryProgress) {
     OfferCheat* panel = Panel();

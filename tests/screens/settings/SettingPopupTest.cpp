@@ -28,6 +28,8 @@ using engine::Ref;
 
 namespace {
 
+using kftest::operator<<; // cases print as their names
+
 class SettingPopupTest : public kftest::MenuTest {
 protected:
     void SetUp() override {

@@ -18,9 +18,10 @@ void HelpPopup::Init(const OptionalInitParams& initParams) {
     if (FlashScreenPopup::isLoading) return;
     BaseUIMenu::Init(initParams);
     eventAnimator.PlayAnimShow(nullptr, true);
+    // Element 0 as given, even an empty name: the push reports a screen that does not exist.
     std::optional<std::string> back;
     if (initParams && !initParams->empty()) back = InitParam::String(*initParams, 0);
-    mNameBackMenu = back && !back->empty() ? *back : DefaultBackMenu;
+    mNameBackMenu = back ? *back : DefaultBackMenu;
 }
 
 void HelpPopup::OnBack() {

@@ -1,0 +1,5 @@
+#include "services/remote/CloudMessaging.h"
+
+#include "engine/data/ComponentRegistry.h"
+
+KF_REGISTER_COMPONENT(CloudMessaging)
