@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
+#include "engine/data/SceneManager.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/QuitSignals.h"
@@ -102,10 +104,12 @@ int App::Run() {
             return RunErrorWindow(engine, "The game cannot keep its saves.", error);
         return 1;
     }
-    // The boot loads the layer names, builds the managers and the menu stack; the first frames run the rest.
+    // The boot scene's region gate loads the game scene, which starts the game with these options.
+    GameBoot::SetLaunchOptions({.debug = mCommandLine.debug});
     std::string bootError;
     try {
-        mGameRoot = GameBoot::Start(engine, {.debug = mCommandLine.debug});
+        if (!engine::SceneManager::I().LoadScene(GameBoot::BootSceneIndex))
+            bootError = "the boot scene (build index 0) could not be loaded";
     } catch (const std::exception& e) {
         bootError = e.what();
     }
@@ -128,7 +132,11 @@ bool App::QuitOnSignal(engine::Engine& engine) {
     return true;
 }
 
-bool App::BootFailed() const {
+bool App::BootFailed() {
+    if (!GameBoot::StartError().empty()) return true;
+    // The managers' object appears once the game scene has started the game.
+    if (!mGameRoot)
+        if (GameManager* found = engine::Engine::I().FindObjectOfType<GameManager>(true)) mGameRoot = found->GetGameObject();
     GameManager* manager = mGameRoot ? mGameRoot->GetComponent<GameManager>() : nullptr;
     return manager && manager->BootState() == GameManager::eBootState::Failed;
 }
@@ -137,12 +145,19 @@ int App::RunValidate() {
     std::vector<std::string> errors;
     engine::LayerSettings::Load(engine::LayerSettings::kResourcePath, &errors);
     for (auto& e : engine::AssetValidator::RunAll()) errors.push_back(e);
-    for (auto& e : errors) std::fprintf(stdout, "%s\n", e.c_str());
+    return ReportValidation(errors, stdout);
+}
+
+int App::ReportValidation(const std::vector<std::string>& errors, std::FILE* out) {
     if (errors.empty()) {
-        std::fprintf(stdout, "kfight: every asset under %s is valid\n", engine::Resources::Root().c_str());
+        std::fprintf(out, "kfight: every asset under %s is valid\n", engine::Resources::Root().c_str());
         return 0;
     }
-    std::fprintf(stdout, "kfight: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    // A file broken in one place can fault a thousand times over: the first lines say where, the count how much.
+    const size_t listed = std::min(errors.size(), kMaxListedErrors);
+    for (size_t i = 0; i < listed; ++i) std::fprintf(out, "%s\n", engine::Log::Printable(errors[i], 2000).c_str());
+    if (listed < errors.size()) std::fprintf(out, "kfight: ... and %zu more not listed\n", errors.size() - listed);
+    std::fprintf(out, "kfight: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
     return 1;
 }
 
@@ -215,7 +230,11 @@ int App::RunWindow(engine::Engine& engine) {
                      error.c_str(), kEndingHint);
         return 1;
     }
-    while (!engine.QuitRequested() && !QuitOnSignal(engine)) window->RunFrame();
+    for (int frame = 0; !engine.QuitRequested(); ++frame) {
+        if (mBeforeFrame) mBeforeFrame(engine, frame);
+        if (QuitOnSignal(engine)) break;
+        window->RunFrame();
+    }
     engine.SendApplicationQuit();
     return 0;
 }
@@ -228,6 +247,10 @@ int App::RunErrorWindow(engine::Engine& engine, const std::string& message, cons
     auto window = engine::GameWindow::Open(engine, ws, &error);
     if (!window) return 1; // the reason is on stderr already
     StartupErrorScreen::Show(message, {detail});
-    while (!engine.QuitRequested() && !QuitOnSignal(engine)) window->RunFrame();
+    for (int frame = 0; !engine.QuitRequested(); ++frame) {
+        if (mBeforeFrame) mBeforeFrame(engine, frame);
+        if (QuitOnSignal(engine)) break;
+        window->RunFrame();
+    }
     return 1;
 }

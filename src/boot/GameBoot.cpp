@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Template.h"
 #include "engine/physics/LayerSettings.h"
 #include "fight/BattleManager.h"
 #include "framework/FrameworkState.h"
@@ -44,6 +45,8 @@ void GameBoot::ResetProcessState() {
     DebugPanels::ResetForTests();
     BattleMenu::ResetForTests();
     sDebug = false;
+    sLaunch = {};
+    sStartError.clear();
 }
 
 engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOptions& options) {
@@ -67,6 +70,8 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<GameTracking>();
     root->AddComponent<ConfigDataManager>();
     root->AddComponent<LocalNotificationConsole>();
+    // The off-screen stage the battle avatars and part pictures are rendered on, kept for the run.
+    engine::Template::InstantiateResource("Prefabs/CaptureStage", root);
     root->AddComponent<GameManager>();
     return root;
 }

@@ -4,10 +4,16 @@
 // stack. The game manager's Start, in the first frame, opens the launch screen and runs the start-up
 // sequence; the app only ticks frames afterwards.
 //
+// The app does not call it itself: it loads the boot scene (build index 0), whose region gate loads the game
+// scene, whose one component (GameBootRunner) calls Start with the options the app set:
+//
 //   engine::Engine engine(settings);
 //   engine::PlatformServices::InstallDesktop(engine, options);
-//   GameBoot::Start(engine, {.debug = commandLine.debug});
+//   GameBoot::SetLaunchOptions({.debug = commandLine.debug});
+//   engine::SceneManager::I().LoadScene(GameBoot::BootSceneIndex);
 //   ...tick...
+//
+// Tests call Start directly.
 //
 // A fatal error of the app's own set-up (before or instead of the boot) goes on screen with
 // StartupErrorScreen::Show.
@@ -26,6 +32,7 @@ struct GameBootOptions {
 class GameBoot {
 public:
     static constexpr const char* RootName = "[Game]";
+    static constexpr int BootSceneIndex = 0;
 
     // Builds the game on the engine (which must be the current one); returns the managers' object.
     static engine::GameObject* Start(engine::Engine& engine, const GameBootOptions& options = {});
@@ -35,6 +42,15 @@ public:
     // Every static and singleton a run of the game leaves behind, back to its start value.
     static void ResetProcessState();
 
+    // The options the game scene starts the game with.
+    static void SetLaunchOptions(const GameBootOptions& options) { sLaunch = options; }
+    static GameBootOptions LaunchOptions() { return sLaunch; }
+    // Why the game scene's start failed, or "".
+    static const std::string& StartError() { return sStartError; }
+    static void SetStartError(std::string error) { sStartError = std::move(error); }
+
 private:
     inline static bool sDebug = false;
+    inline static GameBootOptions sLaunch;
+    inline static std::string sStartError;
 };

@@ -17,6 +17,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
+#include "fight/FightServices.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/save/ISaveData.h"
 #include "framework/save/SaveGameManager.h"
@@ -26,6 +27,28 @@
 #include "services/remote/GameRemoteConfig.h"
 #include "services/remote/GameRemoteConfigSingleton.h"
 #include "services/tracking/TrackingManager.h"
+
+namespace {
+
+// The fight reaches the run-wide flags and the haptic through its seam; this side answers with the game
+// manager's own statics, for the whole program.
+class FightGameManagerLink : public IFightGameManager {
+public:
+    bool isInBattle() const override { return GameManager::isInBattle; }
+    void SetIsInBattle(bool value) override { GameManager::isInBattle = value; }
+    std::shared_ptr<const ConfigMapItem> currentMap() const override { return GameManager::currentMap; }
+    void SetCurrentMap(std::shared_ptr<const ConfigMapItem> map) override { GameManager::currentMap = std::move(map); }
+    const SpriteRef& InGameAvatar1() const override { return GameManager::InGameAvatar1; }
+    void SetInGameAvatar1(SpriteRef avatar) override { GameManager::InGameAvatar1 = std::move(avatar); }
+    const SpriteRef& InGameAvatar2() const override { return GameManager::InGameAvatar2; }
+    void SetInGameAvatar2(SpriteRef avatar) override { GameManager::InGameAvatar2 = std::move(avatar); }
+    void Vibration() override { GameManager::Vibration(); }
+};
+
+[[maybe_unused]] const bool kFightLinked =
+    (FightServices::SetGameManager(std::make_shared<FightGameManagerLink>()), true);
+
+} // namespace
 
 void GameManager::ResetStatics() {
     InGameAvatar1 = {};

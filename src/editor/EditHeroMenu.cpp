@@ -1,76 +1,471 @@
 #include "editor/EditHeroMenu.h"
 
-#include "screens/debug/CheatMenu.h"
-#include "data/record/GameData.h"
-#include "data/record/GlobalInfo.h"
+#include <algorithm>
+#include <exception>
+
 #include "boot/FlashScreenPopup.h"
 #include "boot/GameBoot.h"
 #include "boot/GameManager.h"
 #include "boot/LocalNotificationConsole.h"
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
+#include "data/tables/ConfigDataManager.h"
+#include "economy/DailyRewardManager.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "screens/debug/CheatMenu.h"
+#include "services/GameAds.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "services/tracking/GameTracking.h"
 
 KF_REGISTER_COMPONENT(EditHeroMenu)
+
+namespace {
+
+void PlayClick() {
+    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(KFramework::MenuSoundIndex::CLICK);
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+template <class C> void SetShown(const engine::Ref<C>& component, bool shown) {
+    if (component) component->GetGameObject()->SetActive(shown);
+}
+
+template <class C> bool IsShown(const engine::Ref<C>& component) {
+    return component && component->GetGameObject()->ActiveSelf();
+}
+
+} // namespace
+
+void EditHeroMenu::ResetForTests() {
+    eventFadeObjWhenMergePart.Clear();
+    eventFullPartChar.Clear();
+}
 
 EditHeroMenu* EditHeroMenu::I() {
     return dynamic_cast<EditHeroMenu*>(KFramework::CanvasManager::GetMenu(Identifier, false));
 }
 
+// ---- creation ------------------------------------------------------------------------------------------------
+
+void EditHeroMenu::OnButton(const engine::Ref<engine::ui::Button>& button, void (EditHeroMenu::*handler)()) {
+    if (!button) return;
+    engine::Ref<EditHeroMenu> self(this);
+    button->onClick.AddListener([self, handler] {
+        if (self) (self.Get()->*handler)();
+    });
+}
+
 void EditHeroMenu::Awake() {
     GameManager::canShowRatePopup = true;
-    engine::Ref<EditHeroMenu> self(this);
-    if (buttonFight) buttonFight->onClick.AddListener([self] {
-        if (self) self->OnFight();
-    });
-    if (buttonSetting) buttonSetting->onClick.AddListener([self] {
-        if (self) self->OnSetting();
-    });
+    OnButton(buttonSetting, &EditHeroMenu::OnSetting);
+    OnButton(buttonFight, &EditHeroMenu::OnButtonFight);
+    OnButton(buttonNoThanks, &EditHeroMenu::OnNoThanks);
+    OnButton(buttonBattlePass, &EditHeroMenu::OnBattlePass);
+    OnButton(buttonDailyReward, &EditHeroMenu::OnDailyReward);
+    OnButton(buttonGoToBigBoss, &EditHeroMenu::OnGoToBigBoss);
+    OnButton(buttonLimitedOffer, &EditHeroMenu::OnLimitedOffer);
+    OnButton(buttonShop, &EditHeroMenu::OnShop);
+    OnButton(buttonDailyTask, &EditHeroMenu::OnDailyTask);
+    OnButton(buttonSkipVS, &EditHeroMenu::OnSkipVS);
+    // The fight gift is pressed in place of FIGHT.
+    if (fightOfferInfo)
+        if (auto* giftButton = fightOfferInfo->GetComponent<engine::ui::Button>())
+            OnButton(engine::Ref<engine::ui::Button>(giftButton), &EditHeroMenu::OnButtonFight);
+    SetShown(buttonSkipVS, false);
     if (buttonDebug) {
         buttonDebug->GetGameObject()->SetActive(GameBoot::DebugEnabled());
-        buttonDebug->onClick.AddListener([] { CheatMenu::Open(); });
+        OnButton(buttonDebug, &EditHeroMenu::OnDebug);
     }
 }
+
+void EditHeroMenu::Start() {
+    const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
+    if (textNoThanks) textNoThanks->SetTerm(remote && remote->canShowOptionFightMain ? "FIGHT" : "No, Thanks");
+}
+
+// ---- opening -------------------------------------------------------------------------------------------------
 
 void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     BaseUIMenu::Init(initParams);
-    eventAnimMenu.disableActionCustom(false);
     GameData* data = GameData::I();
-    if (data && data->IsLoaded() && data->GetStoryModeProgress() == 3)
+    if (!data || !data->IsLoaded()) {
+        engine::Log::Error("hub: opened before the player record was loaded");
+        return;
+    }
+    // 1.
+    _canStopStepShowPopup = false;
+    _goToOtherMenu = false;
+    SetShown(parentSound, data->SoundStatus());
+    // 2. The first run: the saved build becomes the default hero and the four tutorial parts can be picked.
+    const int matchCount = data->GetMatchCount();
+    if (matchCount != 0) {
+        isTutorialPart = false;
+        GlobalInfo::ShowHeroFirstBattle();
+    } else {
+        isTutorialPart = data->stepTutorialEditHero() == 0;
+        if (isTutorialPart) {
+            auto& ids = data->CurrentCharacter()->partsId;
+            std::copy(GlobalInfo::charDefault.begin(), GlobalInfo::charDefault.end(), ids.begin());
+            for (int id : GlobalInfo::charTutorial) data->GetPartUnlockSave(id)->unlocked = true;
+            data->SetDataChanged(true);
+        } else {
+            GlobalInfo::ShowHeroFirstBattle();
+        }
+    }
+    // 3.
+    if (matchCount == 0) _isAwakeShowPopup = false;
+    else ++counterOpenIAPPopup;
+    // 4. Under the launch screen its hand-over plays the default and show transitions.
+    if (FlashScreenPopup::isLoading) {
+        StartCoroutine(CRAfterLaunchShow());
+    } else if (matchCount != 0) {
+        engine::Ref<EditHeroMenu> self(this);
+        eventAnimMenu.PlayAnimDefault(
+            [self] {
+                if (!self) return;
+                self->eventAnimMenu.PlayAnimShow(
+                    [self] {
+                        if (self) self->AfterShow();
+                    },
+                    false);
+            },
+            false);
+    }
+    // 8.
+    if (areaLevelBoss) areaLevelBoss->SetActive(true);
+    // 9.
+    SetShown(highlightEffect, false);
+    if (buttonFight) buttonFight->interactable = true;
+    // 10. The gates.
+    CheckRemoveAds();
+    CheckShowButtonDailyReward();
+    CheckShowButtonBattlePass();
+    CheckShowButtonShop();
+    CheckShowButtonDailyTask();
+    CheckShowIAPPopup();
+    CheckShowOfferPopup();
+    CheckShowBigBoss();
+    CheckShowFightGift();
+    // 11.-12.
+    GameAds::ShowBannerAds(true, 0);
+    GlobalInfo::gameDifficult = data->GetDifficulty(GameMode::STORY);
+    // 13.
+    eventFadeObjWhenMergePart.Invoke(true);
+    SetShown(buttonSkipVS, false);
+    eventAnimMenu.disableActionCustom(false);
+    // 14.
+    if (data->GetStoryModeProgress() == 3)
         if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
-    if (!FlashScreenPopup::isLoading) eventAnimMenu.PlayAnimShow(nullptr, true);
+    // 15.
+    _isHaveLoadingMapBattle = false;
+    mLoadFailed = false;
 }
 
-void EditHeroMenu::CheckFightWithBigBossFirstMatch() {
-    engine::Log::Info("hub: no first-run big-boss battle was prepared (the hub's battle set-up is not built yet)");
+engine::Routine EditHeroMenu::CRAfterLaunchShow() {
+    // The launch screen shows the hub once it is done; what the hub does after its own show waits for that.
+    while (FlashScreenPopup::isLoading) co_await engine::NextFrame();
+    engine::Animator* animator = eventAnimMenu.animatorMenu.Get();
+    while (animator && animator->CurrentStateName() != eventAnimMenu.nameAnimShow) co_await engine::NextFrame();
+    co_await engine::WaitSeconds(eventAnimMenu.durationShow);
+    AfterShow();
 }
 
-engine::Task<void> EditHeroMenu::LoadThreadFistBattle() {
-    engine::Log::Info("hub: the first battle was not preloaded (the battle loader is not built yet)");
-    return engine::Task<void>::Completed();
-}
-
-void EditHeroMenu::OnFight() {
-    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(KFramework::MenuSoundIndex::CLICK);
-    engine::Log::Info("hub: FIGHT does nothing yet (the battle is not built yet)");
-}
-
-void EditHeroMenu::OnSetting() {
-    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(KFramework::MenuSoundIndex::CLICK);
-    engine::Ref<EditHeroMenu> self(this);
-    KFramework::UIAction back = [self] {
-        // Back from the settings: the hub is still open behind them.
-        if (self) engine::Log::Info("hub: back from the settings");
-    };
-    try {
-        KFramework::CanvasManager::Push(GlobalInfo::UISettingPopup, KFramework::InitParams{back});
-    } catch (const KFramework::UIError& e) {
-        engine::Log::Error("hub: the settings cannot open: ", e.what());
+void EditHeroMenu::AfterShow() {
+    GameData* data = GameData::I();
+    if (!data || !data->IsLoaded()) return;
+    if ((!FlashScreenPopup::isLoading && data->stepTutorialEditHero() == 1) || GlobalInfo::canCheckTutorialMenuInBattlePassMenu) {
+        GlobalInfo::CheckTutorialEditHero();
+        GlobalInfo::canCheckTutorialMenuInBattlePassMenu = false;
     }
 }
 
-// The hub's hero-editor tutorial driver; it belongs with the hub.
-void GlobalInfo::CheckTutorialEditHero() {
-    engine::Log::Info("hub: no tutorial lesson or return popups ran (the hero-editor tutorial is not built yet)");
+// ---- enabled / disabled --------------------------------------------------------------------------------------
+
+void EditHeroMenu::OnEnable() {
+    engine::Ref<EditHeroMenu> self(this);
+    auto listen = [&](GameEvent<>& event, void (EditHeroMenu::*handler)()) {
+        mPlainListeners.emplace_back(&event, event.Add([self, handler] {
+            if (self) (self.Get()->*handler)();
+        }));
+    };
+    listen(GameData::EventUpdateUIRemoveAds, &EditHeroMenu::CheckRemoveAds);
+    listen(DailyRewardManager::EventUpdateUIDailyReward, &EditHeroMenu::CheckShowButtonDailyReward);
+    listen(GameData::EventUpdateUIFightGift, &EditHeroMenu::CheckShowFightGift);
+    mListenChain = GameData::EventCheckStepShowPopup.Add([self](bool canDelay, std::function<void()> callback) {
+        if (self) self->EventCheckStepShowPopup(canDelay, std::move(callback));
+    });
+    mListenSound = GameData::EventCheckSound.Add([self](bool status) {
+        if (!self) return;
+        self->CheckSound(status);
+        self->CheckMusic(status);
+    });
 }
+
+void EditHeroMenu::ClearHubListeners() {
+    for (auto& [event, id] : mPlainListeners) event->Remove(id);
+    mPlainListeners.clear();
+    GameData::EventCheckStepShowPopup.Remove(mListenChain);
+    GameData::EventCheckSound.Remove(mListenSound);
+    mListenChain = mListenSound = 0;
+}
+
+void EditHeroMenu::OnDisable() {
+    ClearHubListeners();
+    // The new-part badges are gone once the hub was seen.
+    GlobalInfo::newPartId.clear();
+    GlobalInfo::showPartTypeInit = ePartType::Body;
+    GameAds::ShowBannerAds(false, 0);
+    StopAllCoroutines();
+}
+
+// ---- gates ---------------------------------------------------------------------------------------------------
+
+void EditHeroMenu::CheckShowButtonDailyReward() {
+    GameData* data = GameData::I();
+    DailyRewardManager* daily = DailyRewardManager::I();
+    bool show = false;
+    if (data && data->IsLoaded() && daily && data->GetStoryModeProgress() >= 7) {
+        try {
+            show = !daily->GetStatusClaimDailyReward(daily->indexClaimDailyReward());
+        } catch (const std::exception& e) {
+            engine::Log::Warning("hub: today's daily reward cannot be read: ", e.what());
+        }
+    }
+    SetShown(buttonDailyReward, show);
+}
+
+void EditHeroMenu::CheckShowButtonBattlePass() {
+    GameData* data = GameData::I();
+    const bool show = data && data->IsLoaded() && data->isEnableEventBP_New() && data->canShowBP_New();
+    SetShown(buttonBattlePass, show);
+    // The badge refreshes itself when it is shown (its widget sits in notifyBattlePass).
+    if (show) SetShown(notifyBattlePass, true);
+}
+
+void EditHeroMenu::CheckShowButtonShop() {
+    GameData* data = GameData::I();
+    SetShown(buttonShop, data && data->IsLoaded() && data->GetStoryModeProgress() > 11 && GlobalInfo::canShowButtonShop);
+}
+
+void EditHeroMenu::CheckShowButtonDailyTask() {
+    GameData* data = GameData::I();
+    const bool show = data && data->IsLoaded() && data->GetStoryModeProgress() > 13;
+    GlobalInfo::canEnableDailyTask = show;
+    SetShown(buttonDailyTask, show);
+}
+
+void EditHeroMenu::CheckRemoveAds() { SetShown(buttonRemoveAds, false); }
+
+void EditHeroMenu::CheckShowOrHideObj(bool canShow) {
+    SetShown(buttonPrevious, canShow);
+    SetShown(buttonNext, canShow);
+    SetShown(filterButtons, canShow);
+    SetShown(areaLevelBoss, canShow);
+    SetShown(buttonSetting, canShow);
+    SetShown(buttonFight, canShow);
+    SetShown(topBar, canShow);
+    SetShown(holderGoToBigBoss, canShow);
+    SetShown(holderLimitedOffer, canShow);
+}
+
+void EditHeroMenu::CheckSound(bool status) { SetShown(parentSound, status); }
+
+void EditHeroMenu::CheckShowBigBoss() {
+    GlobalInfo::currentBigBoss.reset();
+    GlobalInfo::canShowBigBoss = false;
+    GameData* data = GameData::I();
+    const bool show = data && data->IsLoaded() && data->enableEventBigBoss() && data->canFightBigBoss();
+    SetShown(holderGoToBigBoss, show);
+    if (!show) return;
+    const int cycle = data->canShowFirstBoss() ? 5 : 10;
+    const int n = data->levelCounterBigBoss();
+    const int r = ((n % cycle) + cycle) % cycle;
+    if (textLevelsLeft) textLevelsLeft->SetParameterValue(GlobalInfo::nameParamXlatValue, std::to_string(cycle - r));
+    const float fill = (r == 0 && n != 0) ? 1.0f : static_cast<float>(r) / static_cast<float>(cycle);
+    if (fill < 1.0f && !data->canCounterLevelBigBoss()) data->SetCanCounterLevelBigBoss(true);
+    const bool full = fill >= 1.0f;
+    SetShown(imgReadyBG, full);
+    SetShown(imgProgressBigBossBG, !full);
+    if (!full && imgProgressBigBoss)
+        if (auto* rect = engine::ui::RectTransform::Of(imgProgressBigBoss->GetGameObject())) rect->SetWidth(fill * BigBossBarWidth);
+    // The entry shows the current boss's hub picture.
+    const auto& table = ConfigDataManager::configBigBossInfo;
+    const int index = data->indexBigBoss();
+    if (!table || index < 0 || index >= static_cast<int>(table->records.size())) return;
+    const std::string& name = table->records[static_cast<size_t>(index)].nameBigBoss;
+    const SpriteData* sprite = ConfigBigBossInfo::FindSprite(table->listSpirteBigBossEditHero, name);
+    if (!sprite) {
+        engine::Log::Warning("hub: the big boss '", name, "' has no hub picture");
+        if (imgBigBoss) imgBigBoss->SetSprite("");
+        return;
+    }
+    if (imgBigBoss) imgBigBoss->SetSprite(sprite->sprite.name);
+}
+
+void EditHeroMenu::CheckShowFightGift() {
+    GameData* data = GameData::I();
+    const ConfigFightGiftRecord* gift = nullptr;
+    if (data && data->IsLoaded() && ConfigDataManager::configFightGift) {
+        const int level = data->GetStoryModeProgress() + 1;
+        for (const auto& record : ConfigDataManager::configFightGift->records)
+            if (record.level == level) {
+                gift = &record;
+                break;
+            }
+    }
+    const bool offer = gift && data->canShowFightGift();
+    SetShown(groupOffer, offer);
+    SetShown(groupFight, !offer);
+    SetShown(buttonNoThanks, false);
+    if (!offer) return;
+    // The gift widget in fightOfferInfo draws the record; the hub reveals No Thanks after a moment.
+    if (buttonNoThanks) StartCoroutine(GlobalInfo::CheckShowNoThanks(engine::Ref<engine::GameObject>(buttonNoThanks->GetGameObject())));
+}
+
+// ---- the hub buttons -----------------------------------------------------------------------------------------
+
+void EditHeroMenu::ReturnToHub() {
+    _goToOtherMenu = false;
+    GlobalInfo::CheckShowAdsInterGoToMenu();
+}
+
+bool EditHeroMenu::PushFromHub(const std::string& identifier, KFramework::InitParams params,
+                               const std::function<void()>& onClose) {
+    try {
+        if (KFramework::CanvasManager::Push(identifier, std::move(params))) return true;
+        engine::Log::Error("hub: ", identifier, " did not open");
+    } catch (const std::exception& e) {
+        engine::Log::Error("hub: ", identifier, " cannot open: ", e.what());
+    }
+    // Nothing waits on a screen that is not there.
+    if (onClose) onClose();
+    return false;
+}
+
+void EditHeroMenu::OnSetting() {
+    _goToOtherMenu = true;
+    PlayClick();
+    engine::Ref<EditHeroMenu> self(this);
+    KFramework::UIAction back = [self] {
+        if (self) self->ReturnToHub();
+    };
+    PushFromHub(GlobalInfo::UISettingPopup, KFramework::InitParams{back}, back);
+}
+
+void EditHeroMenu::OnDailyReward() {
+    _goToOtherMenu = true;
+    PlayClick();
+    engine::Ref<EditHeroMenu> self(this);
+    KFramework::UIAction back = [self] {
+        if (!self) return;
+        self->CheckShowButtonDailyReward();
+        self->ReturnToHub();
+    };
+    PushFromHub(GlobalInfo::UIDailyRewardPopup, KFramework::InitParams{back}, back);
+}
+
+void EditHeroMenu::OnGoToBigBoss() {
+    _goToOtherMenu = true;
+    PlayClick();
+    GameTracking::TrackButtonClick("button_icon_bigboss", Identifier);
+    engine::Ref<EditHeroMenu> self(this);
+    KFramework::UIAction back = [self] {
+        if (self) self->ReturnToHub();
+    };
+    PushFromHub(GlobalInfo::UIBigBossPopup, KFramework::InitParams{back}, back);
+}
+
+void EditHeroMenu::OnDailyTask() {
+    _goToOtherMenu = true;
+    PlayClick();
+    GameTracking::TrackButtonClick("button_mission", Identifier);
+    engine::Ref<EditHeroMenu> self(this);
+    KFramework::UIAction back = [self] {
+        if (self) self->ReturnToHub();
+    };
+    PushFromHub(GlobalInfo::UIDailyTaskPopup, KFramework::InitParams{back}, back);
+}
+
+void EditHeroMenu::OnShop() {
+    _goToOtherMenu = true;
+    PlayClick();
+    SetShown(buttonPlus, false);
+    engine::Ref<EditHeroMenu> self(this);
+    KFramework::UIAction back = [self] {
+        if (!self) return;
+        SetShown(self->buttonPlus, true);
+        self->ReturnToHub();
+    };
+    PushFromHub(GlobalInfo::UIShopPopup, KFramework::InitParams{back}, back);
+}
+
+void EditHeroMenu::OnLimitedOffer() {
+    PlayClick();
+    GameTracking::TrackButtonClick("button_icon_pack", Identifier);
+    GameData* data = GameData::I();
+    const auto& table = ConfigDataManager::configOfferMain;
+    if (!data || !data->IsLoaded() || !table) return;
+    OfferMainSave& offer = data->Data().offerMainSave;
+    if (offer.index < 0 || offer.index >= static_cast<int>(table->records.size())) {
+        engine::Log::Warning("hub: the limited offer ", offer.index, " is not a row of the main offers");
+        return;
+    }
+    // Opened after its countdown ran out on screen: its end has been seen.
+    engine::GameObject* countdown = holderLimitedOffer ? holderLimitedOffer->Find("ImgProgressBigBossBG") : nullptr;
+    if (!countdown || !countdown->ActiveInHierarchy()) {
+        offer.isLastChangeShowed = true;
+        data->SetDataChanged(true);
+    }
+    const LevelOfferInfo* row = &table->records[static_cast<size_t>(offer.index)];
+    PushFromHub(GlobalInfo::UIOfferPopup,
+                KFramework::InitParams{row, KFramework::UIAction([] { GlobalInfo::CheckShowAdsInterGoToMenu(); })}, {});
+}
+
+void EditHeroMenu::StopStepShowPopup() {
+    if (cR_CheckShowStepPopup) StopCoroutine(cR_CheckShowStepPopup);
+    cR_CheckShowStepPopup = {};
+}
+
+void EditHeroMenu::OnBattlePass() {
+    _goToOtherMenu = true;
+    PlayClick();
+    GameTracking::TrackButtonClick("button_battle_pass", Identifier);
+    _canStopStepShowPopup = true;
+    StopStepShowPopup();
+    if (cR_EnableFullCharHighLight) StopCoroutine(cR_EnableFullCharHighLight);
+    SetShown(highlightEffect, false);
+    SetShown(particleFullBody, false);
+    engine::Ref<EditHeroMenu> self(this);
+    eventAnimMenu.PlayAnimHide(
+        [self] {
+            if (!self) return;
+            self->Pop();
+            // The battle pass opens the hub again when it closes.
+            if (!self->PushFromHub(GlobalInfo::UIBattlePassMenu,
+                                   KFramework::InitParams{KFramework::UIAction([] { GlobalInfo::CheckShowAdsInterGoToMenu(); })},
+                                   {}))
+                KFramework::CanvasManager::Push(Identifier);
+        },
+        true);
+}
+
+void EditHeroMenu::OnNoThanks() {
+    _goToOtherMenu = true;
+    PlayClick();
+    _canStopStepShowPopup = true;
+    StopStepShowPopup();
+    if (GameData* data = GameData::I()) data->SetCurrentGameMode(GameMode::STORY);
+    if (cR_EnableFullCharHighLight) StopCoroutine(cR_EnableFullCharHighLight);
+    SetShown(highlightEffect, false);
+    SetShown(particleFullBody, false);
+    LoadingPreBattle();
+}
+
+void EditHeroMenu::OnDebug() { CheatMenu::Open(); }

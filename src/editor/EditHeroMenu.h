@@ -1,45 +1,284 @@
 #pragma once
-// The hub ("Menu/EditHeroMenu"), the first menu after start-up and the screen a battle returns to. For now
-// it shows the game's title and its buttons; settings opens "Popup/SettingPopup", FIGHT is shown but not
-// yet playable. The operations start-up calls on it (the first-run big-boss battle and its preload) are
-// declared here and do nothing yet, each saying so in the log.
+// The hub ("Menu/EditHeroMenu"): the game's main screen and the hero editor at once. It is the first menu after
+// start-up, the screen a battle returns to, and where a fight starts. The class is split over several files,
+// one per concern:
+//   EditHeroMenu.cpp         creation, opening, the hub buttons and their gates, big-boss entry, fight gift
+//   EditHeroMenuChain.cpp    the chain of popups on arrival and the two decisions it reads (pack or remove
+//                            ads, the main offer's rotation)
+//   EditHeroMenuFight.cpp    FIGHT: the opponent choice, the VS screen and the hero's intro
+//   EditHeroMenuLoading.cpp  loading a battle and handing over to the battle screen
 //
-// Under the launch screen its Init leaves the show transition to the launch screen's hand-over; otherwise
-// its Init plays the show transition itself.
+// Screens reach the open (or cached) hub through I(). Other folders' widgets on the hub (the story progress row,
+// the limited-offer button, the battle-pass badge, the fight gift) sit in holders of the template; the hub's
+// own gates decide whether they show.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "data/record/GameEvent.h"
+#include "data/record/RecordEnums.h"
+#include "data/tables/ConfigIntroAnimationCharacter.h"
+#include "data/tables/ConfigMap.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Reflect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "editor/PanelInfo_Hero.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/OpenOrHideByAnimator.h"
+#include "framework/ui/widgets/LocalizedText.h"
+
+class CharacterPartsSave;
+struct ConfigCharacter;
+class LevelOfferInfo;
 
 class EditHeroMenu : public KFramework::BaseUIMenu {
 public:
     inline static const std::string Identifier = "Menu/EditHeroMenu";
+    // Width of the big-boss progress bar when full.
+    static constexpr float BigBossBarWidth = 177.0f;
+    // The skip button of the VS screen shows this long (game time); then input is blocked until the battle.
+    static constexpr float SkipVSWindow = 2.0f;
+    // After a part was tried on from the limited offer, the chain waits this long (real time) for the try-on.
+    static constexpr float DelayAfterOfferTryOn = 2.9333334f;
+    // Where the skip jumps the VS screen's closing state to (past its end: its last pose).
+    static constexpr float SkipHideNormalizedTime = 1.5833334f;
+    inline static const std::string SkipHideState = "Hide_02";
+    // A big-boss battle's map.
+    static constexpr int BigBossMapId = 4;
+    // The first story opponent's fixed parts beside its hero's body.
+    static constexpr int FirstLevelHead = 126;
+    static constexpr int FirstLevelRightHand = 127;
+    static constexpr int FirstLevelRightFoot = 129;
+    // The first match of a new player is against this big boss, made gentler.
+    inline static const std::string FirstMatchBigBoss = "Murk Titan";
+    static constexpr int FirstMatchBigBossHp = 500;
+    static constexpr int FirstMatchBigBossReward = 100;
 
+    // ---- the merge lock and the full-set event (raised by the part showcase) ----
+    // false while a part merges into the hub model, true when it is done.
+    inline static GameEvent<bool> eventFadeObjWhenMergePart{"eventFadeObjWhenMergePart"};
+    // The saved build is a full set (flag), with the stats update to run.
+    inline static GameEvent<bool, std::function<void()>> eventFullPartChar{"eventFullPartChar"};
+    static void ResetForTests();
+
+    // ---- scene fields ----
     KFramework::OpenOrHideByAnimator eventAnimMenu;
-    engine::Ref<engine::ui::Button> buttonFight;
+    engine::Ref<engine::GameObject> areaLevelBoss;      // holder of the story progress row
+    engine::Ref<engine::GameObject> holderLimitedOffer; // holder of the limited-offer button and countdown
+    engine::Ref<engine::GameObject> topBar;             // the coin bar
+    engine::Ref<engine::GameObject> buttonPlus;         // its plus sign, hidden while the shop is open
     engine::Ref<engine::ui::Button> buttonSetting;
+    engine::Ref<engine::ui::Button> buttonDailyTask;
+    engine::Ref<engine::ui::Button> buttonGoToBigBoss;
+    engine::Ref<engine::ui::Button> buttonLimitedOffer;
+    engine::Ref<engine::ui::Button> buttonShop;
+    engine::Ref<engine::ui::Button> buttonRemoveAds;
+    engine::Ref<engine::ui::Button> buttonBattlePass;
+    engine::Ref<engine::ui::Button> buttonDailyReward;
+    engine::Ref<engine::ui::Button> buttonFight;
+    engine::Ref<engine::ui::Button> buttonNoThanks;
+    engine::Ref<engine::GameObject> holderGoToBigBoss;
+    engine::Ref<KFramework::LocalizedText> textLevelsLeft; // parameter "value"
+    engine::Ref<engine::GameObject> imgProgressBigBossBG;
+    engine::Ref<engine::ui::Image> imgProgressBigBoss;
+    engine::Ref<engine::GameObject> imgReadyBG;
+    engine::Ref<engine::ui::Image> imgBigBoss;           // the big-boss entry's picture
+    engine::Ref<engine::GameObject> notifyBattlePass;    // holder of the battle-pass badge
+    engine::Ref<KFramework::LocalizedText> textNoThanks;
+    engine::Ref<engine::GameObject> groupFight;
+    engine::Ref<engine::GameObject> groupOffer;
+    engine::Ref<engine::GameObject> fightOfferInfo;      // holder of the fight gift shown in groupOffer
+    engine::Ref<engine::GameObject> buttonPrevious;      // part-type stepping
+    engine::Ref<engine::GameObject> buttonNext;
+    engine::Ref<engine::GameObject> filterButtons;
+    engine::Ref<engine::ui::ScrollRect> scrollRect;      // the part strip; no horizontal scrolling while a part merges
+    engine::Ref<engine::GameObject> highlightEffect;     // the outline highlight on the hub model
+    engine::Ref<engine::GameObject> particleFullBody;
+    engine::Ref<engine::GameObject> parentFighter;       // the hub model's holder
+    // The VS screen.
+    engine::Ref<engine::ui::Image> imgVS;
+    engine::Ref<PanelInfo_Hero> playerInfoUI;
+    engine::Ref<PanelInfo_Hero> enemyInfoUI;
+    engine::Ref<engine::GameObject> parentSound;
+    engine::Ref<engine::AudioSource> soundCharFight;
+    engine::Ref<engine::ui::Button> buttonSkipVS;
+    engine::Ref<engine::GameObject> parentNpc;
     // Shown only in a --debug run: opens the testing panel.
     engine::Ref<engine::ui::Button> buttonDebug;
-    KF_FIELDS_DERIVED(EditHeroMenu, BaseUIMenu, eventAnimMenu, buttonFight, buttonSetting, buttonDebug)
+    KF_FIELDS_DERIVED(EditHeroMenu, BaseUIMenu, eventAnimMenu, areaLevelBoss, holderLimitedOffer, topBar, buttonPlus,
+                      buttonSetting, buttonDailyTask, buttonGoToBigBoss, buttonLimitedOffer, buttonShop, buttonRemoveAds,
+                      buttonBattlePass, buttonDailyReward, buttonFight, buttonNoThanks, holderGoToBigBoss,
+                      textLevelsLeft, imgProgressBigBossBG, imgProgressBigBoss, imgReadyBG, imgBigBoss,
+                      notifyBattlePass, textNoThanks, groupFight, groupOffer, fightOfferInfo, buttonPrevious,
+                      buttonNext, filterButtons, scrollRect, highlightEffect, particleFullBody, parentFighter, imgVS,
+                      playerInfoUI, enemyInfoUI, parentSound, soundCharFight, buttonSkipVS, parentNpc, buttonDebug)
+
+    // ---- run state of this hub object ----
+    int indexButtonFilter = static_cast<int>(ePartType::Body);
+    bool _canShowDailyTaskPopup = true;
+    bool _isAwakeShowPopup = true;
+    bool _isShowOfferPopup = false;
+    bool _canShowDailyRewardPopup = true;
+    bool _goToOtherMenu = false;
+    bool _canShowAdsPopup = false;
+    bool _canStopStepShowPopup = false;
+    bool _isDoneAnimMergePart = true;
+    bool isTutorialPart = false;
+    int counterOpenIAPPopup = 0;
+    bool initUpdatePart = true;
+    bool _canForceInGame = false;
+    bool _isHaveLoadingMapBattle = false;
+    int mMapId = 0;
+    int mIndexAnimIntroFight = 0;
+    // The hero's menu animations and intros (the hub model's record); none before the model was built.
+    std::optional<AnimationCharacterInfoRecord> mConfigIntroAnim;
+    engine::Ref<engine::GameObject> _objFighterNpc;
+    engine::RoutineHandle _CR_PlayAnimCharFight;
+    engine::RoutineHandle _CR_PlaySoundCharFight;
+    engine::RoutineHandle cR_EnableFullCharHighLight;
+    engine::RoutineHandle cR_CheckShowStepPopup;
+    engine::RoutineHandle cR_ChangePart;
 
     // The open hub, else the cached one, else null.
     static EditHeroMenu* I();
 
     void Init(const KFramework::OptionalInitParams& initParams) override;
 
-    // Makes the coming first battle a big-boss fight (not built yet: does nothing).
-    void CheckFightWithBigBossFirstMatch();
-    // Preloads the first battle; the task completes when it is done (not built yet: completes at once).
-    engine::Task<void> LoadThreadFistBattle();
+    // ---- gates and hub areas ----
+    void CheckShowButtonDailyReward();
+    void CheckShowButtonBattlePass();
+    void CheckShowButtonShop();
+    void CheckShowButtonDailyTask();
+    void CheckRemoveAds();
+    // Refreshes the big-boss entry and clears any pending big-boss fight.
+    void CheckShowBigBoss();
+    // Chooses between the FIGHT group and the fight-gift group.
+    void CheckShowFightGift();
+    // Shows or hides the hub widgets the first-run lesson keeps out of the way.
+    void CheckShowOrHideObj(bool canShow);
+    void CheckSound(bool status);
+    void CheckMusic(bool) {}
 
+    // ---- the return chain ----
+    // Stops a running chain and starts a new one; callback (may be empty) runs after its last step.
+    void EventCheckStepShowPopup(bool canDelay, std::function<void()> callback);
+    engine::Routine CR_CheckShowStepPopup(bool canDelay, std::function<void()> callback);
+    // The pack or remove-ads decision of this opening.
+    void CheckShowIAPPopup();
+    // The main limited offer's rotation.
+    void CheckShowOfferPopup();
+    void StopStepShowPopup();
+
+    // ---- FIGHT ----
+    void OnButtonFight(); // the FIGHT button
+    void GetBattle();     // FIGHT without a fight gift on offer
+    void LoadingPreBattle();
+    // Chooses the opponent of the coming fight and its scaling.
     void OnFight();
+    void CheckFightWithBigBossFirstMatch();
+    // The hero record of a build, or null.
+    static const ConfigCharacter* GetMappingId(const CharacterPartsSave& partsSave);
+    void LoadHeroNpc();
+    engine::Routine CR_PlayAnimCharFight(std::function<void()> action);
+    engine::Routine CR_PlaySoundCharFight();
+    engine::Routine CheckButtonSkipVS();
+    void OnSkipVS();
+    // Fills the two VS name plates.
+    void UpdateHeroStats();
+
+    // ---- loading (the tasks answer false when the battle could not be loaded) ----
+    engine::Task<bool> TaskLoadThead();
+    engine::Task<bool> GetInBattle();
+    engine::Routine LoadThread();
+    engine::Task<void> LoadThreadFistBattle();
+    // The last load failed and the hub came back.
+    bool LoadFailedLast() const { return mLoadFailed; }
+    // The map id a battle draws: 4 for a big boss, else a uniform draw over the map table (clamped to 1..n).
+    static int DrawMapId(bool bigBoss, int mapCount);
+
     // Opens the settings popup, which calls back here when it closes.
     void OnSetting();
 
 protected:
     void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Pushes a screen with the hub's close action; a screen that cannot open is logged and the action runs
+    // at once, so nothing waits on it. Returns whether it opened.
+    bool PushFromHub(const std::string& identifier, KFramework::InitParams params, const std::function<void()>& onClose);
+    // What every hub screen's close does: the hub is in front again.
+    void ReturnToHub();
+    void OnButton(const engine::Ref<engine::ui::Button>& button, void (EditHeroMenu::*handler)());
+    void OnDailyReward();
+    void OnDailyTask();
+    void OnGoToBigBoss();
+    void OnLimitedOffer();
+    void OnShop();
+    void OnBattlePass();
+    void OnNoThanks();
+    void OnDebug();
+    // The chain's step function: runs from the stored step until one pushes a popup or the chain ends.
+    void RunChainStep();
+    void ContinueChain();
+    bool ChainDailyTaskDue() const;
+    bool ChainOfferDue() const;
+    // Step 5; true when it pushed or ran the big-boss popup's close.
+    bool ChainBigBoss();
+    engine::Routine CRContinueChainAfter(double realSeconds);
+    // The next main offer; false when every offer was bought and the rotation stands still.
+    bool AdvanceMainOffer(int level);
+    engine::Routine CRNextFrame(std::function<void()> action);
+    void CrossFadeToBase(float otherwise);
+    engine::Routine CRSkipVS();
+    bool PushBattleScreen();
+    void BattleScreenShown(bool shown);
+    // The level record of the coming fight plays the VS screen.
+    bool PlaysVS() const;
+    // The completion of the intro or the VS animation: the level starts and the battle loads.
+    void StartLoading();
+    // The hub comes back after a battle could not be loaded (quiet: the game builds no battles yet, said once).
+    void LoadFailed(const std::string& why, bool quiet = false);
+    // Runs once the launch screen's hand-over has shown the hub.
+    engine::Routine CRAfterLaunchShow();
+    void AfterShow();
+    void ClearHubListeners();
+
+    // ---- the neighbours (EditHeroMenuLinks.cpp): stand-ins until their work is in the game, each logging
+    // once per hub what it leaves out ----
+    void MissingOnce(const std::string& what);
+    engine::Animator* HubAnimator() const; // the hub model's animator, or null
+    void StopIdleLoop();
+    void ResetModelForFight();
+    void RestoreModelAfterFight();
+    // The battle manager builds fighters (until then the map scenes carry none).
+    bool BattleBuilderInGame() const;
+    engine::Task<bool> BuildBattle();
+    engine::Task<void> CaptureAvatars();
+    void ShowBattleLights();
+    void StartCameraFollow();
+    void OfferFightGift(std::function<void()> success, std::function<void()> miss, std::function<void()> customMiss);
+    void OnFightGiftGranted();
+    void CloseTutorialOverlay();
+    // The offer popup's try-on panel asked for a pause before the next popup (the request is taken).
+    bool TakeOfferTryOnDelay();
+    void RefreshLimitedOffer();
+    std::set<std::string> mMissingLogged;
+
+    std::function<void()> mChainCallback;
+    int mChainStep = -1;
+    std::vector<std::pair<GameEvent<>*, int>> mPlainListeners;
+    int mListenChain = 0;
+    int mListenSound = 0;
+    bool mLoadFailed = false;
 };

@@ -5,7 +5,12 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 #include "app/App.h"
+#include "boot/StartupErrorScreen.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "data/record/GameData.h"
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
@@ -52,6 +57,26 @@ TEST_F(AppTest, ValidateReportsABrokenFileAndFails) {
     EXPECT_NE(out.find("Broken.json"), std::string::npos) << out;
 }
 
+// 400,000 faults print a bounded list and the count, with the bytes of broken files escaped.
+TEST_F(AppTest, ValidationPrintsABoundedListAndACount) {
+    std::vector<std::string> errors;
+    for (int i = 0; i < 400000; ++i) errors.push_back("assets/DataTable/Big.json: $.records[" + std::to_string(i) + "]: bad");
+    errors[1] = "assets/X.json: $: last read: '\x01\xff'";
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(App::ReportValidation(errors, out), 1);
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, out)) lines.emplace_back(buf);
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), App::kMaxListedErrors + 2);
+    EXPECT_EQ(lines[0], errors[0] + "\n");
+    EXPECT_EQ(lines[1], "assets/X.json: $: last read: '\\x01\\xff'\n");
+    EXPECT_EQ(lines[App::kMaxListedErrors], "kfight: ... and 399800 more not listed\n");
+    EXPECT_EQ(lines.back(), "kfight: 400000 errors\n");
+}
+
 TEST_F(AppTest, HeadlessRunUsesTheGivenDataFolderAndWritesAScreenshot) {
     const fs::path data = root / "data";
     const fs::path shot = root / "frame.png";
@@ -92,6 +117,32 @@ TEST_F(AppTest, ASigtermEndsTheRunWithTheQuitSave) {
     EXPECT_EQ(set["_keys"][1], "SaveGameData");
     EXPECT_EQ(record["SoftCurrency"], 4321);
     EXPECT_NE(ReadText(data / "kfight.log").find("SIGTERM received; quitting with the quit save"), std::string::npos);
+}
+
+// In the window a data folder the game cannot write to is shown on the error panel, and the run ends with 1.
+TEST_F(AppTest, AnUnwritableFolderIsShownOnTheErrorPanelInTheWindow) {
+    std::string folder = (root / "readonly").string();
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() == 0) folder = "/proc/self/fdinfo"; // permission bits do not stop root
+    std::string error;
+    auto cl = CommandLine::Parse({"--data-dir", folder, "--size", "320x180"}, &error);
+    ASSERT_TRUE(cl) << error;
+    App app(*cl);
+    std::string shown;
+    app.SetBeforeFrame([&](engine::Engine&, int frame) {
+        if (frame < 2) return;
+        if (engine::GameObject* panel = StartupErrorScreen::Find())
+            shown = panel->Find("Message")->GetComponent<engine::ui::Text>()->text;
+        std::raise(SIGTERM);
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app.Run(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    fs::permissions(root / "readonly", fs::perms::owner_all);
+    EXPECT_NE(shown.find("The game cannot keep its saves."), std::string::npos) << shown;
+    EXPECT_NE(shown.find(folder + " is not writable"), std::string::npos) << shown;
+    EXPECT_NE(said.find("kfight: the data folder " + folder + " is not writable"), std::string::npos) << said;
 }
 
 TEST_F(AppTest, HeadlessRunWhoseStartUpFailsExitsNonZero) {

@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import economy  # noqa: E402  the daily rewards and tasks, battle pass, offers, fight gifts and coin flight
+import rig  # noqa: E402  the parts rig's models, materials, capture stage and part poses
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
@@ -74,6 +75,9 @@ HIT = dict(NONE=0, ATK_COMBO_NORMAL=1, ATK_COMBO_FINAL=2, SKILL_MOVE=10, ULTI_MO
            ULTI_MOVE_BIG=100)
 HIT_TYPE = dict(Normal=0, Hard=1)
 EASE_OUT_QUAD = 6
+
+MAP_SLOTS = ["ground", "first", "firstGlass", "second", "secondGlass", "third", "thirdGlass", "fourth", "fourthGlass"]
+MAP_MATERIALS = [f"Mat_{p}_{slot}" for p in ("Day", "Night") for slot in MAP_SLOTS]
 
 SHEET_ID = "1kFightTuningTablesSharedSheetK0000000000000"
 
@@ -438,8 +442,7 @@ def fight_tables(parts):
 
     def mats(prefix, colour):
         m = {"colorLightMap": colour}
-        for slot in ["ground", "first", "firstGlass", "second", "secondGlass", "third", "thirdGlass", "fourth",
-                     "fourthGlass"]:
+        for slot in MAP_SLOTS:
             m[slot] = f"Mat_{prefix}_{slot}"
         return m
     write("DataTable/ConfigMap.json", table(2, "id", [
@@ -590,34 +593,8 @@ def fight_tables(parts):
     return levels, bosses
 
 
-# ---- menu tables -------------------------------------------------------------------------------------------
-def part_poses(parts):
-    poses = []
-    for t in range(6):
-        for main, win in [(False, False), (True, False), (False, True)]:
-            for weapon in ([False, True] if t in (2, 3) else [False]):
-                poses.append({"partType": t, "pos": v3(0, 0.1 if t == 0 else 0.0, 0), "rotate": v3(0, 180, 0),
-                              "size": 1.6 if t == 0 else 2.1, "isWeapont": weapon, "partId": -1, "holderRotatePosZ": 0,
-                              "inMainMenu": main, "isAnimalPart": False, "inWinPopup": win,
-                              "fillOfViewCam": 0.8 if win else 1.0})
-    weapon_parts = [p["partId"] for p in parts if p["isWeaponPart"]]
-    special = [{"partType": parts[pid]["partType"], "pos": v3(0.1, 0, 0), "rotate": v3(0, 150, 10), "size": 1.8,
-                "isWeapont": True, "partId": pid, "holderRotatePosZ": 0, "inMainMenu": False, "isAnimalPart": False,
-                "inWinPopup": False, "fillOfViewCam": 0.9} for pid in weapon_parts]
-    write("DataTable/ConfigPosAndSizePartUI.json", table(28, "partType", poses, specialParts=special))
-
-
 # ---- minimal character templates -------------------------------------------------------------------------
-def templates(parts, bosses):
-    rig = []
-    for hero, (key, _, _, _, _) in enumerate(ROSTER):
-        rig.append({"name": key, "children": [{"name": p["mappingName"]} for p in parts if p["characterId"] == hero]})
-    write("Prefabs/Characters/Ver_Color/Char_Empty.json", {"name": "Char_Empty", "children": [
-        {"name": "Character1_Hips", "children": [{"name": "Character1_RightHand"}, {"name": "Character1_LeftHand"}]},
-        {"name": "WeaponARM_R", "active": False}, {"name": "WeaponARM_L", "active": False}] + rig})
-    for _, link, *_rest in bosses:
-        write(f"Prefabs/Characters/Ver_Color/{link}.json", {"name": link, "children": [
-            {"name": link[5:] + "_Body"}, {"name": "Character1_Hips"}]})
+def templates():
     for name, tag in [("PLAYER", "PLAYER"), ("NPC", "NPC"), ("NPC_Boss", "NPC")]:
         write(f"Characters/{name}.json", {"name": name, "children": [
             {"name": "Body", "tag": tag, "children": [{"name": "AnimatorHolder"}, {"name": "HitCollider"}]}]})
@@ -630,8 +607,9 @@ def main():
     shared_animation()
     levels, bosses = fight_tables(parts)
     economy.generate(write, table, reward, v2, parts, levels, bosses, E_UNLOCK, first_part)
-    part_poses(parts)
-    templates(parts, bosses)
+    templates()
+    rig.generate(write, table, v3, ROSTER, [e[4] for e in ROSTER], parts,
+                 [(b[0], b[1], b[6], f"Mat_{b[1]}") for b in bosses], MAP_MATERIALS)
 
 
 if __name__ == "__main__":

@@ -343,6 +343,18 @@ void GlobalInfo::ApplyAnimOverrides(const std::vector<std::string>& clipNames, c
     }
 }
 
+void GlobalInfo::SetAnimOverrideBattle(KFramework::AnimationClipOverrides& overrides,
+                                       const std::vector<std::string>& clipNames,
+                                       const std::vector<std::string>& baseNames) {
+    ApplyAnimOverrides(clipNames, baseNames,
+                       [&](const std::string& base, const std::string& clip) { overrides[base] = clip; });
+}
+
+void GlobalInfo::SetAnimOverrideUI(KFramework::AnimationClipOverrides& overrides, const std::vector<std::string>& clipNames,
+                                   const std::vector<std::string>& baseNames) {
+    SetAnimOverrideBattle(overrides, clipNames, baseNames);
+}
+
 engine::Routine GlobalInfo::CR_DelayCheckTimeScale(std::function<void()> callback) {
     co_await engine::EndOfFrame();
     co_await engine::WaitUntil([] { return engine::Time::TimeScale() >= 1.0; });

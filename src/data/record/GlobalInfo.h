@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "framework/animation/AnimationClipOverrides.h"
 #include "framework/singleton/SingletonMono.h"
 #include "framework/time/DateTime.h"
 
@@ -230,18 +231,12 @@ public:
     // the clip cache (empty when no library has it, and that answer is kept too).
     static std::string FindAnimOverrideClip(const std::string& clipName);
     // Sets the override clip of each named base slot from the parallel clip-name list; a blank base name skips
-    // its index. `overrides[baseName] = clipName` sets the pair of that base clip (an empty clip is none).
-    template <class Overrides>
-    static void SetAnimOverrideBattle(Overrides& overrides, const std::vector<std::string>& clipNames,
-                                      const std::vector<std::string>& baseNames) {
-        ApplyAnimOverrides(clipNames, baseNames,
-                           [&](const std::string& base, const std::string& clip) { overrides[base] = clip; });
-    }
-    template <class Overrides>
-    static void SetAnimOverrideUI(Overrides& overrides, const std::vector<std::string>& clipNames,
-                                  const std::vector<std::string>& baseNames) {
-        SetAnimOverrideBattle(overrides, clipNames, baseNames);
-    }
+    // its index, and a clip no library has sets none.
+    static void SetAnimOverrideBattle(KFramework::AnimationClipOverrides& overrides,
+                                      const std::vector<std::string>& clipNames,
+                                      const std::vector<std::string>& baseNames);
+    static void SetAnimOverrideUI(KFramework::AnimationClipOverrides& overrides, const std::vector<std::string>& clipNames,
+                                  const std::vector<std::string>& baseNames);
     static void ApplyAnimOverrides(const std::vector<std::string>& clipNames, const std::vector<std::string>& baseNames,
                                    const std::function<void(const std::string&, const std::string&)>& set);
     static float CalculatorAngle(float maxAngle, float inputAngle);

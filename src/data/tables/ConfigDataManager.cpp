@@ -205,23 +205,7 @@ void ConfigDataManager::UpdateCenter(engine::GameObject* target, engine::GameObj
     t.SetLocalPosition({0.0f, 0.0f, local.z});
     auto* shape = target->GetComponentInChildren<engine::ShapeRenderer>();
     if (!shape) return;
-    // World bounds of the shape's rectangle (a line's rectangle is its ends widened by its thickness).
-    glm::vec2 lo, hi;
-    if (shape->shape == engine::ShapeRenderer::Shape::Line) {
-        lo = glm::min(shape->lineStart, shape->lineEnd) - glm::vec2(shape->thickness * 0.5f);
-        hi = glm::max(shape->lineStart, shape->lineEnd) + glm::vec2(shape->thickness * 0.5f);
-    } else {
-        lo = shape->offset - shape->size * 0.5f;
-        hi = shape->offset + shape->size * 0.5f;
-    }
-    const glm::mat4 toWorld = shape->GetGameObject()->GetTransform().LocalToWorldMatrix();
-    glm::vec3 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
-    for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
-        glm::vec3 w = glm::vec3(toWorld * glm::vec4(corner, 0.0f, 1.0f));
-        min = glm::min(min, w);
-        max = glm::max(max, w);
-    }
-    const glm::vec3 centre = (min + max) * 0.5f;
+    const glm::vec3 centre = shape->BoundsCenter();
     t.Translate(parent->GetTransform().Position() - centre);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a table or per-character asset from its resource path into a fresh object. A missing file, text that
-// is not JSON, or a value of the wrong type is an error naming the file and the JSON path of the value.
+// is not JSON, a list table without "records", or a value of the wrong type is an error naming the file and
+// the JSON path of the value.
 #include <memory>
 #include <string>
 
@@ -22,6 +23,14 @@ public:
 
     template <class T>
     static std::shared_ptr<T> FromJson(const engine::Json& json, const std::string& file, std::string* error = nullptr) {
+        // A list table without its list is no table, however lenient the reading of the rest is.
+        if constexpr (requires(T& t) { t.records; }) {
+            const auto records = json.is_object() ? json.find("records") : json.end();
+            if (!json.is_object() || records == json.end()) {
+                if (error) *error = file + ": $.records: missing: a table holds its rows in \"records\"";
+                return nullptr;
+            }
+        }
         auto asset = std::make_shared<T>();
         engine::JsonReader reader;
         if (!engine::ReadJson(json, *asset, reader)) {

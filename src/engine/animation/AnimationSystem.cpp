@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/animation/Animator.h"
@@ -126,6 +127,28 @@ void AnimationSystem::Update() {
 }
 
 namespace {
+// Calls visit(component, path) for every component object listed under a "components" array anywhere in j.
+void ForEachComponent(const Json& j, const std::string& at,
+                      const std::function<void(const Json&, const std::string&)>& visit) {
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) ForEachComponent(j[i], at + "[" + std::to_string(i) + "]", visit);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string here = at + "." + it.key();
+        if (it.key() == "components" && it->is_array())
+            for (size_t i = 0; i < it->size(); ++i)
+                if ((*it)[i].is_object()) visit((*it)[i], here + "[" + std::to_string(i) + "]");
+        ForEachComponent(*it, here, visit);
+    }
+}
+
+std::string TextField(const Json& component, const char* key) {
+    auto it = component.find(key);
+    return it != component.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 // Every file of a kind, by resource path.
 template <class T> std::map<std::string, std::shared_ptr<T>> LoadAll(const char* folder, std::vector<std::string>& errors) {
     std::map<std::string, std::shared_ptr<T>> out;
@@ -150,6 +173,56 @@ KF_REGISTER_VALIDATOR("animation", [](std::vector<std::string>& errors) {
                 errors.push_back(Resources::FilePath(path) + ": $.states[" + std::to_string(i) + "].clip: no clip library has a clip '" +
                                  clip + "'");
         }
+    // Animators and clip players placed in templates and scenes name files that must be there.
+    auto has = [](const auto& loaded, const char* folder, const std::string& name) {
+        return loaded.count(AnimationResourcePath(folder, name)) > 0;
+    };
+    for (const std::string& path : Resources::ListAll()) {
+        if (path.rfind("Animation/", 0) == 0) continue;
+        auto text = Resources::LoadText(path + ".json");
+        Json json;
+        if (!text || !ParseJson(*text, json)) continue; // the "json" validator reports it
+        ForEachComponent(json, "$", [&](const Json& c, const std::string& at) {
+            const std::string where = Resources::FilePath(path) + ": " + at;
+            const std::string type = TextField(c, "type");
+            if (type == "Animator") {
+                const std::string controller = TextField(c, "controller");
+                if (!controller.empty() && !has(controllers, AnimatorController::kFolder, controller))
+                    errors.push_back(where + ".controller: no animator controller '" + controller + "' (" +
+                                     Resources::FilePath(AnimationResourcePath(AnimatorController::kFolder, controller)) + ")");
+                const auto libs = c.find("clipLibraries");
+                if (libs != c.end() && libs->is_array()) {
+                    for (size_t i = 0; i < libs->size(); ++i)
+                        if ((*libs)[i].is_string() && !has(libraries, ClipLibrary::kFolder, (*libs)[i].get<std::string>()))
+                            errors.push_back(where + ".clipLibraries[" + std::to_string(i) + "]: no clip library '" +
+                                             (*libs)[i].get<std::string>() + "'");
+                } else if (!controller.empty() && has(controllers, AnimatorController::kFolder, controller) &&
+                           !controllers.at(AnimationResourcePath(AnimatorController::kFolder, controller))->ClipNames().empty() &&
+                           !has(libraries, ClipLibrary::kFolder, controller)) {
+                    // Without a list the clips come from the library named like the controller.
+                    errors.push_back(where + ": no clipLibraries and no clip library named like the controller '" +
+                                     controller + "'");
+                }
+                const std::string set = TextField(c, "overrideSet");
+                if (!set.empty() && !has(overrides, AnimatorOverrideSet::kFolder, set))
+                    errors.push_back(where + ".overrideSet: no override set '" + set + "'");
+            } else if (type == "ClipPlayer") {
+                const std::string library = TextField(c, "clipLibrary");
+                const std::string clip = TextField(c, "clip");
+                if (library.empty()) return;
+                auto it = libraries.find(AnimationResourcePath(ClipLibrary::kFolder, library));
+                if (it == libraries.end()) {
+                    errors.push_back(where + ".clipLibrary: no clip library '" + library + "'");
+                    return;
+                }
+                const auto& clips = it->second->clips;
+                if (!clip.empty() &&
+                    std::none_of(clips.begin(), clips.end(), [&](const AnimationClipInfo& i) { return i.name == clip; }))
+                    errors.push_back(where + ".clip: library '" + library + "' has no clip '" + clip + "'");
+            }
+        });
+    }
+
     for (const auto& [path, set] : overrides) {
         const AnimatorController* controller = nullptr;
         if (!set->controller.empty()) {

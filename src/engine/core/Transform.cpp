@@ -1,10 +1,34 @@
 #include "engine/core/Transform.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+// Euler angles (degrees) as a rotation, the same as glm's, except that quarter turns are exact: a half-turn
+// about y has no stray x or z terms, so a model mirrored under it renders as the exact mirror image.
+glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
+    const auto sinCos = [](float halfDegrees, float& s, float& c) {
+        const float quarters = halfDegrees / 90.0f;
+        if (quarters == std::round(quarters)) {
+            static constexpr float kSin[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+            const int q = ((static_cast<int>(quarters) % 4) + 4) % 4;
+            s = kSin[q];
+            c = kSin[(q + 1) % 4];
+            return;
+        }
+        const float r = glm::radians(halfDegrees);
+        s = std::sin(r);
+        c = std::cos(r);
+    };
+    glm::vec3 s, c;
+    for (int i = 0; i < 3; ++i) sinCos(degrees[i] * 0.5f, s[i], c[i]);
+    return glm::quat(c.x * c.y * c.z + s.x * s.y * s.z, s.x * c.y * c.z - c.x * s.y * s.z,
+                     c.x * s.y * c.z + s.x * c.y * s.z, c.x * c.y * s.z - s.x * s.y * c.z);
+}
 
 Transform* Transform::Parent() const {
     GameObject* p = mOwner->Parent();
@@ -21,7 +45,7 @@ void Transform::SetLocalRotation(const glm::quat& q) {
     mLocalRotation = q;
     ++mVersion;
 }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 void Transform::SetLocalScale(const glm::vec3& s) {
     mLocalScale = s;
     ++mVersion;
@@ -67,7 +91,7 @@ void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));

@@ -23,6 +23,8 @@ public:
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
     void SetLocalEulerAngles(const glm::vec3& degrees);
+    // Euler degrees to a rotation (quarter turns exact).
+    static glm::quat QuatFromEuler(const glm::vec3& degrees);
     void SetLocalScale(const glm::vec3& s);
 
     glm::vec3 Position() const;

@@ -20,6 +20,7 @@
 #include "engine/platform/LocalAttribution.h"
 #include "engine/platform/LocalCloudServices.h"
 #include "engine/platform/LocalNotifications.h"
+#include "engine/platform/Locale.h"
 #include "engine/platform/MemoryPreferences.h"
 #include "engine/platform/NetworkInfo.h"
 #include "engine/platform/Reachability.h"
@@ -87,6 +88,7 @@ bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& opt
     cloud.overrideFile = folder->File(kRemoteConfigFile);
     engine.SetService<CloudServices>(std::make_shared<LocalCloudServices>(std::move(cloud)));
     engine.SetService<Attribution>(std::make_shared<LocalAttribution>(settings, prefs, analyticsLog));
+    engine.SetService<Locale>(std::make_shared<DesktopLocale>(settings));
     return true;
 }
 
@@ -106,6 +108,7 @@ void PlatformServices::InstallTestDoubles(Engine& engine, const std::string& dat
     engine.SetService<Haptics>(std::make_shared<RecordingHaptics>());
     engine.SetService<CloudServices>(std::make_shared<ScriptedCloudServices>());
     engine.SetService<Attribution>(std::make_shared<RecordingAttribution>());
+    engine.SetService<Locale>(std::make_shared<ScriptedLocale>());
 }
 
 namespace {
@@ -136,6 +139,7 @@ void InstallFallbacks(Engine& engine) {
     if (!engine.GetService<Haptics>()) engine.SetService<Haptics>(std::make_shared<RecordingHaptics>());
     if (!engine.GetService<CloudServices>()) engine.SetService<CloudServices>(std::make_shared<ScriptedCloudServices>());
     if (!engine.GetService<Attribution>()) engine.SetService<Attribution>(std::make_shared<RecordingAttribution>());
+    if (!engine.GetService<Locale>()) engine.SetService<Locale>(std::make_shared<ScriptedLocale>());
 }
 
 template <class T> T& Service() {
@@ -158,5 +162,6 @@ LocalNotifications& PlatformServices::GetNotifications() { return Service<LocalN
 Haptics& PlatformServices::GetHaptics() { return Service<Haptics>(); }
 CloudServices& PlatformServices::GetCloud() { return Service<CloudServices>(); }
 Attribution& PlatformServices::GetAttribution() { return Service<Attribution>(); }
+Locale& PlatformServices::GetLocale() { return Service<Locale>(); }
 
 } // namespace engine

@@ -14,6 +14,7 @@
 //   Haptics                     GamepadHaptics (rumbles open gamepads)  RecordingHaptics
 //   CloudServices               LocalCloudServices ("analytics.jsonl")  ScriptedCloudServices
 //   Attribution                 LocalAttribution ("analytics.jsonl")    RecordingAttribution
+//   Locale                      DesktopLocale (LC_ALL, LC_MESSAGES, LANG) ScriptedLocale
 //
 // The Get functions answer the running engine's service; when none was installed they install the test
 // double (and a fresh temporary data folder), with a warning, so nothing ever touches the machine's real
@@ -38,6 +39,7 @@ class LocalNotifications;
 class Haptics;
 class CloudServices;
 class Attribution;
+class Locale;
 
 struct PlatformOptions {
     std::string dataDir;                       // empty: the desktop default
@@ -76,6 +78,7 @@ public:
     static Haptics& GetHaptics();
     static CloudServices& GetCloud();
     static Attribution& GetAttribution();
+    static Locale& GetLocale();
 };
 
 } // namespace engine

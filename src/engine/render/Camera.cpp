@@ -4,14 +4,25 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WorldPainter.h"
 
 namespace engine {
 
 KF_REGISTER_COMPONENT(Camera)
 
 namespace {
+// One software renderer serves every render target (resized to the target), in window and headless builds
+// alike, so a capture looks the same everywhere.
+std::unique_ptr<Renderer>& Offscreen() {
+    static std::unique_ptr<Renderer> renderer;
+    return renderer;
+}
+
 // Camera pose without scale: a scaled parent must not stretch the view.
 glm::mat3 Basis(const Transform& t) { return glm::mat3_cast(t.Rotation()); }
 } // namespace
@@ -29,9 +40,50 @@ std::vector<Camera*> Camera::AllCameras() {
     Engine* e = Engine::Current();
     if (!e) return out;
     for (Camera* c : e->FindObjectsOfType<Camera>())
-        if (c->IsActiveAndEnabled()) out.push_back(c);
+        if (c->IsActiveAndEnabled() && !c->HasTarget()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
+}
+
+std::shared_ptr<RenderTexture> Camera::TargetTexture() {
+    if (!targetTexture && targetTextureSize.x > 0 && targetTextureSize.y > 0)
+        targetTexture = std::make_shared<RenderTexture>(targetTextureSize.x, targetTextureSize.y);
+    return targetTexture;
+}
+
+bool Camera::Render() {
+    if (!TargetTexture()) {
+        Log::Error("camera ", GetGameObject()->Name(), ": Render needs a target texture");
+        return false;
+    }
+    const int w = targetTexture->Width(), h = targetTexture->Height();
+    std::string error;
+    std::unique_ptr<Renderer>& r = Offscreen();
+    if (!r) r = Renderer::CreateHeadless(w, h, &error);
+    else if (!r->Resize(w, h, &error)) r.reset();
+    if (r) r->SetExactFill(true);
+    if (!r) {
+        Log::Error("camera ", GetGameObject()->Name(), ": cannot render off screen: ", error);
+        return false;
+    }
+    const glm::ivec2 saved = mTargetSize;
+    mTargetSize = {w, h};
+    r->BeginFrame();
+    r->Clear(glm::vec4(0.0f));
+    // Portraits are not fogged by the map the battle happens to be on.
+    RenderSettings settings = RenderSettings::Current();
+    settings.fog = false;
+    {
+        WorldPainter painter(*r, *this, settings);
+        painter.SetKeepClearAlpha(true);
+        painter.DrawAll();
+    }
+    mTargetSize = saved;
+    if (!r->ReadPixels(targetTexture->MutablePixels(), &error)) {
+        Log::Error("camera ", GetGameObject()->Name(), ": ", error);
+        return false;
+    }
+    return true;
 }
 
 void Camera::SetTargetSize(int width, int height) { mTargetSize = {std::max(1, width), std::max(1, height)}; }

@@ -4,6 +4,7 @@
 // screen (y up) and z the distance in front of the camera, as game code expects; the renderer flips y.
 // Viewport points are the same in 0..1 over the camera's viewport rectangle.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/Ray.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -28,13 +30,24 @@ public:
     uint32_t cullingMask = 0xFFFFFFFFu; // layers drawn
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f}; // viewport: x, y, width, height in 0..1, origin bottom-left
     float depth = 0.0f;                       // cameras draw in increasing depth
+    // A camera with a target texture draws only into it, and only when asked (Render); a non-zero size here
+    // gives it a target of its own of that size.
+    glm::ivec2 targetTextureSize{0, 0};
+    std::shared_ptr<RenderTexture> targetTexture;
 
     KF_FIELDS(Camera, orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, backgroundColor,
-              clearFlags, cullingMask, rect, depth)
+              clearFlags, cullingMask, rect, depth, targetTextureSize)
+
+    // Renders the world layer once into the target texture (off-screen, in any build: window or headless).
+    // False, with an error logged, when the camera has no target.
+    bool Render();
+    // The target texture, made now from targetTextureSize when the camera has none yet; null without either.
+    std::shared_ptr<RenderTexture> TargetTexture();
+    bool HasTarget() const { return targetTexture != nullptr || (targetTextureSize.x > 0 && targetTextureSize.y > 0); }
 
     // The enabled camera on an active object tagged "MainCamera" (first in hierarchy order), or null.
     static Camera* Main();
-    // Every live camera, by depth, then hierarchy order.
+    // Every live camera that draws to the screen (none with a target texture), by depth, then hierarchy order.
     static std::vector<Camera*> AllCameras();
 
     // Size of the image the camera draws into; the screen unless set (off-screen captures).

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include <SDL2/SDL_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/TextPainter.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -75,6 +78,7 @@ bool Renderer::InitCommon(std::string* /*error*/) {
 }
 
 Renderer::~Renderer() {
+    DropTextures();
     mText.reset(); // its textures belong to the SDL renderer
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
@@ -98,6 +102,7 @@ bool Renderer::Resize(int width, int height, std::string* error) {
         return false;
     }
     // Cached text textures belong to the old SDL renderer and go with it.
+    DropTextures();
     mText.reset();
     SDL_DestroyRenderer(mRenderer);
     SDL_FreeSurface(mSurface);
@@ -111,6 +116,16 @@ bool Renderer::Resize(int width, int height, std::string* error) {
 
 void Renderer::BeginFrame() {
     Flush();
+    ++mFrame;
+    // Textures not drawn for a while are let go (their Texture2D may be gone).
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (mFrame - it->second.lastFrame > 120) {
+            SDL_DestroyTexture(it->second.texture);
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (!IsHeadless()) SDL_GetRendererOutputSize(mRenderer, &mWidth, &mHeight);
     mClips.clear();
     ApplyClip();
@@ -191,6 +206,74 @@ void Renderer::FillConvexPolygon(const glm::vec2* points, size_t count, const gl
         if (!IsVisible({lo.x, lo.y, hi.x - lo.x + 1.0f, hi.y - lo.y + 1.0f})) return;
     }
     AddTriangleFan(points, count, ToSdl(color));
+}
+
+void Renderer::FillConvexPolygonAround(glm::vec2 origin, const glm::vec2* points, size_t count, const glm::vec4& color) {
+    if (count < 3) return;
+    if (mExactFill) {
+        FillExact(origin, points, count, ToSdl(color));
+        return;
+    }
+    std::vector<glm::vec2> absolute(points, points + count);
+    for (glm::vec2& p : absolute) p += origin;
+    FillConvexPolygon(absolute.data(), absolute.size(), color);
+}
+
+void Renderer::FillExact(glm::vec2 origin, const glm::vec2* p, size_t n, SDL_Color color) {
+    if (color.a == 0) return;
+    Flush();
+    SDL_RenderFlush(mRenderer);
+    // The clip as SDL would apply it (whole pixels).
+    int cl = 0, ct = 0, cr = mWidth, cb = mHeight;
+    if (!mClips.empty()) {
+        const PixelRect& c = mClips.back();
+        cl = std::max(0, int(std::lround(c.x)));
+        ct = std::max(0, int(std::lround(c.y)));
+        cr = std::min(mWidth, int(std::lround(c.Right())));
+        cb = std::min(mHeight, int(std::lround(c.Bottom())));
+    }
+    float ymin = p[0].y, ymax = p[0].y;
+    for (size_t i = 1; i < n; ++i) {
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    const int rowFrom = std::max(ct, int(std::floor(ymin + origin.y)) - 1);
+    const int rowTo = std::min(cb - 1, int(std::ceil(ymax + origin.y)) + 1);
+    Uint8* pixels = static_cast<Uint8*>(mSurface->pixels);
+    const int a = color.a, inv = 255 - a;
+    for (int row = rowFrom; row <= rowTo; ++row) {
+        // Everything below is in coordinates relative to the origin, where a mirror image is an exact negation.
+        const float yc = (float(row) + 0.5f) - origin.y;
+        if (yc < ymin || yc > ymax) continue;
+        float xl = std::numeric_limits<float>::max(), xr = std::numeric_limits<float>::lowest();
+        for (size_t i = 0; i < n; ++i) {
+            glm::vec2 e0 = p[i], e1 = p[(i + 1) % n];
+            if (e0.y > e1.y || (e0.y == e1.y && e0.x > e1.x)) std::swap(e0, e1); // one form per edge
+            if (yc < e0.y || yc > e1.y) continue;
+            if (e0.y == e1.y) {
+                xl = std::min(xl, e0.x);
+                xr = std::max(xr, e1.x);
+                continue;
+            }
+            const float x = e0.x + (yc - e0.y) * (e1.x - e0.x) / (e1.y - e0.y);
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (xl > xr) continue;
+        const int colFrom = std::max(cl, int(std::floor(xl + origin.x)) - 1);
+        const int colTo = std::min(cr - 1, int(std::ceil(xr + origin.x)) + 1);
+        Uint8* line = pixels + size_t(row) * size_t(mSurface->pitch);
+        for (int col = colFrom; col <= colTo; ++col) {
+            const float xc = (float(col) + 0.5f) - origin.x;
+            if (xc < xl || xc > xr) continue;
+            Uint8* d = line + size_t(col) * 4;
+            d[0] = Uint8((color.r * a + d[0] * inv + 127) / 255);
+            d[1] = Uint8((color.g * a + d[1] * inv + 127) / 255);
+            d[2] = Uint8((color.b * a + d[2] * inv + 127) / 255);
+            d[3] = Uint8(a + (d[3] * inv + 127) / 255);
+        }
+    }
+    ++mStats.batches;
 }
 
 void Renderer::DrawLine(glm::vec2 a, glm::vec2 b, float thickness, const glm::vec4& color) {
@@ -298,6 +381,57 @@ bool Renderer::SavePng(const std::string& path, std::string* error) {
         return false;
     }
     return true;
+}
+
+void Renderer::DropTextures() {
+    for (auto& [id, t] : mTextures) SDL_DestroyTexture(t.texture);
+    mTextures.clear();
+}
+
+bool Renderer::ReadPixels(std::vector<glm::u8vec4>& out, std::string* error) {
+    Flush();
+    SDL_RenderFlush(mRenderer);
+    out.resize(size_t(mWidth) * size_t(mHeight));
+    if (IsHeadless()) {
+        for (int y = 0; y < mHeight; ++y)
+            std::memcpy(&out[size_t(y) * size_t(mWidth)], static_cast<const Uint8*>(mSurface->pixels) + size_t(y) * mSurface->pitch,
+                        size_t(mWidth) * 4);
+        return true;
+    }
+    if (SDL_RenderReadPixels(mRenderer, nullptr, kHeadlessFormat, out.data(), mWidth * 4) != 0) {
+        SetError(error, std::string("cannot read the pixels: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Renderer::DrawTexture(const Texture2D& texture, const glm::vec4& source, const glm::vec2 corners[4],
+                           const glm::vec4& tint) {
+    Flush();
+    UploadedTexture& up = mTextures[texture.Id()];
+    if (!up.texture || up.version != texture.Version()) {
+        if (up.texture) SDL_DestroyTexture(up.texture);
+        up.texture = SDL_CreateTexture(mRenderer, kHeadlessFormat, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
+        if (!up.texture) {
+            Log::Error("render: cannot upload texture \"", texture.name, "\": ", SDL_GetError());
+            mTextures.erase(texture.Id());
+            return;
+        }
+        SDL_UpdateTexture(up.texture, nullptr, texture.Pixels().data(), texture.Width() * 4);
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        up.version = texture.Version();
+    }
+    up.lastFrame = mFrame;
+    const float w = float(texture.Width()), h = float(texture.Height());
+    const glm::vec2 uv[4] = {{source.x / w, source.y / h},
+                             {(source.x + source.z) / w, source.y / h},
+                             {(source.x + source.z) / w, (source.y + source.w) / h},
+                             {source.x / w, (source.y + source.w) / h}};
+    const SDL_Color c = ToSdl(tint);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(mRenderer, up.texture, v, 4, indices, 6);
 }
 
 } // namespace engine

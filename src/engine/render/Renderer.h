@@ -5,6 +5,7 @@
 // reading pixels, presenting) flushes the batch first.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -15,6 +16,7 @@
 namespace engine {
 
 class TextPainter;
+class Texture2D;
 
 class Renderer {
 public:
@@ -51,6 +53,15 @@ public:
         FillConvexPolygon(points.data(), points.size(), color);
     }
     void DrawLine(glm::vec2 a, glm::vec2 b, float thickness, const glm::vec4& color);
+    // The same fill with the points given relative to an origin (output pixels). An exact renderer decides
+    // coverage in those relative coordinates, so a scene and its mirror image about the origin fill exactly
+    // mirrored pixels; otherwise it is FillConvexPolygon.
+    void FillConvexPolygonAround(glm::vec2 origin, const glm::vec2* points, size_t count, const glm::vec4& color);
+    // Headless only: fill polygons with our own rasterizer (a pixel is covered when its centre lies inside or
+    // on the outline, tested exactly) instead of SDL's, whose tie rules are not mirror-symmetric. Captures
+    // use it.
+    void SetExactFill(bool exact) { mExactFill = exact && IsHeadless(); }
+    bool ExactFill() const { return mExactFill; }
 
     // Clip rectangles nest: each push intersects with the current one.
     void PushClip(const PixelRect& rect);
@@ -66,6 +77,13 @@ public:
 
     // The pixel as RGBA bytes (flushes first).
     glm::u8vec4 ReadPixel(int x, int y);
+    // The whole image as RGBA bytes, top row first, alpha as drawn (flushes first).
+    bool ReadPixels(std::vector<glm::u8vec4>& out, std::string* error = nullptr);
+
+    // A run-time texture (uploaded once per version, cached while it lives) drawn over a quad given by its
+    // four corners in output pixels (top-left, top-right, bottom-right, bottom-left), from the source
+    // rectangle (texture pixels, origin top-left), tinted.
+    void DrawTexture(const Texture2D& texture, const glm::vec4& source, const glm::vec2 corners[4], const glm::vec4& tint);
     // Writes the current image as a PNG file.
     bool SavePng(const std::string& path, std::string* error = nullptr);
 
@@ -88,6 +106,16 @@ private:
     std::vector<int> mIndices;
     std::unique_ptr<TextPainter> mText;
     Stats mStats;
+    struct UploadedTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int64_t lastFrame = 0;
+    };
+    std::unordered_map<uint64_t, UploadedTexture> mTextures; // by Texture2D id
+    bool mExactFill = false;
+    void FillExact(glm::vec2 origin, const glm::vec2* points, size_t count, SDL_Color color);
+    int64_t mFrame = 0;
+    void DropTextures();
 };
 
 } // namespace engine

@@ -10,9 +10,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpritePainter.h"
 #include "engine/render/TextPainter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/WorldPainter.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -53,7 +57,18 @@ void PlaceRect(const ui::UIDrawItem& item, const Flip& flip, SpriteDraw& d) {
     if (w > 1e-6f && h > 1e-6f) d.frame = SpriteFrame{tl, (tr - tl) / w, (bl - tl) / h};
 }
 
+// A run-time texture over the item's rect (corners in output pixels: top-left, top-right, bottom-right,
+// bottom-left), from a source rectangle given bottom-left up as sprites give it.
+void DrawRuntime(Renderer& r, const ui::UIDrawItem& item, const Texture2D& texture, glm::vec4 rect, const Flip& flip) {
+    const glm::vec2 corners[4] = {flip(item.corners[1]), flip(item.corners[2]), flip(item.corners[3]),
+                                  flip(item.corners[0])};
+    const glm::vec4 source{rect.x, float(texture.Height()) - rect.y - rect.w, rect.z, rect.w};
+    r.DrawTexture(texture, source, corners, item.color.ToVec4());
+}
+
 void DrawImage(Renderer& r, const ui::UIDrawItem& item, const ui::Image& image, const Flip& flip) {
+    if (image.runtimeSprite && image.runtimeSprite->texture)
+        return DrawRuntime(r, item, *image.runtimeSprite->texture, image.runtimeSprite->rect, flip);
     SpriteDraw d;
     d.sprite = image.sprite;
     d.tint = item.color.ToVec4();
@@ -69,6 +84,11 @@ void DrawImage(Renderer& r, const ui::UIDrawItem& item, const ui::Image& image, 
 }
 
 void DrawRawImage(Renderer& r, const ui::UIDrawItem& item, const ui::RawImage& raw, const Flip& flip) {
+    if (const Texture2D* t = raw.runtimeTexture.get()) {
+        const float w = float(t->Width()), h = float(t->Height());
+        const ui::Rect& uv = raw.uvRect;
+        return DrawRuntime(r, item, *t, {uv.x * w, uv.y * h, uv.width * w, uv.height * h}, flip);
+    }
     SpriteDraw d;
     d.sprite = raw.texture;
     d.tint = item.color.ToVec4();
@@ -76,6 +96,22 @@ void DrawRawImage(Renderer& r, const ui::UIDrawItem& item, const ui::RawImage& r
     d.showIcon = false; // a texture fills its rect; a label on a scrolling backdrop would only distract
     PlaceRect(item, flip, d);
     SpritePainter::Draw(r, d);
+}
+
+// The world renderers under a model view, seen through a made-up orthographic view that fits the rect.
+void DrawModelView(Renderer& r, const ui::UIDrawItem& item, const ui::ModelView& view) {
+    const Transform& t = view.GetTransform();
+    WorldView v;
+    v.rotation = t.Rotation();
+    v.position = t.TransformPoint({view.center, 0.0f}) - v.rotation * glm::vec3(0.0f, 0.0f, 50.0f);
+    v.orthographic = true;
+    v.orthographicSize = 0.5f * view.viewHeight * std::abs(t.LossyScale().y);
+    v.nearClipPlane = 0.01f;
+    v.farClipPlane = 1000.0f;
+    v.viewport = {item.bounds.x, item.bounds.y, std::max(1.0f, item.bounds.width), std::max(1.0f, item.bounds.height)};
+    RenderSettings settings; // the UI is never fogged
+    WorldPainter painter(r, v, view.GetGameObject(), settings);
+    painter.DrawAll();
 }
 
 // Maps a point of a text's layout box (canvas units from the top-left, y down) to output pixels.
@@ -128,6 +164,7 @@ void Draw(Renderer& r, const ui::UIDrawItem& item, const Flip& flip, const ui::I
     if (auto* image = dynamic_cast<const ui::Image*>(item.graphic)) return DrawImage(r, item, *image, flip);
     if (auto* raw = dynamic_cast<const ui::RawImage*>(item.graphic)) return DrawRawImage(r, item, *raw, flip);
     if (auto* text = dynamic_cast<const ui::Text*>(item.graphic)) return DrawText(r, item, *text, flip, caretOf);
+    if (auto* model = dynamic_cast<const ui::ModelView*>(item.graphic)) return DrawModelView(r, item, *model);
 }
 
 } // namespace

@@ -10,30 +10,59 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextPainter.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/ui/ModelView.h"
 
 namespace engine {
 
+WorldView WorldView::Of(const Camera& camera) {
+    WorldView v;
+    const Transform& t = camera.GetTransform();
+    v.position = t.Position();
+    v.rotation = t.Rotation();
+    v.orthographic = camera.orthographic;
+    v.orthographicSize = camera.orthographicSize;
+    v.fieldOfView = camera.fieldOfView;
+    v.nearClipPlane = camera.nearClipPlane;
+    v.farClipPlane = camera.farClipPlane;
+    v.viewport = camera.PixelRect();
+    return v;
+}
+
+// The camera's own rule: pose without scale.
+glm::vec3 WorldView::ToViewPoint(const glm::vec3& world) const {
+    return glm::transpose(glm::mat3_cast(rotation)) * (world - position);
+}
+
 WorldPainter::WorldPainter(Renderer& renderer, const Camera& camera, const RenderSettings& settings)
-    : mRenderer(renderer), mCamera(camera), mSettings(settings), mViewport(camera.PixelRect()),
-      mOutputHeight(renderer.Height()) {}
+    : mRenderer(renderer), mCamera(&camera), mView(WorldView::Of(camera)), mSettings(settings),
+      mViewport(mView.viewport), mOutputHeight(renderer.Height()) {
+    mCentre = {mViewport.x + mViewport.z * 0.5f, float(mOutputHeight) - (mViewport.y + mViewport.w * 0.5f)};
+}
+
+WorldPainter::WorldPainter(Renderer& renderer, const WorldView& view, const GameObject* subtree,
+                           const RenderSettings& settings)
+    : mRenderer(renderer), mSubtree(subtree), mView(view), mSettings(settings), mViewport(view.viewport),
+      mOutputHeight(renderer.Height()) {
+    mCentre = {mViewport.x + mViewport.z * 0.5f, float(mOutputHeight) - (mViewport.y + mViewport.w * 0.5f)};
+}
 
 PixelRect WorldPainter::ViewportPixels() const {
     return {mViewport.x, float(mOutputHeight) - mViewport.y - mViewport.w, mViewport.z, mViewport.w};
 }
 
-glm::vec2 WorldPainter::CameraToPixel(const glm::vec3& c) const {
-    float halfH = mCamera.orthographic ? mCamera.orthographicSize
-                                       : c.z * std::tan(glm::radians(mCamera.fieldOfView) * 0.5f);
+glm::vec2 WorldPainter::CameraToCentre(const glm::vec3& c) const {
+    float halfH = mView.orthographic ? mView.orthographicSize
+                                     : c.z * std::tan(glm::radians(mView.fieldOfView) * 0.5f);
     float halfW = halfH * (mViewport.z / mViewport.w);
-    float vx = 0.5f + 0.5f * c.x / halfW;
-    float vy = 0.5f + 0.5f * c.y / halfH;
-    return {mViewport.x + vx * mViewport.z, float(mOutputHeight) - (mViewport.y + vy * mViewport.w)};
+    return {c.x / halfW * (mViewport.z * 0.5f), -(c.y / halfH) * (mViewport.w * 0.5f)};
 }
 
+glm::vec2 WorldPainter::CameraToPixel(const glm::vec3& c) const { return mCentre + CameraToCentre(c); }
+
 bool WorldPainter::Project(const glm::vec3& world, glm::vec2& pixel, float& depth) const {
-    glm::vec3 c = mCamera.WorldToCameraPoint(world);
+    glm::vec3 c = mView.ToViewPoint(world);
     depth = c.z;
-    if (c.z < mCamera.nearClipPlane || c.z > mCamera.farClipPlane) return false;
+    if (c.z < mView.nearClipPlane || c.z > mView.farClipPlane) return false;
     pixel = CameraToPixel(c);
     return true;
 }
@@ -41,9 +70,9 @@ bool WorldPainter::Project(const glm::vec3& world, glm::vec2& pixel, float& dept
 float WorldPainter::PixelsPerUnit(const Transform& t, const glm::vec3& dir) const {
     glm::vec3 a = t.Position();
     glm::vec3 b = t.TransformPoint(dir);
-    glm::vec3 ca = mCamera.WorldToCameraPoint(a), cb = mCamera.WorldToCameraPoint(b);
-    if (ca.z < mCamera.nearClipPlane || cb.z < mCamera.nearClipPlane) return 0.0f;
-    return glm::length(CameraToPixel(cb) - CameraToPixel(ca));
+    glm::vec3 ca = mView.ToViewPoint(a), cb = mView.ToViewPoint(b);
+    if (ca.z < mView.nearClipPlane || cb.z < mView.nearClipPlane) return 0.0f;
+    return glm::length(CameraToCentre(cb) - CameraToCentre(ca));
 }
 
 glm::vec4 WorldPainter::Fogged(const glm::vec4& color, float depth, bool fog) const {
@@ -56,7 +85,7 @@ void WorldPainter::FillWorldPolygon(const std::vector<glm::vec3>& points, const 
     std::vector<glm::vec3> poly;
     poly.reserve(points.size());
     float depthSum = 0.0f;
-    for (auto& p : points) poly.push_back(mCamera.WorldToCameraPoint(p));
+    for (auto& p : points) poly.push_back(mView.ToViewPoint(p));
     auto clipPlane = [](const std::vector<glm::vec3>& in, float z, float sign) {
         std::vector<glm::vec3> out;
         size_t n = in.size();
@@ -69,16 +98,16 @@ void WorldPainter::FillWorldPolygon(const std::vector<glm::vec3>& points, const 
         }
         return out;
     };
-    poly = clipPlane(poly, mCamera.nearClipPlane, 1.0f);
-    if (poly.size() >= 3) poly = clipPlane(poly, mCamera.farClipPlane, -1.0f);
+    poly = clipPlane(poly, mView.nearClipPlane, 1.0f);
+    if (poly.size() >= 3) poly = clipPlane(poly, mView.farClipPlane, -1.0f);
     if (poly.size() < 3) return;
     ShapeGeometry::Polygon px;
     px.reserve(poly.size());
     for (auto& c : poly) {
-        px.push_back(CameraToPixel(c));
+        px.push_back(CameraToCentre(c));
         depthSum += c.z;
     }
-    mRenderer.FillConvexPolygon(px, Fogged(color, depthSum / float(poly.size()), fog));
+    mRenderer.FillConvexPolygonAround(mCentre, px.data(), px.size(), Fogged(color, depthSum / float(poly.size()), fog));
 }
 
 void WorldPainter::FillLocalPolygon(const Transform& t, const ShapeGeometry::Polygon& local, const glm::vec4& color,
@@ -93,8 +122,8 @@ void WorldPainter::FillLocalPolygon(const Transform& t, const ShapeGeometry::Pol
 
 void WorldPainter::DrawWorldLine(const glm::vec3& a, const glm::vec3& b, float thickness, const glm::vec4& color,
                                  bool fog) {
-    glm::vec3 ca = mCamera.WorldToCameraPoint(a), cb = mCamera.WorldToCameraPoint(b);
-    float n = mCamera.nearClipPlane;
+    glm::vec3 ca = mView.ToViewPoint(a), cb = mView.ToViewPoint(b);
+    float n = mView.nearClipPlane;
     if (ca.z < n && cb.z < n) return;
     // Cut the segment at the near plane so its projection stays on the visible side.
     if (ca.z < n) ca = ca + (cb - ca) * ((n - ca.z) / (cb.z - ca.z));
@@ -114,7 +143,7 @@ void WorldPainter::DrawWorldText(const glm::vec3& at, const std::string& text, f
     glm::vec2 base, top;
     float depth = 0.0f, depthTop = 0.0f;
     if (!Project(at, base, depth)) return;
-    glm::vec3 up = glm::vec3(mCamera.GetTransform().Rotation() * glm::vec3(0, 1, 0));
+    glm::vec3 up = glm::vec3(mView.rotation * glm::vec3(0, 1, 0));
     if (!Project(at + up * height, top, depthTop)) return;
     int size = int(std::lround(glm::length(top - base)));
     if (size < 4) return; // too small to read
@@ -135,10 +164,9 @@ void WorldPainter::DrawWorldText(const glm::vec3& at, const std::string& text, f
 void WorldPainter::DrawAll() {
     PixelRect view = ViewportPixels();
     mRenderer.PushClip(view);
-    auto clear = mCamera.clearFlags;
-    if (clear == Camera::ClearFlags::SolidColor) {
-        glm::vec4 bg = mCamera.backgroundColor;
-        bg.a = 1.0f;
+    if (mCamera && mCamera->clearFlags == Camera::ClearFlags::SolidColor) {
+        glm::vec4 bg = mCamera->backgroundColor;
+        if (!mKeepClearAlpha) bg.a = 1.0f;
         mRenderer.Clear(bg);
     }
 
@@ -148,12 +176,16 @@ void WorldPainter::DrawAll() {
         size_t index;
     };
     std::vector<Item> items;
-    Engine* engine = Engine::Current();
-    if (engine) {
-        size_t index = 0;
+    size_t index = 0;
+    if (mSubtree) {
+        for (WorldRenderer* r : mSubtree->GetComponentsInChildren<WorldRenderer>())
+            if (r->IsActiveAndEnabled()) items.push_back({r, mView.ToViewPoint(r->GetTransform().Position()).z, index++});
+    } else if (Engine* engine = Engine::Current()) {
         for (WorldRenderer* r : engine->FindObjectsOfType<WorldRenderer>()) {
-            if (!r->IsActiveAndEnabled() || !mCamera.SeesLayer(r->GetGameObject()->Layer())) continue;
-            items.push_back({r, mCamera.WorldToCameraPoint(r->GetTransform().Position()).z, index++});
+            if (!r->IsActiveAndEnabled() || (mCamera && !mCamera->SeesLayer(r->GetGameObject()->Layer()))) continue;
+            // A model shown inside a UI rect is the rect's to draw.
+            if (r->GetGameObject()->GetComponentInParent<ui::ModelView>()) continue;
+            items.push_back({r, mView.ToViewPoint(r->GetTransform().Position()).z, index++});
         }
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

@@ -10,23 +10,50 @@
 #include "engine/render/PixelRect.h"
 #include "engine/render/ShapeGeometry.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace engine {
 
 class Camera;
+class GameObject;
 class Renderer;
 class Transform;
 struct RenderSettings;
 
+// Where a painter looks from: a camera's pose and projection, or a made-up view (a model shown inside a UI
+// rect). The viewport is in screen pixels from the bottom-left.
+struct WorldView {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool orthographic = true;
+    float orthographicSize = 5.0f;
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+
+    static WorldView Of(const Camera& camera);
+    glm::vec3 ToViewPoint(const glm::vec3& world) const;
+};
+
 class WorldPainter {
 public:
     WorldPainter(Renderer& renderer, const Camera& camera, const RenderSettings& settings);
+    // Draws only the world renderers under `subtree` (whatever their layer), without clearing: a model inside
+    // a UI rect.
+    WorldPainter(Renderer& renderer, const WorldView& view, const GameObject* subtree, const RenderSettings& settings);
 
     Renderer& GetRenderer() { return mRenderer; }
-    const Camera& GetCamera() const { return mCamera; }
+    // The camera drawn for, or null for a made-up view.
+    const Camera* GetCamera() const { return mCamera; }
+    const WorldView& View() const { return mView; }
     const RenderSettings& Settings() const { return mSettings; }
 
     // Clears the camera's viewport as its clear flags ask, then draws every visible world renderer.
     void DrawAll();
+    // Render targets keep the background colour's alpha (a capture can have a see-through backdrop); the
+    // screen is always cleared opaque.
+    void SetKeepClearAlpha(bool keep) { mKeepClearAlpha = keep; }
 
     // World point to output pixels (y down) and its distance in front of the camera; false when it lies
     // outside the near and far planes.
@@ -51,11 +78,17 @@ public:
 
 private:
     glm::vec2 CameraToPixel(const glm::vec3& c) const;
+    // Output pixels from the viewport's centre (y down).
+    glm::vec2 CameraToCentre(const glm::vec3& c) const;
 
     Renderer& mRenderer;
-    const Camera& mCamera;
+    const Camera* mCamera = nullptr;
+    const GameObject* mSubtree = nullptr;
+    WorldView mView;
     const RenderSettings& mSettings;
     glm::vec4 mViewport; // screen pixels, bottom-left origin
+    glm::vec2 mCentre{0.0f}; // the viewport's centre in output pixels
+    bool mKeepClearAlpha = false;
     int mOutputHeight;
 };
 

@@ -61,6 +61,7 @@ std::vector<glm::vec2> Radial(glm::vec2 center, float startDeg, float sweepDeg, 
 void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
 std::optional<glm::vec2> Image::SpriteSize() const {
+    if (runtimeSprite) return glm::vec2(runtimeSprite->rect.z, runtimeSprite->rect.w);
     if (sprite.empty()) return std::nullopt;
     return SpriteLibrary::I().NativeSize(sprite);
 }

@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -31,7 +32,18 @@ public:
     bool preserveAspect = false;
     KF_FIELDS_DERIVED(Image, Graphic, sprite, imageType, fillMethod, fillAmount, fillOrigin, fillClockwise, preserveAspect)
 
-    void SetSprite(std::string name) { sprite = std::move(name); }
+    // A picture made at run time (a captured avatar): drawn instead of the placeholder while set. The image
+    // keeps it, and so its texture, alive.
+    SpritePtr runtimeSprite;
+
+    void SetSprite(std::string name) {
+        sprite = std::move(name);
+        runtimeSprite.reset();
+    }
+    void SetSprite(SpritePtr picture) {
+        sprite = picture ? picture->name : std::string();
+        runtimeSprite = std::move(picture);
+    }
     void SetFillAmount(float amount);
 
     // Native sprite size from the placeholder table (assets/UI/Sprites.json), or nullopt.

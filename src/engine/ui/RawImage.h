@@ -3,6 +3,7 @@
 // window scrolls the texture.
 #include <string>
 
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -13,7 +14,17 @@ public:
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     KF_FIELDS_DERIVED(RawImage, Graphic, texture, uvRect)
 
-    void SetTexture(std::string name) { texture = std::move(name); }
+    // A texture made at run time, drawn instead of the placeholder while set (and kept alive).
+    TexturePtr runtimeTexture;
+
+    void SetTexture(std::string name) {
+        texture = std::move(name);
+        runtimeTexture.reset();
+    }
+    void SetTexture(TexturePtr picture) {
+        texture = picture ? picture->name : std::string();
+        runtimeTexture = std::move(picture);
+    }
     void SetUVRect(const Rect& r) { uvRect = r; }
 };
 

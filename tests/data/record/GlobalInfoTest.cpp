@@ -483,29 +483,6 @@ TEST_F(SharedFightOps, FighterOutOfReachReturnsToItsLayerOnTheGround) {
     GlobalInfo::CheckLayerOfChar(nullptr, false, false, true); // no body: nothing to move
 }
 
-// The parts rig's override list: writing through the indexer sets the first pair of that base clip only.
-struct OverridePairs {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    struct Slot {
-        OverridePairs* owner;
-        std::string base;
-        Slot& operator=(const std::string& clip) {
-            for (auto& p : owner->pairs)
-                if (p.first == base) {
-                    p.second = clip;
-                    break;
-                }
-            return *this;
-        }
-    };
-    Slot operator[](const std::string& base) { return {this, base}; }
-    std::string Clip(const std::string& base) const {
-        for (const auto& p : pairs)
-            if (p.first == base) return p.second;
-        return "?";
-    }
-};
-
 TEST_F(SharedFightOps, OverrideClipsComeFromTheLibrariesAndAreLookedUpOncePerRun) {
     const std::string root = folder + "/assets";
     std::filesystem::create_directories(root + "/Animation/Clips");
@@ -516,13 +493,16 @@ TEST_F(SharedFightOps, OverrideClipsComeFromTheLibrariesAndAreLookedUpOncePerRun
     engine::Resources::ClearCache();
     GameLoadData::allAnimOverride.clear();
 
-    OverridePairs o{{{"idle", "base_idle"}, {"combat_01", "base_combat"}, {"guard", "base_guard"}, {"skil_01", "x"}}};
+    KFramework::AnimationClipOverrides o;
+    for (auto [base, clip] : {std::pair{"idle", "base_idle"}, {"combat_01", "base_combat"}, {"guard", "base_guard"},
+                              {"skil_01", "x"}})
+        o.Add(base, clip);
     GlobalInfo::SetAnimOverrideBattle(o, {"Hero_idle", "Hero_combat_01", "Late_guard", "Hero_idle"},
                                       {"idle", "  ", "guard", ""});
-    EXPECT_EQ(o.Clip("idle"), "Hero_idle");
-    EXPECT_EQ(o.Clip("combat_01"), "base_combat") << "a blank base name leaves its pair alone";
-    EXPECT_EQ(o.Clip("guard"), "") << "a missing clip sets none";
-    EXPECT_EQ(o.Clip("skil_01"), "x");
+    EXPECT_EQ(o.Get("idle"), "Hero_idle");
+    EXPECT_EQ(o.Get("combat_01"), "base_combat") << "a blank base name leaves its pair alone";
+    EXPECT_EQ(o.Get("guard"), "") << "a missing clip sets none";
+    EXPECT_EQ(o.Get("skil_01"), "x");
     ASSERT_TRUE(GameLoadData::allAnimOverride.count("Late_guard"));
     EXPECT_EQ(GameLoadData::allAnimOverride.count("Hero_combat_01"), 0u) << "skipped indexes load nothing";
 
@@ -532,12 +512,12 @@ TEST_F(SharedFightOps, OverrideClipsComeFromTheLibrariesAndAreLookedUpOncePerRun
            R"({"name":"Late_idle","length":1.0,"loop":true,"events":[]}]})";
     engine::Resources::ClearCache();
     GlobalInfo::SetAnimOverrideUI(o, {"Late_guard", "Late_idle"}, {"guard", "idle"});
-    EXPECT_EQ(o.Clip("guard"), "") << "looked up once per run";
-    EXPECT_EQ(o.Clip("idle"), "Late_idle") << "a new name does search the new library";
+    EXPECT_EQ(o.Get("guard"), "") << "looked up once per run";
+    EXPECT_EQ(o.Get("idle"), "Late_idle") << "a new name does search the new library";
 
     // A base list shorter than the clip list sets what it can and skips the rest.
     GlobalInfo::SetAnimOverrideBattle(o, {"Hero_combat_01", "Hero_idle"}, {"combat_01"});
-    EXPECT_EQ(o.Clip("combat_01"), "Hero_combat_01");
+    EXPECT_EQ(o.Get("combat_01"), "Hero_combat_01");
 }
 
 } // namespace

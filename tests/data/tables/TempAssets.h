@@ -14,7 +14,8 @@ class TempAssets {
 public:
     // folders: the asset folders to copy (all of the content the tables need by default).
     TempAssets() : mOldRoot(engine::Resources::Root()), mDir(mFolder.Path()) {
-        for (const char* folder : {"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters", "Scenes"}) {
+        for (const char* folder : {"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters", "Scenes",
+                                   "Materials"}) {
             std::filesystem::path from = std::filesystem::path(mOldRoot) / folder;
             if (std::filesystem::exists(from))
                 std::filesystem::copy(from, mDir / folder, std::filesystem::copy_options::recursive);

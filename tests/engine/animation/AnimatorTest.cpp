@@ -301,3 +301,43 @@ TEST(AnimationData, MissingControllerIsReportedAndTheAnimatorPlaysNothing) {
 }
 
 } // namespace
+
+#include "engine/data/AssetValidator.h"
+#include "engine/data/Resources.h"
+#include "engine/data/ScratchFolder.h"
+
+namespace {
+
+// Every controller, clip library, override set and clip that an asset's animator or clip player names exists.
+TEST(AnimationData, ComponentsNameOnlyFilesThatExist) {
+    kftest::ScratchFolder folder;
+    folder.Write("Animation/Clips/Panel.json", R"({"clips":[{"name":"show","length":0.5}]})");
+    folder.Write("Animation/Controllers/Panel.json", R"({"defaultState":"show","states":[{"name":"show","clip":"show"}]})");
+    folder.Write("Animation/Controllers/Other.json", R"({"defaultState":"show","states":[{"name":"show","clip":"show"}]})");
+    folder.Write("Animation/Overrides/Panel.json", R"({"controller":"Panel","overrides":[]})");
+    folder.Write("UI/Good.json", R"({"components":[{"type":"Animator","controller":"Panel","overrideSet":"Panel"}],
+        "children":[{"name":"Prop","components":[{"type":"ClipPlayer","clipLibrary":"Panel","clip":"show"}]},
+                    {"name":"Listed","components":[{"type":"Animator","controller":"Other","clipLibraries":["Panel"]}]}]})");
+    folder.Write("UI/Bad.json", R"({"components":[{"type":"Animator","controller":"Nope"}],
+        "children":[{"name":"A","components":[{"type":"Animator","controller":"Panel","clipLibraries":["Panel","Gone"],"overrideSet":"Lost"}]},
+                    {"name":"B","components":[{"type":"Animator","controller":"Other"}]},
+                    {"name":"C","components":[{"type":"ClipPlayer","clipLibrary":"Missing"},{"type":"ClipPlayer","clipLibrary":"Panel","clip":"hide"}]}]})");
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(folder.Path().string());
+    Resources::ClearCache();
+    const std::vector<std::string> errors = AssetValidator::Run("animation");
+    Resources::SetRoot(oldRoot);
+    Resources::ClearCache();
+    const std::string bad = (folder.Path() / "UI/Bad.json").string() + ": $";
+    const std::vector<std::string> expected = {
+        bad + ".components[0].controller: no animator controller 'Nope' (" + (folder.Path() / "Animation/Controllers/Nope.json").string() + ")",
+        bad + ".children[0].components[0].clipLibraries[1]: no clip library 'Gone'",
+        bad + ".children[0].components[0].overrideSet: no override set 'Lost'",
+        bad + ".children[1].components[0]: no clipLibraries and no clip library named like the controller 'Other'",
+        bad + ".children[2].components[0].clipLibrary: no clip library 'Missing'",
+        bad + ".children[2].components[1].clip: library 'Panel' has no clip 'hide'",
+    };
+    EXPECT_EQ(errors, expected);
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "fight/FightServices.h"
+
+#include "framework/singleton/SingletonRegistry.h"
+
+namespace {
+
+// The flags the fight keeps itself when no game manager is installed.
+class DefaultGameManager : public IFightGameManager {
+public:
+    bool isInBattle() const override { return mInBattle; }
+    void SetIsInBattle(bool value) override { mInBattle = value; }
+    std::shared_ptr<const ConfigMapItem> currentMap() const override { return mMap; }
+    void SetCurrentMap(std::shared_ptr<const ConfigMapItem> map) override { mMap = std::move(map); }
+    const SpriteRef& InGameAvatar1() const override { return mAvatar1; }
+    void SetInGameAvatar1(SpriteRef avatar) override { mAvatar1 = std::move(avatar); }
+    const SpriteRef& InGameAvatar2() const override { return mAvatar2; }
+    void SetInGameAvatar2(SpriteRef avatar) override { mAvatar2 = std::move(avatar); }
+    void Vibration() override {}
+
+private:
+    bool mInBattle = false;
+    std::shared_ptr<const ConfigMapItem> mMap;
+    SpriteRef mAvatar1;
+    SpriteRef mAvatar2;
+};
+
+struct Seams {
+    std::shared_ptr<IFightGameManager> installed;
+    DefaultGameManager fallback;
+    std::weak_ptr<IHighlightEffect> highlight;
+};
+
+Seams& State() {
+    static Seams seams;
+    static const bool registered = (KFramework::SingletonRegistry::Add([] { FightServices::ResetStatics(); }), true);
+    (void)registered;
+    return seams;
+}
+
+} // namespace
+
+IFightGameManager& FightServices::GameManager() {
+    Seams& s = State();
+    if (s.installed) return *s.installed;
+    return s.fallback;
+}
+
+void FightServices::SetGameManager(std::shared_ptr<IFightGameManager> manager) { State().installed = std::move(manager); }
+
+std::shared_ptr<IHighlightEffect> FightServices::HighlightEffect() { return State().highlight.lock(); }
+
+void FightServices::SetHighlightEffect(std::weak_ptr<IHighlightEffect> highlight) {
+    State().highlight = std::move(highlight);
+}
+
+void FightServices::ResetStatics() {
+    Seams& s = State();
+    s.fallback = DefaultGameManager();
+    s.highlight.reset();
+}
