@@ -10,6 +10,11 @@
 //   confirm.png       the reward confirmation of an offer prize
 //   hub-widgets.png   the hub's red dots and the fight-gift panel on a stand-in hub
 //   multiplier.png    the win screen's coin multiplier
+//   offer-*.png       the offer popup's panels: boxes closed and two opened, the spin sliding and landed, the
+//                     part offer, the pack-of-the-day layouts with their countdown and the claim strip
+//   flight.png        the coin flight over the shop
+//   shop-*.png        the shop's pack and gold tabs, the pack showcase and the free-coin popup
+//   hub-offer.png     the hub's main-offer button with its countdown
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +34,15 @@
 #include "economy/daily/NotifyDailyTask.h"
 #include "economy/gifts/FightGiftInfo.h"
 #include "economy/gifts/RandomRewardItem.h"
+#include "economy/offers/BestPrizeItem.h"
+#include "economy/offers/HolderLimitedOffer.h"
+#include "economy/offers/MainOffer.h"
+#include "economy/offers/OfferTime.h"
+#include "economy/offers/OfferPopup.h"
+#include "economy/offers/Offer_Reward1.h"
+#include "economy/offers/Offer_RewardUI.h"
+#include "economy/shop/ShopPackList.h"
+#include "economy/shop/ShopPopup.h"
 #include "economy/rewards/RewardRules.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -126,6 +140,7 @@ bool Shoot(int width, int height, const std::string& file, const std::function<v
     FlashScreenPopup::isLoading = false;
     CanvasManager::I();
     CanvasManager::DefaultDataPath = "UI/";
+    ShopPackList::LoadIntoCatalogue();
     FileStandInHub();
     CanvasManager::Push(kStandInHub);
     stage(engine, game);
@@ -161,6 +176,23 @@ void ClaimDays(Game& g, int days) {
     }
     Clock::SetFixed(kNow, 2 * 3600);
     g.daily->CheckReset();
+}
+
+// The first record of that layout in the level offers (or the main offers).
+LevelOfferInfo* OfferRow(PopupType type, bool main = false) {
+    const auto& table = main ? ConfigDataManager::configOfferMain : ConfigDataManager::configOffer;
+    if (table)
+        for (auto& o : table->records)
+            if (o.popupType == type) return &o;
+    std::fprintf(stderr, "economy_screens: no offer of layout %d\n", static_cast<int>(type));
+    return nullptr;
+}
+
+template <class Panel> Panel* PushOffer(LevelOfferInfo* offer) {
+    if (!offer) return nullptr;
+    CanvasManager::Push(OfferPopup::Identifier, InitParams{offer, UIAction{}});
+    auto* popup = dynamic_cast<OfferPopup*>(CanvasManager::GetMenu(OfferPopup::Identifier));
+    return popup ? dynamic_cast<Panel*>(popup->ShownPanel()) : nullptr;
 }
 
 } // namespace
@@ -273,6 +305,103 @@ int main(int argc, char** argv) {
             r->UpdateUI();
         }
         e.RunFrames(50); // 0.83 s at 150 degrees a second: about 125 degrees
+    });
+    auto offer = [&](const char* name, const std::function<void(Engine&)>& stage) {
+        ok &= Shoot(width, height, (dir / name).string(), [stage](Engine& e, Game& g) {
+            g.record->AddSoftCurrency(1200, "screens", false);
+            stage(e);
+        });
+    };
+    offer("offer-boxes.png", [](Engine& e) {
+        PushOffer<Offer_RewardUI>(OfferRow(PopupType::REWARD));
+        e.RunFrames(60);
+    });
+    offer("offer-boxes-open.png", [](Engine& e) {
+        auto* panel = PushOffer<Offer_RewardUI>(OfferRow(PopupType::REWARD_2));
+        e.RunFrames(60);
+        for (size_t i : {size_t(0), size_t(2)})
+            if (panel && i < panel->items.size() && panel->items[i]) {
+                BestPrizeItem* box = panel->items[i].Get();
+                if (box->buttonFree && box->buttonFree->GetGameObject()->ActiveInHierarchy()) box->buttonFree->Press();
+                else if (box->buttonAds) box->buttonAds->Press();
+                e.RunFrames(70);
+            }
+        e.RunFrames(200); // the coin flight of a coin prize lands
+    });
+    offer("offer-spin.png", [](Engine& e) {
+        auto* spin = PushOffer<Offer_Reward1>(OfferRow(PopupType::REWARD_1));
+        e.RunFrames(60);
+        if (spin) spin->OnFreeSpin();
+        e.RunFrames(45);
+    });
+    offer("offer-spin-landed.png", [](Engine& e) {
+        auto* spin = PushOffer<Offer_Reward1>(OfferRow(PopupType::REWARD_1));
+        e.RunFrames(60);
+        if (spin) spin->OnFreeSpin();
+        e.RunFrames(60 * 9);
+    });
+    offer("offer-part.png", [](Engine& e) {
+        PushOffer<BaseOfferUI>(OfferRow(PopupType::PART_OFFER));
+        e.RunFrames(60);
+    });
+    for (PopupType t : {PopupType::REWARD_4, PopupType::REWARD_6, PopupType::REWARD_7, PopupType::REWARD_8}) {
+        const std::string name = "offer-pack-" + std::to_string(static_cast<int>(t)) + ".png";
+        offer(name.c_str(), [t](Engine& e) {
+            PushOffer<BaseOfferUI>(OfferRow(t, true));
+            e.RunFrames(90);
+        });
+    }
+    offer("offer-claim.png", [](Engine& e) {
+        auto* panel = PushOffer<BaseOfferUI>(OfferRow(PopupType::REWARD_7, true));
+        e.RunFrames(60);
+        if (auto* pack = dynamic_cast<OfferTime*>(panel)) {
+            // Watch the pack's whole price in ads: the last claims it and the strip shows what it gave.
+            const ShopPackInfo* info = pack->packageInfo();
+            for (int k = 0; info && pack->canShowAdsPack() && k < info->priceAds; ++k) {
+                pack->OnBuyAds();
+                e.RunFrames(5);
+            }
+        }
+        e.RunFrames(120);
+    });
+    offer("flight.png", [](Engine& e) {
+        CanvasManager::Push(GlobalInfo::UIShopPopup);
+        e.RunFrames(30);
+        CanvasManager::Push(GlobalInfo::UIMoveCoinPopup, InitParams{UIAction{}, 10000});
+        e.RunFrames(28);
+    });
+    offer("shop-packs.png", [](Engine& e) {
+        CanvasManager::Push(GlobalInfo::UIShopPopup);
+        e.RunFrames(40);
+    });
+    offer("shop-gold.png", [](Engine& e) {
+        CanvasManager::Push(GlobalInfo::UIShopPopup);
+        e.RunFrames(20);
+        if (auto* shop = dynamic_cast<ShopPopup*>(CanvasManager::GetMenu(GlobalInfo::UIShopPopup)))
+            shop->CheckShowShopType(eShopType::Gold);
+        e.RunFrames(40);
+    });
+    offer("shop-showcase.png", [](Engine& e) {
+        CanvasManager::Push(GlobalInfo::UIIAPPackPopup);
+        e.RunFrames(60);
+    });
+    offer("shop-free-coins.png", [](Engine& e) {
+        CanvasManager::Push(GlobalInfo::UINotCoinPopup);
+        e.RunFrames(40);
+    });
+    offer("hub-offer.png", [](Engine& e) {
+        GameData* data = GameData::I();
+        OfferMainSave& save = data->Data().offerMainSave;
+        save.index = 0;
+        save.SetStartTime(MainOffer::LocalNow());
+        save.SetEndTime(MainOffer::LocalNow() + TimeSpan::FromSeconds(((24.0 + 2) * 60 + 3) * 60 + 4));
+        save.isLastChangeShowed = false;
+        GameObject* hub = CanvasManager::GetMenu(kStandInHub)->GetGameObject();
+        GameObject* holder = HubButton(hub, "HolderLimitedOffer", "", {-700, 0});
+        eui::RectTransform::Of(holder)->SetSizeDelta({260, 260});
+        GameObject* widget = Template::InstantiateResource("UI/Widgets/Hub/HolderLimitedOffer", holder);
+        if (auto* button = widget ? widget->GetComponent<HolderLimitedOffer>() : nullptr) button->Show();
+        e.RunFrames(70);
     });
     Clock::Reset();
     return ok ? 0 : 1;

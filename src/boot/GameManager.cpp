@@ -9,6 +9,7 @@
 #include "boot/FlashScreenPopup.h"
 #include "boot/StartupErrorScreen.h"
 #include "data/tables/ConfigDataManager.h"
+#include "economy/shop/ShopPackList.h"
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -96,6 +97,8 @@ void GameManager::OnTablesLoaded(const ConfigLoadResult& result) {
         Fail("The game could not start: its tables could not be loaded.", result.errors);
         return;
     }
+    // The shop's pack list, before the remote configuration prices the packs from it.
+    ShopPackList::LoadIntoCatalogue();
     mState = eBootState::Registering;
     StartCoroutine(StartupSequence());
 }

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "data/record/GlobalInfo.h"
+#include "data/record/ShopPackCatalogue.h"
+#include "economy/shop/ShopPackList.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
@@ -169,7 +171,8 @@ void CheckTemplates(Checker& c) {
         engine::Localization::ParseTerms(*english, terms, ignored);
     }
     const size_t piles = GlobalInfo().arrayAmountGold.size();
-    static const std::set<std::string> spriteFields{"sprite",         "dailyNormalBG",       "dailySpecialBG",
+    static const std::set<std::string> spriteFields{"sprite",         "dailyNormalBG",       "dailySpecialBG", "spriteDmg",
+                                                    "spriteHp",       "spriteBgPart",        "spriteBgOther",
                                                     "spriteBgNormal", "spriteBgClaimed",     "spriteBgReady",
                                                     "spriteBgSpecial", "spriteBgReadySpecial", "spriteDotBlue",
                                                     "spriteDotYellow", "spriteBgTopOut",     "spriteBgGrandReward"};
@@ -216,6 +219,168 @@ void CheckTemplates(Checker& c) {
         }
 }
 
+// The panels of the offer popup as its template lays them out: their layout, what they count.
+struct PanelShape {
+    std::string component;
+    int offerType = -1;
+    size_t slots = 0; // items, boxes, groups or part slots
+    bool adButton = false;
+    int animIndex = -1;
+};
+
+std::vector<PanelShape> OfferPanels(Checker& c) {
+    std::vector<PanelShape> out;
+    const std::string popup = "UI/Popup/OfferPopup";
+    const auto json = engine::Resources::LoadJson(popup, c.errors);
+    if (!json) return out;
+    static const std::map<std::string, std::string> slotField{{"Offer_RewardUI", "items"}, {"Offer_PartOfferUI", "offerPartShopItem"},
+                                                              {"Offer_Reward1", "items"},  {"Offer_Reward4", "RewardGroup"},
+                                                              {"Offer_Reward6", "RewardGroup"}, {"Offer_Reward7", "RewardGroup"},
+                                                              {"Offer_Reward8", "RewardGroup"}};
+    std::function<void(const Json&)> walk = [&](const Json& node) {
+        if (!node.is_object()) return;
+        if (node.contains("template") && node["template"].is_string()) {
+            const std::string res = node["template"].get<std::string>();
+            if (const auto panel = engine::Resources::LoadJson(res))
+                if (panel->contains("components") && (*panel)["components"].is_array())
+                    for (const auto& comp : (*panel)["components"]) {
+                        const std::string type = comp.value("type", "");
+                        auto field = slotField.find(type);
+                        if (field == slotField.end()) continue;
+                        PanelShape shape;
+                        shape.component = type;
+                        shape.offerType = comp.value("offerType", static_cast<int>(PopupType::NONE));
+                        shape.slots = ArraySize(comp, field->second);
+                        shape.adButton = comp.contains("buttonSpinAds") && comp["buttonSpinAds"].is_string();
+                        shape.animIndex = comp.value("animIndex", -1);
+                        out.push_back(shape);
+                    }
+        }
+        if (node.contains("children") && node["children"].is_array())
+            for (const auto& child : node["children"]) walk(child);
+    };
+    walk(*json);
+    return out;
+}
+
+void CheckOffers(Checker& c) {
+    const std::vector<PanelShape> panels = OfferPanels(c);
+    auto panelOf = [&](PopupType t) -> const PanelShape* {
+        for (const auto& p : panels)
+            if (p.offerType == static_cast<int>(t)) return &p;
+        return nullptr;
+    };
+    for (const auto& p : panels)
+        if (p.component == "Offer_Reward1" && !p.adButton)
+            c.Error(File("UI/Popup/OfferPopup"), "$", "the spin panel needs its ad button (buttonSpinAds)");
+    auto checkTable = [&](const std::shared_ptr<ConfigOffer>& table, const std::string& resource, bool main) {
+        if (!table) return;
+        const std::string f = File(resource);
+        for (size_t i = 0; i < table->records.size(); ++i) {
+            const LevelOfferInfo& o = table->records[i];
+            const std::string p = Idx("$.records", i);
+            if (o.popupType == PopupType::NONE && !main) continue;
+            const PanelShape* panel = panelOf(o.popupType);
+            if (!panel) {
+                c.Error(f, p + ".popupType", "no panel of the offer popup shows layout " + std::string(EnumName(o.popupType)));
+                continue;
+            }
+            const bool pack = panel->component.rfind("Offer_Reward", 0) == 0 && panel->component != "Offer_Reward1" &&
+                              panel->component != "Offer_RewardUI";
+            if (main && !pack) {
+                c.Error(f, p + ".popupType", "the main offer shows pack-of-the-day layouts only");
+                continue;
+            }
+            const size_t n = o.items.size();
+            if (panel->component == "Offer_Reward1") {
+                if (n != panel->slots) c.Error(f, p + ".items", std::to_string(n) + " items for " + std::to_string(panel->slots) + " spin slots");
+                if (o.percents.size() != panel->slots) c.Error(f, p + ".percents", "one percent per spin slot");
+            } else if (panel->component == "Offer_RewardUI") {
+                if (n != panel->slots) c.Error(f, p + ".items", std::to_string(n) + " items for " + std::to_string(panel->slots) + " boxes");
+                if (o.percents.size() != n) c.Error(f, p + ".percents", "one percent per box");
+                for (size_t k = 0; k < n; ++k)
+                    if (o.items[k].rewards.size() != 1) c.Error(f, Idx(p + ".items", k) + ".rewards", "a box holds one prize");
+            } else if (panel->component == "Offer_PartOfferUI") {
+                if (n > panel->slots) c.Error(f, p + ".items", std::to_string(n) + " items for " + std::to_string(panel->slots) + " part slots");
+                for (size_t k = 0; k < n; ++k) {
+                    const auto& r = o.items[k].rewards;
+                    const std::string ip = Idx(p + ".items", k) + ".rewards";
+                    const bool shape = (r.size() == 2 || r.size() == 3) && r[0].rewardType == OfferRewardType::Part &&
+                                       (r.back().rewardType == OfferRewardType::Coin || r.back().rewardType == OfferRewardType::Ads);
+                    if (!shape) c.Error(f, ip, "[Part, price] or [Part, alternative, price] with a Coin or Ads price");
+                }
+            } else if (n != panel->slots) {
+                c.Error(f, p + ".items", std::to_string(n) + " items for " + std::to_string(panel->slots) + " reward groups");
+            }
+            if (main) {
+                const auto& cycles = ConfigDataManager::configShowOffer;
+                const ConfigShowOfferRecord* cycle = cycles ? cycles->GetRecord(o.level) : nullptr;
+                if (!cycle || cycle->listOfferInfo.size() != 7)
+                    c.Error(f, p + ".level", "a 7-day pack cycle in DataTable/ConfigShowOffer is needed for " + Q(o.level));
+            }
+        }
+    };
+    checkTable(ConfigDataManager::configOffer, "DataTable/ConfigOffer", false);
+    checkTable(ConfigDataManager::configOfferMain, "DataTable/ConfigOfferMain", true);
+
+    // The clips the panels and the claim strip play.
+    std::vector<std::string> clips{"OfferPopup REWARDCLAIM_1Show", "OfferPopup REWARDCLAIM_2Show", "WinPopup RewardSpinShow",
+                                   "WinPopup RewardSpinHide"};
+    for (const auto& p : panels)
+        if (p.animIndex >= 0)
+            for (const char* what : {"Show", "Hide"})
+                clips.push_back("OfferPopup REWARD_" + std::to_string(p.animIndex) + "_" + what);
+    const std::string library = "Animation/Clips/OfferPopup";
+    const auto json = engine::Resources::LoadJson(library, c.errors);
+    std::set<std::string> names;
+    if (json && json->contains("clips") && (*json)["clips"].is_array())
+        for (const auto& clip : (*json)["clips"]) names.insert(clip.value("name", ""));
+    for (const std::string& clip : clips)
+        if (!names.count(clip)) c.Error(File(library), "$.clips", "no clip " + Q(clip));
+}
+
+void CheckPacks(Checker& c) {
+    std::vector<std::string> readErrors;
+    const std::vector<ShopPackInfo> packs = ShopPackList::Read(readErrors);
+    c.errors.insert(c.errors.end(), readErrors.begin(), readErrors.end());
+    const std::string f = File(ShopPackList::ResourcePath);
+    static const std::set<std::string> granted{"part", "character", "gold", "removeads", "universalpack"};
+    const auto& characters = ConfigDataManager::configCharacters;
+    std::set<std::string> known;
+    for (size_t i = 0; i < packs.size(); ++i) {
+        const ShopPackInfo& pack = packs[i];
+        const std::string p = Idx("$.packs", i);
+        known.insert(pack.packageName);
+        if (pack.priceAds < 1) c.Error(f, p + ".priceAds", "at least one rewarded ad");
+        for (size_t k = 0; k < pack.rewards.size(); ++k) {
+            const ShopPackReward& r = pack.rewards[k];
+            const std::string rp = Idx(p + ".rewards", k);
+            if (!granted.count(r.name)) {
+                c.Error(f, rp + ".name", Q(r.name) + " is granted by no claim (part, character, gold, removeads, universalpack)");
+                continue;
+            }
+            if (r.name == "part" && (!characters || r.amount < 0 || static_cast<size_t>(r.amount) >= characters->parts.size()))
+                c.Error(f, rp + ".amount", "no part " + std::to_string(r.amount));
+            if (r.name == "character" && (!characters || !characters->GetCharacterById(r.amount)))
+                c.Error(f, rp + ".amount", "no hero " + std::to_string(r.amount));
+            if (r.name == "gold" && r.amount <= 0) c.Error(f, rp + ".amount", "an amount above 0");
+        }
+    }
+    std::vector<std::string> needed(GlobalInfo::DefaultPackageNames.begin(), GlobalInfo::DefaultPackageNames.end());
+    needed.push_back("removeads");
+    if (const auto shop = engine::Resources::LoadJson("UI/Popup/ShopPopup"))
+        ForEachComponent(*shop, "$", [&](const Json& comp, const std::string&) {
+            const std::string type = comp.value("type", "");
+            if (type == "ShopPackItem" || type == "ShopGoldItem") needed.push_back(comp.value("packageName", ""));
+        });
+    if (ConfigDataManager::configShowOffer)
+        for (const auto& r : ConfigDataManager::configShowOffer->records)
+            for (const auto& day : r.listOfferInfo) needed.push_back(day.packageName);
+    std::set<std::string> reported;
+    for (const std::string& name : needed)
+        if (!known.count(name) && reported.insert(name).second) c.Error(f, "$.packs", "no pack named " + Q(name));
+}
+
 } // namespace
 
 const std::vector<std::string>& EconomyValidator::Templates() {
@@ -226,7 +391,12 @@ const std::vector<std::string>& EconomyValidator::Templates() {
         "UI/Widgets/Rewards/RewardCoin",      "UI/Widgets/Rewards/RewardPart",        "UI/Widgets/Rewards/RewardPartMesh",
         "UI/Widgets/Rewards/RewardChar",      "UI/Widgets/Rewards/RewardBooster",     "UI/Widgets/Rewards/RewardGroup",
         "UI/Widgets/Hub/NotifyDailyReward",   "UI/Widgets/Hub/NotifyDailyTask",       "UI/Widgets/Hub/NotifyBattlePass",
-        "UI/Widgets/Hub/FightGiftInfo",       "UI/Widgets/RandomRewardItem"};
+        "UI/Widgets/Hub/FightGiftInfo",       "UI/Widgets/RandomRewardItem",          "UI/Widgets/TopBar",
+        "UI/Widgets/Hub/HolderLimitedOffer",  "UI/Popup/MoveCoinPopup",              "UI/Popup/MoveCoin/ItemGold",
+        "UI/Popup/OfferPopup",                "UI/Popup/Offer/Boxes",                 "UI/Popup/Offer/BoxesFree",
+        "UI/Popup/Offer/PartOffer",           "UI/Popup/Offer/Spin",                  "UI/Popup/Offer/Pack4",
+        "UI/Popup/Offer/Pack6",               "UI/Popup/Offer/Pack7",                 "UI/Popup/Offer/Pack8",
+        "UI/Popup/ShopPopup",                 "UI/Popup/IAPPackPopup",                "UI/Popup/NotCoinPopup"};
     return list;
 }
 
@@ -242,6 +412,8 @@ bool EconomyValidator::Validate(std::vector<std::string>& errors) {
     if (M::configDailyTask) CheckTasks(c);
     if (M::configBattlePassNew) CheckBattlePass(c);
     CheckMultiplier(c);
+    CheckOffers(c);
+    CheckPacks(c);
     CheckTemplates(c);
     return errors.size() == before;
 }

@@ -5,6 +5,8 @@
 
 KF_REGISTER_COMPONENT(BattleManager)
 
+bool BattleManager::canSkipInterstitial = false;
+
 void BattleManager::Awake() {
     if (!sInstance) sInstance = engine::Ref<BattleManager>(this);
 }

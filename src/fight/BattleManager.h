@@ -9,7 +9,13 @@ class BattleManager : public engine::Component {
 public:
     // The battle manager of the loaded battle, or null when no battle is loaded.
     static BattleManager* I() { return sInstance.Get(); }
-    static void ResetForTests() { sInstance.Reset(); }
+    static void ResetForTests() {
+        sInstance.Reset();
+        canSkipInterstitial = false;
+    }
+
+    // Cleared at every load; set after a rewarded ad so the next result-screen interstitial is skipped.
+    static bool canSkipInterstitial;
 
     // Tears the battle down; the task completes when it is gone.
     virtual engine::Task<void> UnloadBattle();

@@ -290,7 +290,7 @@ std::string Scramble(const std::string& bytes, const std::string& key) {
     return out;
 }
 
-TEST_F(DailyRewardManagerTest, ADamagedDailyBlockLoadsTheDefaultsWithAnErrorAndLeavesTheOtherBlocksAlone) {
+TEST_F(DailyRewardManagerTest, ADamagedDailyBlockLoadsTheDefaultsWithAWarningAndLeavesTheOtherBlocksAlone) {
     auto& saves = KFramework::SaveGameManager::I();
     record->RegisterSaveData();
     Daily().RegisterSaveData();
@@ -311,8 +311,9 @@ TEST_F(DailyRewardManagerTest, ADamagedDailyBlockLoadsTheDefaultsWithAnErrorAndL
 
     engine::LogCapture log;
     saves.Load(true, false, true);
-    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("daily reward data cannot be read"));
+    // The save manager names the damaged block; the daily block alone starts from its defaults.
+    EXPECT_GE(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("block 'dailyreward'"));
     EXPECT_EQ(Daily().GetBoosterCount(2), 0) << "the daily block starts over";
     EXPECT_EQ(Daily().Data().listClaimTask.size(), 4u);
     EXPECT_EQ(record->GetSoftCurrency(), 500) << "the player record is untouched";

@@ -101,4 +101,33 @@ TEST(EconomyValidation, EveryFaultGivesOneMessageWithItsFileAndPath) {
     EXPECT_EQ(errors, expected);
 }
 
+// The offers and the pack list: a malformed row or pack gives one message naming the file and the row.
+TEST(EconomyValidation, EveryOfferOrPackFaultGivesOneMessageWithItsFileAndRow) {
+    struct Fault {
+        std::string file, from, to, expected;
+    };
+    const std::vector<Fault> faults{
+        {"DataTable/ConfigOffer.json", R"({"rewardType": 1, "value": "0", "percent": 0}, {"rewardType": 0, "value": "900")",
+         R"({"rewardType": 0, "value": "0", "percent": 0}, {"rewardType": 0, "value": "900")",
+         "assets/DataTable/ConfigOffer.json: $.records[0].items[0].rewards: [Part, price] or [Part, alternative, price] "
+         "with a Coin or Ads price"},
+        {"DataTable/ShopPackList.json", R"("priceAds": 3,
+   "title": "PACK_STARTER")", R"("priceAds": 0,
+   "title": "PACK_STARTER")", "assets/DataTable/ShopPackList.json: $.packs[0].priceAds: at least one rewarded ad"},
+        {"DataTable/ShopPackList.json", R"({"name": "part", "amount": 20})", R"({"name": "battlepass", "amount": 20})",
+         "assets/DataTable/ShopPackList.json: $.packs[0].rewards[0].name: 'battlepass' is granted by no claim (part, "
+         "character, gold, removeads, universalpack)"},
+    };
+    BrokenAssets assets;
+    for (const Fault& f : faults) assets.Patch(f.file, f.from, f.to);
+    assets.Use();
+    engine::LogCapture quiet;
+    std::vector<std::string> errors = engine::AssetValidator::Run("economy");
+    std::vector<std::string> expected;
+    for (const Fault& f : faults) expected.push_back(f.expected);
+    std::sort(errors.begin(), errors.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(errors, expected);
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/record/GameData.h"
+#include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
 
 namespace kftest {
@@ -71,6 +72,11 @@ struct Ledger {
         l.diamonds = g.GetHardCurrency();
         for (const auto& u : g.Data().partsUnlock)
             if (u && u->unlocked) l.unlocked.insert(u->partId);
+        // A part without a record yet holds as its table says: a free part is owned (its record, made on the
+        // first look, says so).
+        if (const auto& characters = ConfigDataManager::configCharacters)
+            for (const ConfigPart& p : characters->parts)
+                if (p.unlockType == eUnlockType::Free && !g.FindPartUnlockSave(p.partId)) l.unlocked.insert(p.partId);
         l.bpLevel = g.Data().listClaimedBP_New_Normal;
         l.bpAds = g.Data().listClaimedBP_New_Special;
         l.grand = g.Data().isClaimedGrandRewardBP;

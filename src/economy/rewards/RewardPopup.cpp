@@ -6,6 +6,7 @@
 #include "data/record/GlobalInfo.h"
 #include "boot/FlashScreenPopup.h"
 #include "data/tables/ConfigDataManager.h"
+#include "economy/EconomyHubEvents.h"
 #include "economy/battlepass/BattlePassMenuNew.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -103,7 +104,7 @@ void RewardPopup::OnContinue() {
             }
             const BaseUIMenu* top = CanvasManager::GetCurrentMenuByLayer(eUILayer::Menu);
             if (top && top->UIIdentifier == GlobalInfo::UIEditHeroMenu)
-                for (ePartType type : parts) EventShowPartInHub.Invoke(type);
+                for (ePartType type : parts) EconomyHubEvents::ShowPartType.Invoke(type);
             UIAction action = std::exchange(self->_action, UIAction{});
             self->Pop();
             if (action) action();

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/record/GameEvent.h"
 #include "data/record/RewardData.h"
 #include "economy/rewards/RewardItemPopupInfo.h"
 #include "engine/core/Ref.h"
@@ -31,9 +30,6 @@ public:
     engine::Ref<engine::ui::RectTransform> coinStartThreeAreas;
     KF_FIELDS_DERIVED(RewardPopup, KFramework::BaseUIMenu, eventAnimator, textTitle, textContinue, buttonContinue,
                       arrayRewardItemPopupInfo, coinStartTwoAreas, coinStartThreeAreas)
-
-    // Raised when a won part's popup closes over the hub: the hub shows that part type's list.
-    inline static GameEvent<ePartType> EventShowPartInHub{"EventShowPartInHub"};
 
     // [rewards (std::vector<RewardData>), callback (UIAction)], or nothing.
     void Init(const KFramework::OptionalInitParams& initParams) override;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/EconomyHubEvents.h"
 #include "economy/EconomyTestEnv.h"
 #include "economy/rewards/Reward_Claim.h"
 #include "economy/rewards/Reward_Group.h"
@@ -105,7 +106,7 @@ TEST_F(RewardPopupTest, ShowOnlyGrantsNothing) {
 
 TEST_F(RewardPopupTest, AWonPartClosingOverTheHubAsksTheHubToShowItsType) {
     std::vector<ePartType> asked;
-    RewardPopup::EventShowPartInHub.Add([&](ePartType t) { asked.push_back(t); });
+    EconomyHubEvents::ShowPartType.Add([&](ePartType t) { asked.push_back(t); });
     WriteScreen("Menu/EditHeroMenu", R"({"components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],
         "sizeDelta":[0,0]},{"type":"BaseUIMenu","_UILayer":1}]})");
     KFramework::CanvasManager::Push("Menu/EditHeroMenu");
@@ -114,7 +115,7 @@ TEST_F(RewardPopupTest, AWonPartClosingOverTheHubAsksTheHubToShowItsType) {
     LetRewardPopupClose();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], ConfigDataManager::configCharacters->GetPartById(part).partType);
-    RewardPopup::EventShowPartInHub.Clear();
+    EconomyHubEvents::ShowPartType.Clear();
 }
 
 // ---- Reward_Group ----------------------------------------------------------------------------------------
