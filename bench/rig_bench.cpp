@@ -28,7 +28,7 @@ struct World {
         engine::LayerSettings::Load();
         ConfigDataManager::LoadAll();
     }
-    ~World() { ConfigDataManager::Reset(); }
+    ~World() { ConfigDataManager::ResetForTests(); }
 };
 
 CharacterPartsSave Mixed(int i) {

@@ -13,7 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
-#include "framework/FrameworkState.h"
+#include "framework/ProcessState.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/ScriptedFrameworkPlatform.h"
 
@@ -100,7 +100,7 @@ PlayerRecord PlayedGame() {
 
 struct SaveFixture {
     SaveFixture() {
-        KFramework::FrameworkState::ResetForTests();
+        KFramework::ProcessState::ResetForTests();
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         folder = std::filesystem::temp_directory_path() / ("kfight-save-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -127,7 +127,7 @@ struct SaveFixture {
     }
     ~SaveFixture() {
         engine.reset();
-        KFramework::FrameworkState::ResetForTests();
+        KFramework::ProcessState::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }

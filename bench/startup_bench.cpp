@@ -38,7 +38,7 @@ template <class Done> int BootAndRun(Done done, int maxFrames) {
         if (!done(*manager)) frames = 0;
         engine.SendApplicationQuit();
     }
-    GameBoot::ResetProcessState();
+    KFramework::ProcessState::ResetForTests();
     return frames;
 }
 

@@ -15,7 +15,7 @@ namespace {
 void ClearCaches() {
     engine::Resources::ClearCache();
     engine::Template::ClearCache();
-    ConfigDataManager::Reset();
+    ConfigDataManager::ResetForTests();
 }
 
 // Everything the loader does at start: 20 tables, 26 characters' info and power, the model templates.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "boot/GameBoot.h"
+#include "framework/ProcessState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AnalyticsLog.h"
@@ -22,7 +23,7 @@ namespace {
 
 struct Bench {
     explicit Bench(bool desktopCloud) {
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
         folder = std::filesystem::temp_directory_path() / ("kfight-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         engine = std::make_unique<engine::Engine>();
@@ -49,7 +50,7 @@ struct Bench {
     }
     ~Bench() {
         engine.reset();
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
         std::filesystem::remove_all(folder);
     }
     LocalAnalytics* Collector() const {

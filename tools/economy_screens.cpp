@@ -57,7 +57,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "framework/FrameworkState.h"
+#include "framework/ProcessState.h"
 #include "framework/time/TimeServer.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/CanvasManager.h"
@@ -104,10 +104,7 @@ GameObject* HubButton(GameObject* hub, const std::string& name, const std::strin
 }
 
 bool Shoot(int width, int height, const std::string& file, const std::function<void(Engine&, Game&)>& stage) {
-    KFramework::FrameworkState::ResetForTests();
-    GlobalInfo::ResetRunState();
-    RecordServices::ResetForTests();
-    DailyRewardManager::ResetEventsForTests();
+    KFramework::ProcessState::ResetForTests();
     Clock::SetFixed(kNow, 2 * 3600);
     EngineSettings settings;
     settings.headless = true;
@@ -149,7 +146,7 @@ bool Shoot(int width, int height, const std::string& file, const std::function<v
         return false;
     }
     std::printf("%s\n", file.c_str());
-    KFramework::FrameworkState::ResetForTests();
+    KFramework::ProcessState::ResetForTests();
     ConfigDataManager::Reset();
     return true;
 }

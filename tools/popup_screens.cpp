@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "data/record/GlobalInfo.h"
 #include "boot/FlashScreenPopup.h"
+#include "data/record/GlobalInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerSettings.h"
@@ -25,7 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "framework/FrameworkState.h"
+#include "framework/ProcessState.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/InitParams.h"
@@ -98,7 +98,7 @@ void FileSampleMenu() {
 
 // One fresh engine per picture, so no screen of one shot leaks into the next.
 bool Shoot(int width, int height, const std::string& file, const std::function<void(Engine&)>& stage) {
-    KFramework::FrameworkState::ResetForTests();
+    KFramework::ProcessState::ResetForTests();
     EngineSettings settings;
     settings.headless = true;
     Engine engine(settings);
@@ -122,7 +122,7 @@ bool Shoot(int width, int height, const std::string& file, const std::function<v
         return false;
     }
     std::printf("%s\n", file.c_str());
-    KFramework::FrameworkState::ResetForTests();
+    KFramework::ProcessState::ResetForTests();
     return true;
 }
 

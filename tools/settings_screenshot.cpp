@@ -7,11 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "screens/debug/CheatMenu.h"
-#include "screens/debug/DebugPanels.h"
-#include "data/record/GameData.h"
-#include "screens/settings/SettingPopup.h"
 #include "boot/FlashScreenPopup.h"
+#include "data/record/GameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,6 +18,9 @@
 #include "engine/render/Screen.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/util/ScriptedFrameworkPlatform.h"
+#include "screens/debug/CheatMenu.h"
+#include "screens/debug/DebugPanels.h"
+#include "screens/settings/SettingPopup.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 // the hub's push closes every popup, and the warm-up pushes a Menu-layer screen too.
 //
 // isLoading tells the rest of the game that start-up is still on screen: the common popups skip their
-// Init and a resume asks for no interstitial while it is set. Only this screen clears it.
+// Init and a resume asks for no interstitial while it is set. Only this screen clears it. It is the
+// framework's flag (KFramework::StartupScreen::isLoading), so the folders below the boot can read it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/OpenOrHideByTween.h"
+#include "framework/ui/StartupScreen.h"
 
 class EditHeroMenu;
 
@@ -30,7 +32,7 @@ public:
     static constexpr int AppOpenChecks = 3;
     static constexpr float AppOpenRetrySeconds = 3.0f;
 
-    inline static bool isLoading = true;
+    inline static bool& isLoading = KFramework::StartupScreen::isLoading;
 
     KFramework::OpenOrHideByTween eventAnimPopup;
     engine::Ref<engine::ui::Text> textDots;

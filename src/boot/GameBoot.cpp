@@ -2,15 +2,10 @@
 
 #include <stdexcept>
 
-#include "screens/debug/CheatMenu.h"
-#include "screens/debug/DebugPanels.h"
-#include "data/record/GameData.h"
-#include "data/record/GlobalInfo.h"
-#include "data/record/RecordServices.h"
-#include "data/record/ShopPackCatalogue.h"
-#include "boot/FlashScreenPopup.h"
 #include "boot/GameManager.h"
 #include "boot/LocalNotificationConsole.h"
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Engine.h"
@@ -18,41 +13,29 @@
 #include "engine/core/Log.h"
 #include "engine/data/Template.h"
 #include "engine/physics/LayerSettings.h"
-#include "fight/BattleManager.h"
-#include "framework/FrameworkState.h"
+#include "framework/ProcessState.h"
 #include "framework/time/TimeServer.h"
 #include "screens/BattleMenu.h"
+#include "screens/debug/DebugPanels.h"
 #include "services/GameAds.h"
 #include "services/remote/GameRemoteConfig.h"
 #include "services/tracking/GameTracking.h"
 
-void GameBoot::ResetProcessState() {
-    KFramework::FrameworkState::ResetForTests();
-    GameData::ResetForTests();
-    GameData::ClearEventsForTests();
-    GlobalInfo::ResetRunState();
-    RecordServices::ResetForTests();
-    ShopPackCatalogue::ResetForTests();
-    ConfigDataManager::Reset();
-    GameManager::ResetStatics();
-    GameRemoteConfig::ResetEventsForTests();
-    DailyRewardManager::ResetEventsForTests();
-    GameAds::ResetRewardedForTests();
-    LocalNotificationConsole::ResetForTests();
-    FlashScreenPopup::isLoading = true;
-    BattleManager::ResetForTests();
-    CheatMenu::ResetForTests();
-    DebugPanels::ResetForTests();
-    BattleMenu::ResetForTests();
-    sDebug = false;
+KF_REGISTER_RESET(GameBoot::ResetForTests)
+// The battle screen's statics have no source file of their own yet.
+KF_REGISTER_RESET(BattleMenu::ResetForTests)
+
+bool GameBoot::DebugEnabled() { return DebugPanels::StartedWithDebug(); }
+
+void GameBoot::ResetForTests() {
     sLaunch = {};
     sStartError.clear();
 }
 
 engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOptions& options) {
     if (engine::Engine::Current() != &engine) throw std::logic_error("GameBoot::Start: the engine is not the current one");
-    ResetProcessState();
-    sDebug = options.debug;
+    KFramework::ProcessState::ResetForTests();
+    DebugPanels::SetStartedWithDebug(options.debug);
 
     std::vector<std::string> layerErrors;
     if (!engine::LayerSettings::Load(engine::LayerSettings::kResourcePath, &layerErrors))

@@ -1,8 +1,8 @@
 #pragma once
-// The one entry point that starts the game on an engine: it forgets any earlier run's process state, loads
-// the layer names, builds the managers' object (kept across scene loads) and the root canvas with the menu
-// stack. The game manager's Start, in the first frame, opens the launch screen and runs the start-up
-// sequence; the app only ticks frames afterwards.
+// The one entry point that starts the game on an engine: it forgets any earlier run's process state (every
+// registered reset, KFramework::ProcessState), loads the layer names, builds the managers' object (kept
+// across scene loads) and the root canvas with the menu stack. The game manager's Start, in the first frame,
+// opens the launch screen and runs the start-up sequence; the app only ticks frames afterwards.
 //
 // The app does not call it itself: it loads the boot scene (build index 0), whose region gate loads the game
 // scene, whose one component (GameBootRunner) calls Start with the options the app set:
@@ -37,10 +37,7 @@ public:
     // Builds the game on the engine (which must be the current one); returns the managers' object.
     static engine::GameObject* Start(engine::Engine& engine, const GameBootOptions& options = {});
     // Whether this run was started with the debug panels.
-    static bool DebugEnabled() { return sDebug; }
-
-    // Every static and singleton a run of the game leaves behind, back to its start value.
-    static void ResetProcessState();
+    static bool DebugEnabled();
 
     // The options the game scene starts the game with.
     static void SetLaunchOptions(const GameBootOptions& options) { sLaunch = options; }
@@ -48,9 +45,10 @@ public:
     // Why the game scene's start failed, or "".
     static const std::string& StartError() { return sStartError; }
     static void SetStartError(std::string error) { sStartError = std::move(error); }
+    // Forgets the launch options and the start error.
+    static void ResetForTests();
 
 private:
-    inline static bool sDebug = false;
     inline static GameBootOptions sLaunch;
     inline static std::string sStartError;
 };

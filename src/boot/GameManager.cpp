@@ -3,14 +3,16 @@
 #include <exception>
 #include <stdexcept>
 
+#include "boot/FlashScreenPopup.h"
+#include "boot/LocalNotificationConsole.h"
+#include "boot/StartupErrorScreen.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordEnums.h"
-#include "boot/FlashScreenPopup.h"
-#include "boot/StartupErrorScreen.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/shop/ShopPackList.h"
 #include "economy/DailyRewardManager.h"
+#include "editor/EditHeroMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
 #include "fight/FightServices.h"
+#include "framework/ProcessState.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/save/ISaveData.h"
 #include "framework/save/SaveGameManager.h"
@@ -51,7 +54,20 @@ public:
 
 } // namespace
 
-void GameManager::ResetStatics() {
+KF_REGISTER_RESET(GameManager::ResetForTests)
+
+// The hub's seam: the rate step's flag is ours; the notification permission is the console's to ask.
+[[maybe_unused]] static const bool kHubSeamFilled = [] {
+    EditHeroMenu::BootSeam& seam = EditHeroMenu::Boot();
+    seam.setCanShowRatePopup = [](bool allowed) { GameManager::canShowRatePopup = allowed; };
+    seam.requestNotificationPermission = [] {
+        if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
+    };
+    return true;
+}();
+
+void GameManager::ResetForTests() {
+    SingletonMono::ResetForTests();
     InGameAvatar1 = {};
     InGameAvatar2 = {};
     currentMap.reset();

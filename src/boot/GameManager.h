@@ -45,7 +45,8 @@ public:
     // An ad flow is on screen: a resume asks for no interstitial.
     inline static bool pauseAds = false;
 
-    static void ResetStatics();
+    // The flags above and the instance.
+    static void ResetForTests();
 
     // One light haptic pulse (the platform's haptics: gamepad rumble on the desktop) when the setting is on.
     static void Vibration();

@@ -12,6 +12,9 @@
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PlatformServices.h"
 #include "framework/ExtensionMethods/IListExtensions.h"
+#include "framework/ProcessState.h"
+
+KF_REGISTER_RESET(LocalNotificationConsole::ResetForTests)
 
 namespace {
 constexpr int64_t kSecond = 1'000'000;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "boot/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "economy/DailyRewardManager.h"
@@ -103,3 +104,10 @@ DateTime RecordServicesLive::Now() const {
     if (const KFramework::TimeServer* server = KFramework::TimeServer::I()) return server->CurrentDateTime();
     return KFramework::Utility::GetCurrentTime();
 }
+
+bool RecordServicesLive::IsInBattle() const { return GameManager::isInBattle; }
+
+bool RecordServicesLive::CanShowRatePopup() const { return GameManager::canShowRatePopup; }
+
+[[maybe_unused]] static const bool kRecordServicesRegistered =
+    (RecordServices::SetDefaultFactory([] { return std::make_shared<RecordServicesLive>(); }), true);

@@ -1,5 +1,6 @@
 #pragma once
-// The record's services in the running game: each call goes to the manager that owns it.
+// The record's services in the running game: each call goes to the manager that owns it. It registers
+// itself as the record's default when the program starts.
 #include "data/record/RecordServices.h"
 
 class RecordServicesLive : public RecordServices {
@@ -20,6 +21,8 @@ public:
     int BattlePassColumns() const override;
     AdsPackSettings AdsPackRemote() const override;
     std::optional<int> AdsPackPrice(const std::string& packName) const override;
+    bool IsInBattle() const override;
+    bool CanShowRatePopup() const override;
     void PushRewardPopup(std::vector<RewardData> rewards, std::function<void()> action) override;
     DateTime Now() const override;
 };

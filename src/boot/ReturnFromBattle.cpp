@@ -1,8 +1,8 @@
 #include "boot/ReturnFromBattle.h"
 
+#include "boot/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
-#include "boot/GameManager.h"
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Log.h"
 #include "fight/BattleManager.h"

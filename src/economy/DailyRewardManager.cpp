@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "data/tables/ConfigDataManager.h"
 #include "data/tables/ConfigDailyReward.h"
 #include "data/tables/ConfigDailyTask.h"
+#include "data/tables/ConfigDataManager.h"
 #include "data/tables/TableEnums.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Json.h"
+#include "framework/ProcessState.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/time/TimeServer.h"
 #include "framework/util/Utility.h"
+
+KF_REGISTER_RESET(DailyRewardManager::ResetForTests)
 
 size_t DailyRewardManager::Index(int index, size_t size, const char* what) {
     if (index < 0 || static_cast<size_t>(index) >= size)

@@ -111,7 +111,9 @@ public:
     inline static GameEvent<> EventUpdateUIDailyTask{"EventUpdateUIDailyTask"};
     // A day of the track was claimed in the daily popup (the notifications schedule the next day's reminder).
     inline static GameEvent<> EventDailyRewardClaimed{"EventDailyRewardClaimed"};
-    static void ResetEventsForTests() {
+    // The instance and the events' listeners.
+    static void ResetForTests() {
+        SingletonMono::ResetForTests();
         EventUpdateUIDailyReward.Clear();
         EventUpdateUIDailyTask.Clear();
         EventDailyRewardClaimed.Clear();

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "boot/FlashScreenPopup.h"
-#include "boot/GameBoot.h"
-#include "boot/GameManager.h"
-#include "boot/LocalNotificationConsole.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
@@ -14,14 +10,18 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/ProcessState.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "framework/ui/StartupScreen.h"
 #include "screens/debug/CheatMenu.h"
+#include "screens/debug/DebugPanels.h"
 #include "services/GameAds.h"
 #include "services/remote/GameRemoteConfigSingleton.h"
 #include "services/tracking/GameTracking.h"
 
 KF_REGISTER_COMPONENT(EditHeroMenu)
+KF_REGISTER_RESET(EditHeroMenu::ResetForTests)
 
 namespace {
 
@@ -52,6 +52,11 @@ EditHeroMenu* EditHeroMenu::I() {
     return dynamic_cast<EditHeroMenu*>(KFramework::CanvasManager::GetMenu(Identifier, false));
 }
 
+EditHeroMenu::BootSeam& EditHeroMenu::Boot() {
+    static BootSeam seam;
+    return seam;
+}
+
 // ---- creation ------------------------------------------------------------------------------------------------
 
 void EditHeroMenu::OnButton(const engine::Ref<engine::ui::Button>& button, void (EditHeroMenu::*handler)()) {
@@ -63,7 +68,7 @@ void EditHeroMenu::OnButton(const engine::Ref<engine::ui::Button>& button, void 
 }
 
 void EditHeroMenu::Awake() {
-    GameManager::canShowRatePopup = true;
+    if (Boot().setCanShowRatePopup) Boot().setCanShowRatePopup(true);
     OnButton(buttonSetting, &EditHeroMenu::OnSetting);
     OnButton(buttonFight, &EditHeroMenu::OnButtonFight);
     OnButton(buttonNoThanks, &EditHeroMenu::OnNoThanks);
@@ -80,7 +85,7 @@ void EditHeroMenu::Awake() {
             OnButton(engine::Ref<engine::ui::Button>(giftButton), &EditHeroMenu::OnButtonFight);
     SetShown(buttonSkipVS, false);
     if (buttonDebug) {
-        buttonDebug->GetGameObject()->SetActive(GameBoot::DebugEnabled());
+        buttonDebug->GetGameObject()->SetActive(DebugPanels::StartedWithDebug());
         OnButton(buttonDebug, &EditHeroMenu::OnDebug);
     }
 }
@@ -123,7 +128,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     if (matchCount == 0) _isAwakeShowPopup = false;
     else ++counterOpenIAPPopup;
     // 4. Under the launch screen its hand-over plays the default and show transitions.
-    if (FlashScreenPopup::isLoading) {
+    if (KFramework::StartupScreen::isLoading) {
         StartCoroutine(CRAfterLaunchShow());
     } else if (matchCount != 0) {
         engine::Ref<EditHeroMenu> self(this);
@@ -162,7 +167,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     eventAnimMenu.disableActionCustom(false);
     // 14.
     if (data->GetStoryModeProgress() == 3)
-        if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
+        if (Boot().requestNotificationPermission) Boot().requestNotificationPermission();
     // 15.
     _isHaveLoadingMapBattle = false;
     mLoadFailed = false;
@@ -170,7 +175,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
 
 engine::Routine EditHeroMenu::CRAfterLaunchShow() {
     // The launch screen shows the hub once it is done; what the hub does after its own show waits for that.
-    while (FlashScreenPopup::isLoading) co_await engine::NextFrame();
+    while (KFramework::StartupScreen::isLoading) co_await engine::NextFrame();
     engine::Animator* animator = eventAnimMenu.animatorMenu.Get();
     while (animator && animator->CurrentStateName() != eventAnimMenu.nameAnimShow) co_await engine::NextFrame();
     co_await engine::WaitSeconds(eventAnimMenu.durationShow);
@@ -180,7 +185,7 @@ engine::Routine EditHeroMenu::CRAfterLaunchShow() {
 void EditHeroMenu::AfterShow() {
     GameData* data = GameData::I();
     if (!data || !data->IsLoaded()) return;
-    if ((!FlashScreenPopup::isLoading && data->stepTutorialEditHero() == 1) || GlobalInfo::canCheckTutorialMenuInBattlePassMenu) {
+    if ((!KFramework::StartupScreen::isLoading && data->stepTutorialEditHero() == 1) || GlobalInfo::canCheckTutorialMenuInBattlePassMenu) {
         GlobalInfo::CheckTutorialEditHero();
         GlobalInfo::canCheckTutorialMenuInBattlePassMenu = false;
     }

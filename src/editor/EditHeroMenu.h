@@ -150,6 +150,16 @@ public:
     // The open hub, else the cached one, else null.
     static EditHeroMenu* I();
 
+    // What the hub asks of the boot above it; the boot fills these when the program starts
+    // (src/boot/GameManager.cpp). Unfilled (a hub built without the boot) they do nothing.
+    struct BootSeam {
+        // Whether the hub's rate step may show (allowed when the hub is created, spent when it shows).
+        std::function<void(bool)> setCanShowRatePopup;
+        // The story reached its fourth level: ask for the notification permission.
+        std::function<void()> requestNotificationPermission;
+    };
+    static BootSeam& Boot();
+
     void Init(const KFramework::OptionalInitParams& initParams) override;
 
     // ---- gates and hub areas ----

@@ -3,7 +3,6 @@
 // chain reads, made when the hub opens.
 #include <exception>
 
-#include "boot/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
@@ -153,7 +152,7 @@ void EditHeroMenu::RunChainStep() {
             break;
         case 2:
             if (data->canShowRateGame()) {
-                GameManager::canShowRatePopup = false;
+                if (Boot().setCanShowRatePopup) Boot().setCanShowRatePopup(false);
                 // A rating closes the popup without its action: the chain ends there.
                 PushFromHub(GlobalInfo::UIRatePopup, KFramework::InitParams{KFramework::UIAction(next)}, next);
                 return;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "boot/GameManager.h"
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "fight/FightServices.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/BlockUI.h"
 #include "framework/ui/CanvasManager.h"
@@ -124,8 +124,8 @@ void EditHeroMenu::LoadingPreBattle() {
     }
     // The avatars of the last battle go; loading captures new ones. A first run keeps the preloaded ones.
     if (data->GetMatchCount() != 0 && data->stepTutorialEditHero() != 0) {
-        GameManager::InGameAvatar1 = {};
-        GameManager::InGameAvatar2 = {};
+        FightServices::GameManager().SetInGameAvatar1({});
+        FightServices::GameManager().SetInGameAvatar2({});
     }
 }
 

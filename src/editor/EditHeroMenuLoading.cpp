@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "boot/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
@@ -16,6 +15,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
 #include "fight/BattleManager.h"
+#include "fight/FightServices.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/BlockUI.h"
 #include "framework/ui/CanvasManager.h"
@@ -36,7 +36,7 @@ engine::Task<bool> EditHeroMenu::TaskLoadThead() {
         LoadFailed("the map table has no map " + std::to_string(mMapId));
         co_return false;
     }
-    GameManager::currentMap = std::shared_ptr<const ConfigMapItem>(maps, map);
+    FightServices::GameManager().SetCurrentMap(std::shared_ptr<const ConfigMapItem>(maps, map));
     std::shared_ptr<engine::AsyncOperation> load;
     try {
         load = engine::SceneManager::I().LoadSceneAsync(map->id, engine::LoadSceneMode::Additive);
@@ -134,7 +134,7 @@ void EditHeroMenu::LoadFailed(const std::string& why, bool quiet) {
     _isHaveLoadingMapBattle = false;
     if (engine::Scene* scene = mMapId > 0 ? engine::SceneManager::I().GetSceneByBuildIndex(mMapId) : nullptr)
         engine::SceneManager::I().UnloadScene(scene);
-    GameManager::currentMap.reset();
+    FightServices::GameManager().SetCurrentMap(nullptr);
     KFramework::BlockUI::Hide();
     if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlayMusic(KFramework::MusicIndex::MAIN);
     // The hub comes back as it was before FIGHT, with FIGHT pressable again.

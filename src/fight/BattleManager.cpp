@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "framework/ProcessState.h"
 
 KF_REGISTER_COMPONENT(BattleManager)
 
 bool BattleManager::canSkipInterstitial = false;
+KF_REGISTER_RESET(BattleManager::ResetForTests)
 
 void BattleManager::Awake() {
     if (!sInstance) sInstance = engine::Ref<BattleManager>(this);

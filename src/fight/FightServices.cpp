@@ -1,6 +1,6 @@
 #include "fight/FightServices.h"
 
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 
 namespace {
 
@@ -32,12 +32,12 @@ struct Seams {
 
 Seams& State() {
     static Seams seams;
-    static const bool registered = (KFramework::SingletonRegistry::Add([] { FightServices::ResetStatics(); }), true);
-    (void)registered;
     return seams;
 }
 
 } // namespace
+
+KF_REGISTER_RESET(FightServices::ResetForTests)
 
 IFightGameManager& FightServices::GameManager() {
     Seams& s = State();
@@ -53,7 +53,7 @@ void FightServices::SetHighlightEffect(std::weak_ptr<IHighlightEffect> highlight
     State().highlight = std::move(highlight);
 }
 
-void FightServices::ResetStatics() {
+void FightServices::ResetForTests() {
     Seams& s = State();
     s.fallback = DefaultGameManager();
     s.highlight.reset();

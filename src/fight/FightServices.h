@@ -58,5 +58,5 @@ public:
 
     // Forgets the default flags and the highlight (tests). An installed game manager stays installed: it
     // was put there for the whole program.
-    static void ResetStatics();
+    static void ResetForTests();
 };

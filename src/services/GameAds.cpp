@@ -4,7 +4,10 @@
 #include "data/tables/TableEnums.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "framework/ProcessState.h"
 #include "framework/singleton/SingletonMono.h"
+
+KF_REGISTER_RESET(GameAds::ResetForTests)
 
 namespace {
 GameAds::RewardedScript& RewardedScriptSlot() {
@@ -60,7 +63,8 @@ void GameAds::ShowRewardAds(const std::string& location, const std::string& item
 
 void GameAds::SetRewardedScript(RewardedScript script) { RewardedScriptSlot() = std::move(script); }
 
-void GameAds::ResetRewardedForTests() {
+void GameAds::ResetForTests() {
+    AdsManager::ResetForTests();
     RewardedScriptSlot() = {};
     RewardedLogged() = false;
 }

@@ -27,5 +27,6 @@ public:
     // Decides the stand-in's outcomes (tests); empty: every ad counts as watched.
     using RewardedScript = std::function<RewardedOutcome(const std::string& location, const std::string& itemType)>;
     static void SetRewardedScript(RewardedScript script);
-    static void ResetRewardedForTests();
+    // The stand-in's script and its one-time log line, and the ads manager's instance.
+    static void ResetForTests();
 };

@@ -9,13 +9,14 @@
 
 #include "app/App.h"
 #include "boot/GameBoot.h"
+#include "framework/ProcessState.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 class RegionGateEndToEnd : public ::testing::Test {
 protected:
-    void TearDown() override { GameBoot::ResetProcessState(); }
+    void TearDown() override { KFramework::ProcessState::ResetForTests(); }
     int Run(const std::string& language, const std::string& shot) {
         std::vector<std::string> args{"--headless", "--frames", "240", "--data-dir", folder.Path() + "/" + language,
                                       "--set", "device.language=" + language, "--size", "320x180",

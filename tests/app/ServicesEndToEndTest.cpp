@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "boot/GameBoot.h"
+#include "framework/ProcessState.h"
 #include "boot/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
@@ -21,7 +22,7 @@ namespace {
 
 class ServicesEndToEnd : public ::testing::Test {
 protected:
-    void TearDown() override { GameBoot::ResetProcessState(); }
+    void TearDown() override { KFramework::ProcessState::ResetForTests(); }
     int Run(std::vector<std::string> args) {
         std::vector<std::string> all{"--headless", "--data-dir", Data()};
         all.insert(all.end(), args.begin(), args.end());

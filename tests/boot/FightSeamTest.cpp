@@ -29,7 +29,7 @@ TEST_F(FightSeamTest, TheFightReadsAndWritesTheGameManagersFlags) {
     avatar.runtime = engine::Sprite::Create(texture, {0, 0, 2, 2}, {0.5f, 0.5f}, 100.0f);
     seam.SetInGameAvatar1(avatar);
     EXPECT_EQ(GameManager::InGameAvatar1.runtime, avatar.runtime) << "the avatar carries its picture";
-    GameManager::ResetStatics();
+    GameManager::ResetForTests();
     EXPECT_FALSE(seam.InGameAvatar1().runtime);
 }
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "StartupTestEnv.h"
-#include "support/CaseNames.h"
+#include "boot/FlashScreenPopup.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
-#include "boot/FlashScreenPopup.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/CanvasManager.h"
 #include "services/GameAds.h"
+#include "support/CaseNames.h"
 
 using namespace startuptest;
 using KFramework::CanvasManager;

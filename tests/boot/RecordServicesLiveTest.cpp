@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/record/RecordTestEnv.h"
 #include "boot/RecordServicesLive.h"
+#include "data/record/RecordTestEnv.h"
 #include "economy/DailyRewardManager.h"
 #include "services/AdsManager.h"
 #include "services/remote/GameRemoteConfigSingleton.h"
@@ -89,7 +89,7 @@ protected:
     void SetUp() override {
         RecordWithManagers::SetUp();
         engine::Screen::SetSize(1920, 1080);
-        assets = folder + "/assets";
+        assets = folder.Path() + "/assets";
         std::filesystem::create_directories(assets + "/UI/Popup");
         engine::Resources::SetRoot(assets);
         engine::Resources::ClearCache();

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "StartupTestEnv.h"
-#include "support/CaseNames.h"
-#include "data/record/GameData.h"
-#include "data/record/GlobalInfo.h"
 #include "boot/FlashScreenPopup.h"
 #include "boot/ReturnFromBattle.h"
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
 #include "economy/DailyRewardManager.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
@@ -22,6 +21,7 @@
 #include "services/tracking/GameTracking.h"
 #include "services/tracking/TrackingManager.h"
 #include "skills/BaseCutSceneBoss.h"
+#include "support/CaseNames.h"
 
 using namespace startuptest;
 using KFramework::CanvasManager;

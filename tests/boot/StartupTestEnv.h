@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the start-up tests: a temporary data folder, a fresh engine with the platform's test
-// doubles over it, clean process state, and a fixed wall clock.
+// Shared set-up of the start-up tests: the game's test harness (clean process state, a fixed wall clock, a
+// temporary folder), a fresh engine with the platform's test doubles over a data folder in it, and for
+// BootTest the whole game booted on it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FilePreferences.h"
 #include "engine/platform/PlatformServices.h"
+#include "support/GameTestEnv.h"
 #include "support/TempFolder.h"
 
 namespace startuptest {
@@ -56,16 +58,11 @@ namespace startuptest {
 
 // A whole game booted headless over a temporary data folder; Restart keeps the folder (a second run of the
 // game on the same machine).
-class BootTest : public ::testing::Test {
+class BootTest : public kftest::GameTestEnv {
 protected:
     void SetUp() override {
-        engine::Clock::SetFixed(UtcMicros(2024, 6, 1, 12, 0), 0);
+        GameTestEnv::SetUp(); // 2024-06-01 12:00 UTC, in a zone at UTC
         Boot();
-    }
-    void TearDown() override {
-        engine.reset();
-        GameBoot::ResetProcessState();
-        engine::Clock::Reset();
     }
 
     // Builds the game on a fresh engine; `beforeFirstFrame` may take objects away to simulate a broken boot.
@@ -121,8 +118,6 @@ protected:
         return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    TempFolder folder;
-    std::unique_ptr<engine::Engine> engine;
     engine::GameObject* root = nullptr;
 };
 

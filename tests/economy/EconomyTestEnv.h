@@ -46,11 +46,6 @@ protected:
         MenuTest::SetUp();
         engine::Localization::I().SetCurrentLanguage("English");
         SetUtc(2024, 6, 1, 12, 0, 0);
-        GlobalInfo::ResetRunState();
-        RecordServices::ResetForTests();
-        ShopPackCatalogue::ResetForTests();
-        DailyRewardManager::ResetEventsForTests();
-        GameAds::ResetRewardedForTests();
         const ConfigLoadResult tables = ConfigDataManager::LoadAll();
         ASSERT_TRUE(tables.ok) << (tables.errors.empty() ? "" : tables.errors.front());
         managers = engine::GameObject::Create("[Game]");
@@ -68,16 +63,6 @@ protected:
             return next;
         });
     }
-    void TearDown() override {
-        GameAds::ResetRewardedForTests();
-        DailyRewardManager::ResetEventsForTests();
-        ShopPackCatalogue::ResetForTests();
-        RecordServices::ResetForTests();
-        GlobalInfo::ResetRunState();
-        MenuTest::TearDown();
-        ConfigDataManager::Reset();
-    }
-
     // The wall clock at a UTC time (the local zone two hours east, so local and UTC never agree).
     void SetUtc(int year, int month, int day, int hour, int minute, int second = 0) {
         engine::Clock::SetFixed(UtcMicros(year, month, day, hour, minute, second), 2 * 3600);

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "boot/StartupTestEnv.h"
-#include "screens/debug/CheatMenu.h"
-#include "data/record/GlobalInfo.h"
 #include "boot/FlashScreenPopup.h"
+#include "boot/StartupTestEnv.h"
+#include "data/record/GlobalInfo.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/CanvasManager.h"
+#include "screens/debug/CheatMenu.h"
 
 using namespace startuptest;
 using KFramework::CanvasManager;

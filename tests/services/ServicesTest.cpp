@@ -16,7 +16,7 @@ namespace {
 class ServicesTest : public kftest::FrameworkTest {
 protected:
     void TearDown() override {
-        GameRemoteConfig::ResetEventsForTests();
+        GameRemoteConfig::ResetForTests();
         FrameworkTest::TearDown();
     }
 };

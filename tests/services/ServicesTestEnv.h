@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boot/GameBoot.h"
+#include "framework/ProcessState.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,19 +25,19 @@ namespace servicestest {
 class ServicesEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
         engine::Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
         MakeEngine();
     }
     void TearDown() override {
         engine.reset();
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
         engine::Clock::Reset();
     }
     // A new engine (a new run of the game) over the same folder and the same preferences.
     void MakeEngine(engine::Json settings = engine::Json::object()) {
         engine.reset();
-        GameBoot::ResetProcessState();
+        KFramework::ProcessState::ResetForTests();
         engine = std::make_unique<engine::Engine>();
         engine::PlatformServices::InstallTestDoubles(*engine, folder.Path() + "/data", std::move(settings));
         engine->SetService<engine::Preferences>(prefs);

@@ -1,7 +1,10 @@
 #pragma once
-// A fresh temporary folder, removed with everything in it when the object goes. Shared by the test programs.
+// A fresh temporary folder, removed with everything in it when the object goes. The one temporary folder of
+// every test program; files are written and read by their path relative to it.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +23,23 @@ public:
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
+
     const std::string& Path() const { return mPath; }
+    // The path of `rel` inside the folder.
+    std::string operator/(const std::string& rel) const { return (std::filesystem::path(mPath) / rel).string(); }
+
+    // Writes `text` to `rel`, making the folders on the way.
+    void Write(const std::string& rel, const std::string& text) const {
+        const std::filesystem::path file = std::filesystem::path(mPath) / rel;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    std::string Read(const std::string& rel) const {
+        std::ifstream in(std::filesystem::path(mPath) / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Exists(const std::string& rel) const { return std::filesystem::exists(std::filesystem::path(mPath) / rel); }
 
 private:
     std::string mPath;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "boot/GameManager.h"
+#include "data/record/RecordServices.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Random.h"
 #include "engine/data/Json.h"
@@ -40,7 +40,7 @@ bool CharacterPartsSave::IsContainPartId(int partId) const {
 }
 
 int CharacterPartsSave::indexPart() const {
-    return isWeaponPart && !GameManager::isInBattle ? PartId(ePartType::R_Hand) : PartId(ePartType::Body);
+    return isWeaponPart && !RecordServices::I().IsInBattle() ? PartId(ePartType::R_Hand) : PartId(ePartType::Body);
 }
 
 int CharacterPartsSave::characterId() const { return Characters().GetPartById(indexPart()).characterId; }

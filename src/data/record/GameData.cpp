@@ -5,19 +5,31 @@
 #include <stdexcept>
 
 #include "data/record/GlobalInfo.h"
-#include "boot/GameManager.h"
 #include "data/record/RecordServices.h"
-#include "data/tables/ConfigDataManager.h"
 #include "data/record/ShopPackCatalogue.h"
+#include "data/tables/ConfigDataManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/platform/AtomicFile.h"
+#include "framework/ProcessState.h"
+#include "framework/audio/AudioSettings.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/util/Utility.h"
 
 KF_REGISTER_COMPONENT(GameData)
+
+KF_REGISTER_RESET(GameData::ResetForTests)
+
+// The audio players read the switches of the loaded record.
+[[maybe_unused]] static const bool kAudioSwitchesInstalled =
+    (KFramework::AudioSettings::SetSwitchReader([]() -> std::optional<KFramework::AudioSettings::Switches> {
+         GameData* data = GameData::I();
+         if (data == nullptr || !data->IsLoaded()) return std::nullopt;
+         return KFramework::AudioSettings::Switches{data->SoundStatus(), data->MusicStatus()};
+     }),
+     true);
 
 namespace {
 
@@ -49,7 +61,8 @@ void KeepStoredText(const std::string& text, const char* kind) {
 
 } // namespace
 
-void GameData::ClearEventsForTests() {
+void GameData::ResetForTests() {
+    ManualSingletonMono::ResetForTests();
     EventOnSoftCurrencyChanged.Clear();
     EventOnHardCurrencyChanged.Clear();
     EventUpdateUIRemoveAds.Clear();
@@ -225,7 +238,8 @@ void GameData::PurchasePackage(const std::string& packName) {
 
 bool GameData::canShowRateGame() const {
     const SaveGameData& d = Data();
-    if (d.StoryModeProgress == 14) return d.counterShowRateGame == 1 && GameManager::canShowRatePopup && !d.rateStatus;
+    if (d.StoryModeProgress == 14)
+        return d.counterShowRateGame == 1 && RecordServices::I().CanShowRatePopup() && !d.rateStatus;
     if (d.StoryModeProgress == 9) return d.counterShowRateGame == 0;
     return false;
 }

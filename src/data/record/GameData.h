@@ -37,7 +37,8 @@ public:
     inline static GameEvent<bool, std::function<void()>> EventCheckStepShowPopup{"EventCheckStepShowPopup"};
     inline static GameEvent<bool> EventCheckMusic{"EventCheckMusic"};
     inline static GameEvent<bool> EventCheckSound{"EventCheckSound"};
-    static void ClearEventsForTests();
+    // The instance and every event's listeners.
+    static void ResetForTests();
 
     // ---- the saved block ----
     engine::Json GetData() override;

@@ -14,14 +14,17 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/render/SpriteLibrary.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/ProcessState.h"
 
 KF_REGISTER_COMPONENT(GlobalInfo)
 
-void GlobalInfo::ResetRunState() {
+KF_REGISTER_RESET(GlobalInfo::ResetForTests)
+
+void GlobalInfo::ResetForTests() {
     listPackageName = DefaultPackageNames;
     newPartId.clear();
     currentConfigShowNpc.reset();

@@ -2,7 +2,7 @@
 // The run's shared board: what lives only while the game runs (the coming fight's level and boss, the trial
 // build, streak counters, one-shot flags screens hand each other), the screen identifiers, tag and layer
 // names, tuning constants and the small operations the hub, the fight and the result screens share.
-// Nothing here is saved; ResetRunState puts every static back to its start value.
+// Nothing here is saved; ResetForTests puts every static back to its start value.
 #include <array>
 #include <functional>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/RecordEnums.h"
 #include "data/record/RewardData.h"
+#include "data/record/SaveGameData.h"
 #include "data/tables/TableEnums.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -25,9 +26,9 @@
 
 #include "data/tables/AssetRef.h"
 #include "data/tables/ConfigBigBossInfo.h"
+#include "data/tables/ConfigShowNpcOnMatch.h"
 #include "data/tables/HitEvent.h"
 #include "engine/tween/Ease.h"
-#include "data/tables/ConfigShowNpcOnMatch.h"
 
 class LevelOfferInfo;
 class EditHeroPartCellView;
@@ -104,7 +105,7 @@ public:
     static constexpr int levelFirstFightBigBoss = 5;
 
     // ---- static tables ----
-    static constexpr std::array<int, 6> charDefault{155, 156, 157, 158, 159, 160};
+    static constexpr std::array<int, 6> charDefault = SaveGameData::DefaultCharacterParts;
     static constexpr std::array<int, 4> charTutorial{30, 32, 34, 31};
     static constexpr std::array<int, 6> charTutorialBattle{30, 31, 32, 33, 34, 35};
     inline static const std::vector<std::string> DefaultPackageNames{"starterpack", "universalpack", "monterpack",
@@ -155,7 +156,7 @@ public:
     inline static GameDifficult gameDifficult = GameDifficult::EASY;
 
     // Every static back to its start value (application start; tests).
-    static void ResetRunState();
+    static void ResetForTests();
 
     // ---- scene values (set in the start scene's template) ----
     MaterialRef GreyMaterial{"Grayscale"}; // the renderer's grey-tone material
@@ -199,8 +200,10 @@ public:
     // ---- leaving a battle and the hub's tutorial ----
     // The one way out of a battle: fades to black, reports the result, unloads the battle and opens `menu`
     // ("Menu/EditHeroMenu" or "Menu/BattlePassMenuNew"). Returns at once; the work runs over a few frames.
+    // Defined in src/boot/ReturnFromBattle.cpp, with the routine it starts.
     static void ChangeScence(const std::string& menu);
     // Runs the hero-editor tutorial lesson that is due, or the hub's chain of return popups.
+    // Defined in src/editor/EditHeroMenu.cpp, beside the hub it drives.
     static void CheckTutorialEditHero();
 
     // ---- the reward hub ----

@@ -1,6 +1,6 @@
 #pragma once
-// What the player record and the run state ask of the hub, the screens, the economy and the services: one
-// seam, so the record's rules are tested against a recording double and the game runs them against the
+// What the player record and the run state ask of the hub, the screens, the economy, the services and the
+// game manager: one seam, so the record's rules are tested against a recording double and the game runs them against the
 // real managers (RecordServicesLive). The instance in use is process state with a reset for tests.
 #include <cstdint>
 #include <functional>
@@ -28,8 +28,11 @@ class RecordServices {
 public:
     virtual ~RecordServices() = default;
 
+    // The instance set, else one made by the default factory: the game's own (boot/RecordServicesLive.cpp)
+    // registers itself when the program starts.
     static RecordServices& I();
     static void SetInstance(std::shared_ptr<RecordServices> services);
+    static void SetDefaultFactory(std::function<std::shared_ptr<RecordServices>()> factory);
     static void ResetForTests();
 
     // ---- analytics ----
@@ -56,6 +59,12 @@ public:
     virtual AdsPackSettings AdsPackRemote() const = 0;
     // The rewarded ads a pack costs; none when the remote price map or the pack's entry is absent.
     virtual std::optional<int> AdsPackPrice(const std::string& packName) const = 0;
+
+    // ---- the game manager's run-wide flags ----
+    // A battle is built.
+    virtual bool IsInBattle() const = 0;
+    // The hub may show its rate step.
+    virtual bool CanShowRatePopup() const = 0;
 
     // ---- screens and time ----
     // Pushes "Popup/RewardPopup" with [rewards, action]; the popup runs the action when it closes.

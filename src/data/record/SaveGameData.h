@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/record/AdsPackProgress.h"
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/OfferMainSave.h"
 #include "data/record/OrderedMap.h"
@@ -14,7 +15,6 @@
 #include "data/record/PartUnlockSave.h"
 #include "data/record/RecordEnums.h"
 #include "engine/data/Reflect.h"
-#include "data/record/AdsPackProgress.h"
 
 class SaveGameData {
 public:

@@ -5,6 +5,9 @@
 #include "data/record/GameData.h"
 #include "data/record/RecordServices.h"
 #include "data/tables/ConfigDataManager.h"
+#include "framework/ProcessState.h"
+
+KF_REGISTER_RESET(ShopPackCatalogue::ResetForTests)
 
 namespace {
 std::shared_ptr<ShopPackCatalogue>& Slot() {

@@ -13,6 +13,9 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 #include "engine/render/ShapeRenderer.h"
+#include "framework/ProcessState.h"
+
+KF_REGISTER_RESET(ConfigDataManager::ResetForTests)
 
 std::shared_ptr<ConfigOffer> ConfigDataManager::configOffer;
 std::shared_ptr<ConfigOffer> ConfigDataManager::configOfferMain;
@@ -233,7 +236,8 @@ bool ConfigDataManager::AllTablesLoaded() {
     return true;
 }
 
-void ConfigDataManager::Reset() {
+void ConfigDataManager::ResetForTests() {
+    SingletonMono::ResetForTests();
     for (const auto& slot : Slots()) slot.clear();
     GameLoadData::Reset();
 }

@@ -30,8 +30,8 @@
 #include "data/tables/ConfigUpLevelNpc.h"
 #include "data/tables/GameLoadData.h"
 #include "engine/core/Component.h"
-#include "framework/singleton/SingletonMono.h"
 #include "engine/core/GameObject.h"
+#include "framework/singleton/SingletonMono.h"
 
 // What a load ended with; `errors` holds one line per problem ("<file>: <JSON path>: <what>"). A missing or
 // unreadable per-character asset does not stop the game: its character is dropped (CharacterInfo) or the
@@ -96,8 +96,8 @@ public:
     // True when every table field is set.
     static bool AllTablesLoaded();
 
-    // Clears every table and cache (tests).
-    static void Reset();
+    // Clears every table and cache, and forgets the instance.
+    static void ResetForTests();
 
 private:
     engine::Routine CRLoad(std::function<void(const ConfigLoadResult&)> callBack);

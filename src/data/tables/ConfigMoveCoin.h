@@ -6,8 +6,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "data/tables/ZRDataTable.h"
 #include "data/tables/MoveCoinInfo.h"
+#include "data/tables/ZRDataTable.h"
 #include "engine/data/Reflect.h"
 
 struct ConfigMoveCoinRecord {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "data/tables/AssetRef.h"
+#include "data/tables/LevelOfferInfo.h"
 #include "data/tables/TableEnums.h"
 #include "data/tables/ZRDataTable.h"
-#include "data/tables/LevelOfferInfo.h"
 #include "engine/data/Reflect.h"
 
 struct ConfigOfferRecord {

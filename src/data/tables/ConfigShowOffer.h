@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/tables/ZRDataTable.h"
 #include "data/tables/ShowOfferInfo.h"
+#include "data/tables/ZRDataTable.h"
 #include "engine/data/Reflect.h"
 
 struct ConfigShowOfferRecord {

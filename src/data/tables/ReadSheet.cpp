@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Settings.h"
+#include "framework/ProcessState.h"
+
+KF_REGISTER_RESET(ReadSheet::ResetForTests)
 
 namespace {
 
@@ -123,7 +126,7 @@ void LogElementType(std::string_view typeName) { engine::Log::Info("ReadSheet: l
 void ReadSheet::SetHost(const std::string& host) { State().host = host; }
 std::string ReadSheet::Host() { return CurrentHost(); }
 void ReadSheet::SetService(std::shared_ptr<ISheetService> service) { State().service = std::move(service); }
-void ReadSheet::Reset() { State() = SheetState{}; }
+void ReadSheet::ResetForTests() { State() = SheetState{}; }
 
 std::string ReadSheet::CsvUrl(const std::string& id, const std::string& gridId) {
     if (CurrentHost().empty() || !ValidSheetId(id) || !ValidGridId(gridId)) return {};

@@ -158,14 +158,14 @@ public:
     // Seconds a download may take before it counts as failed.
     static constexpr double DownloadTimeoutSeconds = 30.0;
 
-    // ---- settings (one set per run; Reset for tests) ----
+    // ---- settings (one set per run; ResetForTests forgets them) ----
     // Base address of the spreadsheet service, e.g. "https://sheets.example.com/". Unset, the running
     // engine's setting "endpoints.spreadsheet" is used; empty there too: no request is made.
     static void SetHost(const std::string& host);
     static std::string Host();
     // The network side; unset, the engine's HTTP client and URL opener (EngineSheetService).
     static void SetService(std::shared_ptr<ISheetService> service);
-    static void Reset();
+    static void ResetForTests();
 
     // Addresses; empty when the host is unset or an id holds characters that do not belong in one
     // (a sheet id is letters, digits, '-' and '_'; a tab id is digits).

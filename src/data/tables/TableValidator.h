@@ -3,6 +3,7 @@
 // load, the part-id blocks of the default builds, lists of the lengths the fighter fills, and that every
 // name one record uses to find another resolves (clips in the clip libraries, controller slots, sounds,
 // pools, heroes, parts, AI levels, maps, boss moves). One message per fault: "<file>: <JSON path>: <what>".
+// The checks live by concern beside it (TableChecker.h lists the files).
 #include <string>
 #include <vector>
 

@@ -5,7 +5,7 @@
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
-#include "boot/FlashScreenPopup.h"
+#include "framework/ui/StartupScreen.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -75,12 +75,12 @@ void BattlePassMenuNew::Init(const OptionalInitParams& initParams) {
         if (look != listDataBattlePass.end()) currentDataBattlePass = *look;
         else engine::Log::Error("BattlePassMenuNew: no season look for big boss '", name, "'");
     }
-    if (!FlashScreenPopup::isLoading) eventAnimator.PlayAnimShow(nullptr, true);
+    if (!KFramework::StartupScreen::isLoading) eventAnimator.PlayAnimShow(nullptr, true);
     CheckSpawnColumnGifts();
     UpdateUI();
     mCRTick.Stop();
     mCRTick = StartCoroutine(CRTick());
-    if (!FlashScreenPopup::isLoading) GameAds::ShowBannerAds(true, 0);
+    if (!KFramework::StartupScreen::isLoading) GameAds::ShowBannerAds(true, 0);
     GlobalInfo::canBackupBigBossIndex = false;
 }
 

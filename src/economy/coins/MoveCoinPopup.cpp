@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "boot/FlashScreenPopup.h"
+#include "framework/ui/StartupScreen.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
@@ -15,8 +15,10 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/helpers/GameHelper.h"
 #include "framework/ui/CanvasManager.h"
+#include "framework/ProcessState.h"
 
 KF_REGISTER_COMPONENT(MoveCoinPopup)
+KF_REGISTER_RESET(MoveCoinPopup::ResetForTests)
 
 using namespace KFramework;
 
@@ -47,7 +49,7 @@ void MoveCoinPopup::EnsureCoins(size_t count) {
 }
 
 void MoveCoinPopup::Init(const OptionalInitParams& initParams) {
-    if (FlashScreenPopup::isLoading) return;
+    if (KFramework::StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     if (MoveCoinPopup* running = sRunningFlight.Get(); running && running->Flying()) {
         running->EndFlightEarly();

@@ -47,10 +47,13 @@ public:
     engine::Routine PlayAnim(MoveCoinInfo info, engine::Ref<ItemGold> coin, glm::vec3 start, int flight);
     static float GetValueRandom(glm::vec2 range);
 
+    static void ResetForTests() {
+        sRunningFlight = {};
+        mNextFlight = 1;
+    }
+
 protected:
     void Awake() override;
-
-    static void ResetForTests() { sRunningFlight = {}; }
 
 private:
     struct Flight {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "data/record/GlobalInfo.h"
-#include "boot/FlashScreenPopup.h"
+#include "framework/ui/StartupScreen.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
 #include "economy/rewards/RewardRules.h"
@@ -41,7 +41,7 @@ void DailyRewardPopup::Awake() {
 }
 
 void DailyRewardPopup::Init(const OptionalInitParams& initParams) {
-    if (FlashScreenPopup::isLoading) return;
+    if (KFramework::StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     mClosing = false;
     mAction = initParams && !initParams->empty() ? InitParam::Action(*initParams, 0) : UIAction{};

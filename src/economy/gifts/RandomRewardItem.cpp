@@ -8,8 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "framework/ProcessState.h"
 
 KF_REGISTER_COMPONENT(RandomRewardItem)
+KF_REGISTER_RESET([] { RandomRewardItem::EventUpdateRewardText.Clear(); })
 
 void RandomRewardItem::UpdateUI() {
     const bool coins = mCurrentReward._Type == RewardType::COIN;

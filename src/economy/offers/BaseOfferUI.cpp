@@ -16,8 +16,10 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "services/tracking/GameTracking.h"
+#include "framework/ProcessState.h"
 
 KF_REGISTER_COMPONENT(BaseOfferUI)
+KF_REGISTER_RESET([] { BaseOfferUI::EventNoThanksInWinPopup.Clear(); })
 
 using namespace KFramework;
 

@@ -5,8 +5,10 @@
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
 #include "services/GameAds.h"
+#include "framework/ProcessState.h"
 
 KF_REGISTER_COMPONENT(Offer_Reward6)
+KF_REGISTER_RESET(Offer_Reward6::ResetForTests)
 
 using namespace KFramework;
 

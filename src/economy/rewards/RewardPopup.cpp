@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "data/record/GlobalInfo.h"
-#include "boot/FlashScreenPopup.h"
+#include "framework/ui/StartupScreen.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/EconomyHubEvents.h"
 #include "economy/battlepass/BattlePassMenuNew.h"
@@ -29,7 +29,7 @@ void RewardPopup::Awake() {
 }
 
 void RewardPopup::Init(const OptionalInitParams& initParams) {
-    if (FlashScreenPopup::isLoading) return;
+    if (KFramework::StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     _isPop = false;
     eventAnimator.PlayAnimShow(nullptr, true);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "boot/FlashScreenPopup.h"
+#include "framework/ui/StartupScreen.h"
 #include "data/record/GlobalInfo.h"
 #include "economy/offers/MainOffer.h"
 #include "engine/core/GameObject.h"
@@ -52,7 +52,7 @@ void IAPPackPopup::Awake() {
 }
 
 void IAPPackPopup::Init(const OptionalInitParams& initParams) {
-    if (FlashScreenPopup::isLoading) return;
+    if (KFramework::StartupScreen::isLoading) return;
     mIsInit = true;
     BaseUIMenu::Init(initParams);
     mClosing = false;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "boot/FlashScreenPopup.h"
+#include "framework/ui/StartupScreen.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +24,7 @@ void NotCoinPopup::Awake() {
 }
 
 void NotCoinPopup::Init(const OptionalInitParams& initParams) {
-    if (FlashScreenPopup::isLoading) return;
+    if (KFramework::StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     mClosing = false;
     mAction = initParams && !initParams->empty() ? InitParam::Action(*initParams, 0) : UIAction{};

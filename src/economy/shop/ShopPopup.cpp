@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "boot/FlashScreenPopup.h"
+#include "framework/ui/StartupScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
@@ -49,7 +49,7 @@ void ShopPopup::CheckShowShopType(eShopType type) {
 }
 
 void ShopPopup::Init(const OptionalInitParams& initParams) {
-    if (FlashScreenPopup::isLoading) return;
+    if (KFramework::StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     mClosing = false;
     mAction = initParams && !initParams->empty() ? InitParam::Action(*initParams, 0) : UIAction{};

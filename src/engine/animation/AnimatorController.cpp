@@ -37,9 +37,8 @@ std::vector<std::string> AnimatorController::ClipNames() const {
     return out;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& name, const Json& json,
-                                                              std::vector<std::string>& errors) {
-    const size_t before = errors.size();
+std::shared_ptr<AnimatorController> AnimatorController::Read(const std::string& name, const Json& json,
+                                                             std::vector<std::string>& errors) {
     if (!json.is_object()) {
         errors.push_back(std::string("$: expected an object, got ") + JsonTypeName(json));
         return nullptr;
@@ -70,8 +69,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     }
     if (!c->defaultState.empty() && c->FindState(c->defaultState) < 0)
         errors.push_back("$.defaultState: no state is named '" + c->defaultState + "'");
-    if (errors.size() != before) return nullptr;
     return c;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& name, const Json& json,
+                                                              std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    auto made = Read(name, json, errors);
+    return errors.size() == before ? made : nullptr;
 }
 
 } // namespace engine

@@ -41,7 +41,10 @@ public:
     // The clip names of the states, first occurrence first (the controller's clip list).
     std::vector<std::string> ClipNames() const;
 
+    // Reads a controller; every problem goes to errors with its JSON path. One with errors is not made.
     static std::shared_ptr<AnimatorController> Parse(const std::string& name, const Json& json, std::vector<std::string>& errors);
+    // Reads what can be read, problems and all; null only when the file holds no state list.
+    static std::shared_ptr<AnimatorController> Read(const std::string& name, const Json& json, std::vector<std::string>& errors);
 };
 
 } // namespace engine

@@ -10,9 +10,8 @@ const std::string* AnimatorOverrideSet::Find(const std::string& base) const {
     return nullptr;
 }
 
-std::shared_ptr<AnimatorOverrideSet> AnimatorOverrideSet::Parse(const std::string& name, const Json& json,
-                                                                std::vector<std::string>& errors) {
-    const size_t before = errors.size();
+std::shared_ptr<AnimatorOverrideSet> AnimatorOverrideSet::Read(const std::string& name, const Json& json,
+                                                               std::vector<std::string>& errors) {
     if (!json.is_object()) {
         errors.push_back(std::string("$: expected an object, got ") + JsonTypeName(json));
         return nullptr;
@@ -41,8 +40,14 @@ std::shared_ptr<AnimatorOverrideSet> AnimatorOverrideSet::Parse(const std::strin
         else if (!seen.insert(o.base).second) errors.push_back(at + ".base: '" + o.base + "' is overridden twice");
         if (o.clip.empty()) errors.push_back(at + ".clip: must not be empty");
     }
-    if (errors.size() != before) return nullptr;
     return set;
+}
+
+std::shared_ptr<AnimatorOverrideSet> AnimatorOverrideSet::Parse(const std::string& name, const Json& json,
+                                                                std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    auto made = Read(name, json, errors);
+    return errors.size() == before ? made : nullptr;
 }
 
 } // namespace engine

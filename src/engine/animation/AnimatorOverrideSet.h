@@ -28,7 +28,10 @@ public:
     // The clip that replaces `base`, or nullptr.
     const std::string* Find(const std::string& base) const;
 
+    // Reads a set; every problem goes to errors with its JSON path. One with errors is not made.
     static std::shared_ptr<AnimatorOverrideSet> Parse(const std::string& name, const Json& json, std::vector<std::string>& errors);
+    // Reads what can be read, problems and all; null only when the file holds no override list.
+    static std::shared_ptr<AnimatorOverrideSet> Read(const std::string& name, const Json& json, std::vector<std::string>& errors);
 };
 
 } // namespace engine

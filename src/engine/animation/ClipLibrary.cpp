@@ -38,8 +38,7 @@ const AnimationClipInfo* ClipLibrary::Find(const std::string& clipName) const {
     return nullptr;
 }
 
-std::shared_ptr<ClipLibrary> ClipLibrary::Parse(const std::string& name, const Json& json, std::vector<std::string>& errors) {
-    const size_t before = errors.size();
+std::shared_ptr<ClipLibrary> ClipLibrary::Read(const std::string& name, const Json& json, std::vector<std::string>& errors) {
     if (!json.is_object()) {
         errors.push_back(std::string("$: expected an object, got ") + JsonTypeName(json));
         return nullptr;
@@ -71,8 +70,13 @@ std::shared_ptr<ClipLibrary> ClipLibrary::Parse(const std::string& name, const J
         }
         std::stable_sort(c.events.begin(), c.events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
     }
-    if (errors.size() != before) return nullptr;
     return lib;
+}
+
+std::shared_ptr<ClipLibrary> ClipLibrary::Parse(const std::string& name, const Json& json, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    auto made = Read(name, json, errors);
+    return errors.size() == before ? made : nullptr;
 }
 
 } // namespace engine

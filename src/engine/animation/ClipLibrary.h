@@ -45,6 +45,9 @@ public:
 
     // Reads a library; every problem goes to errors with its JSON path. A library with errors is not made.
     static std::shared_ptr<ClipLibrary> Parse(const std::string& name, const Json& json, std::vector<std::string>& errors);
+    // Reads what can be read, problems and all (for checks that look at the names a broken file gives);
+    // null only when the file holds no clip list.
+    static std::shared_ptr<ClipLibrary> Read(const std::string& name, const Json& json, std::vector<std::string>& errors);
 };
 
 // "Fighter" -> "Animation/Clips/Fighter"; a name holding a '/' is taken as a resource path already.

@@ -1,16 +1,31 @@
 #include "framework/audio/AudioSettings.h"
 
-#include "data/record/GameData.h"
-
 namespace KFramework {
 
-bool AudioSettings::HasRecord() {
-    GameData* data = GameData::I();
-    return data != nullptr && data->IsLoaded();
+namespace {
+AudioSettings::SwitchReader& Reader() {
+    static AudioSettings::SwitchReader reader;
+    return reader;
+}
+} // namespace
+
+void AudioSettings::SetSwitchReader(SwitchReader reader) { Reader() = std::move(reader); }
+
+std::optional<AudioSettings::Switches> AudioSettings::Read() {
+    const SwitchReader& reader = Reader();
+    return reader ? reader() : std::nullopt;
 }
 
-bool AudioSettings::SoundOn() { return HasRecord() && GameData::I()->SoundStatus(); }
+bool AudioSettings::HasRecord() { return Read().has_value(); }
 
-bool AudioSettings::MusicOn() { return HasRecord() && GameData::I()->MusicStatus(); }
+bool AudioSettings::SoundOn() {
+    const auto switches = Read();
+    return switches && switches->sound;
+}
+
+bool AudioSettings::MusicOn() {
+    const auto switches = Read();
+    return switches && switches->music;
+}
 
 } // namespace KFramework

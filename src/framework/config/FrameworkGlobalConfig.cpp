@@ -3,7 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
+#include "framework/ProcessState.h"
+#include "framework/config/iOSATTConfig.h"
 #include "framework/util/Utility.h"
+
+KF_REGISTER_RESET(KFramework::FrameworkGlobalConfig::ResetForTests)
+// The permission-prompt record has no source of its own; it is embedded in this config.
+KF_REGISTER_RESET(iOSATTConfig::ResetForTests)
 
 namespace KFramework {
 

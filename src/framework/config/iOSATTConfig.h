@@ -16,6 +16,7 @@ public:
     }
 
     inline static bool isChecked = false;
+    static void ResetForTests() { isChecked = false; }
 
     KF_FIELDS(iOSATTConfig, AttributionWaitTime)
 

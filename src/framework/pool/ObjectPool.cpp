@@ -4,7 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "framework/ProcessState.h"
 #include "framework/pool/PooledObject.h"
+
+KF_REGISTER_RESET(KFramework::ObjectPool::ResetForTests)
 
 namespace KFramework {
 

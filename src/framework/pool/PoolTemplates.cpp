@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Template.h"
+#include "framework/ProcessState.h"
+
+KF_REGISTER_RESET(KFramework::PoolTemplates::ResetForTests)
 
 namespace KFramework {
 

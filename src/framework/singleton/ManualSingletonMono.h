@@ -4,7 +4,7 @@
 // even when a later T still lives (that one was created while the first was registered).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 
 namespace KFramework {
 
@@ -30,7 +30,7 @@ protected:
 
 private:
     static void Touch() {
-        static const bool registered = (SingletonRegistry::Add([] { sInstance.Reset(); }), true);
+        static const bool registered = (ProcessState::AddReset([] { sInstance.Reset(); }), true);
         (void)registered;
     }
     inline static engine::Ref<T> sInstance;

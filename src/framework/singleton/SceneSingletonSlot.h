@@ -3,7 +3,7 @@
 // loaded scenes, else a new root object "[@T]" carrying a T.
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 #include "framework/singleton/TypeName.h"
 
 namespace KFramework {
@@ -30,7 +30,7 @@ private:
     void Touch() {
         if (mRegistered) return;
         mRegistered = true;
-        SingletonRegistry::Add([this] { Reset(); });
+        ProcessState::AddReset([this] { Reset(); });
     }
     engine::Ref<T> mRef;
     bool mRegistered = false;

@@ -3,7 +3,7 @@
 // (ResetForTests); the game never does.
 #include <memory>
 
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 
 namespace KFramework {
 
@@ -11,7 +11,7 @@ template <class T> class Singleton {
 public:
     static T& I() {
         if (!singleton) {
-            static const bool registered = (SingletonRegistry::Add([] { singleton.reset(); }), true);
+            static const bool registered = (ProcessState::AddReset([] { singleton.reset(); }), true);
             (void)registered;
             singleton.reset(new T());
         }

@@ -1,7 +1,7 @@
 #include "framework/ui/BlockUI.h"
 
 #include "engine/data/ComponentRegistry.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 #include "framework/ui/CanvasManager.h"
 
 KF_REGISTER_COMPONENT(KFramework::BlockUI)
@@ -11,7 +11,7 @@ namespace KFramework {
 namespace {
 
 void Remember() {
-    static const bool registered = (SingletonRegistry::Add([] { BlockUI::ResetForTests(); }), true);
+    static const bool registered = (ProcessState::AddReset([] { BlockUI::ResetForTests(); }), true);
     (void)registered;
 }
 

@@ -16,10 +16,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 #include "framework/ui/SystemLoadingPopup.h"
 #include "framework/ui/UIRoutineHost.h"
-#include "services/tracking/TrackingManager.h"
 
 KF_REGISTER_COMPONENT(KFramework::CanvasManager)
 
@@ -33,14 +32,23 @@ engine::GameObject* MakeFullScreen(const std::string& name, engine::GameObject* 
     return o;
 }
 
+std::vector<CanvasManager::TrackedMenuListener>& TrackedMenuListeners() {
+    static std::vector<CanvasManager::TrackedMenuListener> listeners;
+    return listeners;
+}
+
 bool RegisterReset() {
-    static const bool done = (SingletonRegistry::Add([] { CanvasManager::ResetForTests(); }), true);
+    static const bool done = (ProcessState::AddReset([] { CanvasManager::ResetForTests(); }), true);
     return done;
 }
 
 } // namespace
 
 // ---- state ----------------------------------------------------------------------------------------------
+
+void CanvasManager::AddTrackedMenuPoppedListener(TrackedMenuListener listener) {
+    TrackedMenuListeners().push_back(std::move(listener));
+}
 
 void CanvasManager::ResetForTests() {
     DefaultDataPath.clear();
@@ -180,7 +188,8 @@ bool CanvasManager::PopSelf(BaseUIMenu* screen, bool destroy) {
     if (it == list.end()) return false;
 
     if (screen->_trackMenu && screen->_UILayer == eUILayer::Menu)
-        TrackingManager::I()->TrackMenuActiveTime(screen->UIIdentifier, screen->MenuActiveTime, nullptr);
+        for (const TrackedMenuListener& listener : TrackedMenuListeners())
+            listener(screen->UIIdentifier, screen->MenuActiveTime);
     list.erase(it);
     if (destroy) {
         engine::Engine::I().Destroy(screen->GetGameObject());

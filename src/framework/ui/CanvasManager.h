@@ -57,6 +57,11 @@ public:
     inline static engine::Ref<engine::GameObject> sSystemLoadingPopup;
     inline static MenuCallback EventOnMenuPushed;
     inline static MenuCallback EventOnMenuPopped;
+    // Raised when a tracked screen of the Menu layer closes, with the seconds it was in front. Analytics
+    // subscribes when the program starts (services/TrackingManager.cpp); a subscription lasts for the whole
+    // program, so resets keep it.
+    using TrackedMenuListener = std::function<void(const std::string& identifier, float activeSeconds)>;
+    static void AddTrackedMenuPoppedListener(TrackedMenuListener listener);
 
     static engine::ui::Canvas* UICanvas();
     static float ScreenScale() { return sScreenScale; }

@@ -2,12 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 
 namespace KFramework {
 
 UIRoutineHost* UIRoutineHost::I() {
-    static const bool registered = (SingletonRegistry::Add([] { ResetForTests(); }), true);
+    static const bool registered = (ProcessState::AddReset([] { ResetForTests(); }), true);
     (void)registered;
     if (UIRoutineHost* host = sHost.Get()) return host;
     engine::Engine& e = engine::Engine::I();

@@ -12,7 +12,10 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Settings.h"
+#include "framework/ProcessState.h"
 #include "framework/util/FrameworkPlatform.h"
+
+KF_REGISTER_RESET(KFramework::Utility::ResetForTests)
 
 namespace KFramework {
 

@@ -2,16 +2,21 @@
 
 #include <exception>
 
-#include "screens/debug/DebugPanels.h"
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/GameData.h"
 #include "data/tables/ConfigCharacters.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "framework/ProcessState.h"
 #include "framework/ui/CanvasManager.h"
+#include "screens/debug/DebugPanels.h"
 
 KF_REGISTER_COMPONENT(CheatMenu)
+
+KF_REGISTER_RESET(CheatMenu::ResetForTests)
+// The debug switch has no source of its own.
+KF_REGISTER_RESET(DebugPanels::ResetForTests)
 
 using namespace KFramework;
 

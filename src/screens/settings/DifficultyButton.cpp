@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "data/record/GameData.h"
-#include "screens/settings/SettingPopup.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/ConfigUpLevelNpc.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "framework/audio/AudioManager.h"
+#include "screens/settings/SettingPopup.h"
 
 KF_REGISTER_COMPONENT(DifficultyButton)
 

@@ -3,11 +3,11 @@
 #include <exception>
 #include <utility>
 
-#include "boot/FlashScreenPopup.h"
 #include "data/record/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/ui/StartupScreen.h"
 
 KF_REGISTER_COMPONENT(SettingPopup)
 
@@ -20,7 +20,7 @@ void SettingPopup::Awake() {
 
 void SettingPopup::Init(const OptionalInitParams& initParams) {
     // The launch screen only opens it to have it built.
-    if (FlashScreenPopup::isLoading) return;
+    if (KFramework::StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     mAction = initParams && !initParams->empty() ? InitParam::Action(*initParams, 0) : UIAction{};
     eventAnimator.PlayAnimShow(nullptr, true);

@@ -5,13 +5,13 @@
 // the callback the push gave (element 0, may be absent).
 #include <vector>
 
-#include "screens/settings/DifficultyButton.h"
-#include "screens/settings/GroupSettingInfo.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Reflect.h"
 #include "engine/ui/Button.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/OpenOrHideByAnimator.h"
+#include "screens/settings/DifficultyButton.h"
+#include "screens/settings/GroupSettingInfo.h"
 
 class SettingPopup : public KFramework::BaseUIMenu {
 public:

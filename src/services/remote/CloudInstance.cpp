@@ -5,11 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/CloudServices.h"
 #include "engine/platform/PlatformServices.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
 
-namespace {
-const bool kResetRegistered = (KFramework::SingletonRegistry::Add([] { CloudInstance::ResetForTests(); }), true);
-}
+KF_REGISTER_RESET(CloudInstance::ResetForTests)
 
 void CloudInstance::ResetForTests() {
     sInstance = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Json.h"
+#include "framework/ProcessState.h"
 #include "framework/save/SaveGameManager.h"
 
 namespace {
@@ -194,3 +195,5 @@ void GameRemoteConfig::OnAllDataLoaded() {
 void GameRemoteConfig::RegisterSaveData() { KFramework::SaveGameManager::I().RegisterMandatoryData(SaveKey, this); }
 
 KF_REGISTER_COMPONENT(GameRemoteConfig)
+
+KF_REGISTER_RESET(GameRemoteConfig::ResetForTests)

@@ -48,7 +48,7 @@ public:
     void RegisterSaveData() override;
 
     inline static GameEvent<> EventUpdateParam{"EventUpdateParam"};
-    static void ResetEventsForTests() { EventUpdateParam.Clear(); }
+    static void ResetForTests() { EventUpdateParam.Clear(); }
 
 protected:
     void OnApplicationPause(bool paused) override { CloudRemoteConfig::OnApplicationPause(paused); }

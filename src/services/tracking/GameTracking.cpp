@@ -9,11 +9,11 @@
 #include "data/tables/EnumNames.h"
 #include "data/tables/TableEnums.h"
 #include "engine/data/ComponentRegistry.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
+
+KF_REGISTER_RESET(GameTracking::ResetForTests)
 
 namespace {
-
-const bool kResetRegistered = (KFramework::SingletonRegistry::Add([] { GameTracking::ResetForTests(); }), true);
 
 const GameData* LoadedData() {
     const GameData* data = GameData::IsInstanceValid() ? GameData::I() : nullptr;

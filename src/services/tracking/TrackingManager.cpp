@@ -12,7 +12,8 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
-#include "framework/singleton/SingletonRegistry.h"
+#include "framework/ProcessState.h"
+#include "framework/ui/CanvasManager.h"
 #include "services/remote/CloudInstance.h"
 #include "services/tracking/AttributionAnalytics.h"
 #include "services/tracking/CloudAnalytics.h"
@@ -26,7 +27,14 @@ namespace {
 
 using engine::CloudNames;
 
-const bool kResetRegistered = (KFramework::SingletonRegistry::Add([] { TrackingManager::attributionObject.Reset(); }), true);
+KF_REGISTER_RESET([] { TrackingManager::attributionObject.Reset(); })
+
+// Every tracked menu reports its front time when it closes ("MENU").
+[[maybe_unused]] const bool kTracksMenus = (KFramework::CanvasManager::AddTrackedMenuPoppedListener(
+                                                [](const std::string& menu, float seconds) {
+                                                    TrackingManager::I()->TrackMenuActiveTime(menu, seconds, nullptr);
+                                                }),
+                                            true);
 
 engine::Preferences& Prefs() { return engine::PlatformServices::GetPreferences(); }
 

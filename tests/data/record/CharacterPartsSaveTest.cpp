@@ -13,8 +13,8 @@ class BuildStats : public testing::Test {
 protected:
     void SetUp() override { recordtest::InstallTables(); }
     void TearDown() override {
-        ConfigDataManager::Reset();
-        GameManager::ResetStatics();
+        ConfigDataManager::ResetForTests();
+        GameManager::ResetForTests();
     }
     // Sets six parts' values; ids 60-65 belong to hero 10.
     void SetSix(float ConfigPart::*field, std::array<float, 6> values) {
@@ -118,7 +118,7 @@ TEST_F(BuildStats, IdsOutsideTheTableAndMissingHeroesFail) {
     ConfigDataManager::configCharacters->characters.pop_back(); // hero 29
     CharacterPartsSave orphan(std::array{174, 175, 176, 177, 178, 179}, false, false);
     EXPECT_THROW(orphan.characterMappingId(), std::out_of_range);
-    ConfigDataManager::Reset();
+    ConfigDataManager::ResetForTests();
     EXPECT_THROW(Hero10(false).GetHp(), std::logic_error);
 }
 

@@ -484,7 +484,7 @@ TEST_F(SharedFightOps, FighterOutOfReachReturnsToItsLayerOnTheGround) {
 }
 
 TEST_F(SharedFightOps, OverrideClipsComeFromTheLibrariesAndAreLookedUpOncePerRun) {
-    const std::string root = folder + "/assets";
+    const std::string root = folder.Path() + "/assets";
     std::filesystem::create_directories(root + "/Animation/Clips");
     std::ofstream(root + "/Animation/Clips/Hero.json")
         << R"({"clips":[{"name":"Hero_idle","length":1.0,"loop":true,"events":[]},)"

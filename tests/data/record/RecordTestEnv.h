@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the record tests: a fresh engine over a temporary data folder and a fixed clock, the small
-// tables of RecordTestTables.h, a recording double of the record's services, and a loaded new-player record.
+// Shared set-up of the record tests: the game's test harness (clean process state, a fixed clock, a fresh
+// engine, a temporary folder) with a scripted platform over a data folder in it, the small tables of
+// RecordTestTables.h, a recording double of the record's services, and a loaded new-player record.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,18 +11,15 @@
 #include <vector>
 
 #include "RecordTestTables.h"
-#include "boot/GameBoot.h"
 #include "boot/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordServices.h"
 #include "data/record/ShopPackCatalogue.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "framework/FrameworkState.h"
+#include "framework/ProcessState.h"
 #include "framework/util/ScriptedFrameworkPlatform.h"
-#include "support/TempFolder.h"
+#include "support/GameTestEnv.h"
 
 namespace recordtest {
 
@@ -88,22 +86,21 @@ public:
         lastPopupRewards = std::move(rewards);
         lastPopupAction = std::move(action);
     }
+    // The run-wide flags where the game manager keeps them, so tests set them as the game does.
+    bool IsInBattle() const override { return GameManager::isInBattle; }
+    bool CanShowRatePopup() const override { return GameManager::canShowRatePopup; }
     DateTime Now() const override { return now; }
 };
 
 // Everything a run leaves behind, as between two boots of the game.
-inline void ResetRecordState() { GameBoot::ResetProcessState(); }
+inline void ResetRecordState() { KFramework::ProcessState::ResetForTests(); }
 
-class RecordTest : public ::testing::Test {
+class RecordTest : public kftest::GameTestEnv {
 protected:
     void SetUp() override {
-        ResetRecordState();
-        tempFolder = std::make_unique<kftest::TempFolder>();
-        folder = tempFolder->Path();
-        engine::Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
-        engine = std::make_unique<engine::Engine>();
+        GameTestEnv::SetUp();
         platform = std::make_shared<KFramework::ScriptedFrameworkPlatform>();
-        platform->dataPath = folder + "/data";
+        platform->dataPath = folder.Path() + "/data";
         std::filesystem::create_directories(platform->dataPath);
         engine->SetService<KFramework::FrameworkPlatform>(platform);
         InstallTables();
@@ -113,19 +110,10 @@ protected:
         data->SetData("");
         data->SetDataChanged(false);
     }
-    void TearDown() override {
-        engine.reset();
-        ResetRecordState();
-        engine::Clock::Reset();
-        tempFolder.reset();
-    }
 
     SaveGameData& Rec() { return data->Data(); }
     bool Unlocked(int partId) { return data->GetPartUnlockSave(partId)->unlocked; }
 
-    std::unique_ptr<kftest::TempFolder> tempFolder;
-    std::string folder;
-    std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<KFramework::ScriptedFrameworkPlatform> platform;
     std::shared_ptr<FakeRecordServices> services;
     GameData* data = nullptr;

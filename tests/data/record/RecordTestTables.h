@@ -27,7 +27,7 @@ inline ConfigPart MakePart(int id) {
     return p;
 }
 
-// Installs the tables; ConfigDataManager::Reset() in TearDown removes them.
+// Installs the tables; ConfigDataManager::ResetForTests() in TearDown removes them.
 inline void InstallTables() {
     auto characters = std::make_shared<ConfigCharacters>();
     for (int hero = 0; hero < 30; ++hero) {

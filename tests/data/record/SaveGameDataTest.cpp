@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "support/CaseNames.h"
 #include "data/record/SaveGameData.h"
 #include "engine/core/Clock.h"
 #include "engine/data/Json.h"
+#include "support/CaseNames.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "support/CaseNames.h"
-#include "CaseTestName.h"
 #include "TempAssets.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
@@ -17,8 +16,8 @@ using kftest::operator<<; // cases print as their names
 
 class ConfigLoad : public ::testing::Test {
 protected:
-    void SetUp() override { ConfigDataManager::Reset(); }
-    void TearDown() override { ConfigDataManager::Reset(); }
+    void SetUp() override { ConfigDataManager::ResetForTests(); }
+    void TearDown() override { ConfigDataManager::ResetForTests(); }
 
     ConfigDataManager* MakeManager() { return engine::GameObject::Create("Config")->AddComponent<ConfigDataManager>(); }
 
@@ -117,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ConfigAI.json"}},
         BrokenCase{"missing base fighter template", [](const TempAssets& a) { a.Remove("Characters/NPC.json"); },
                    {"Characters/NPC"}}),
-    kftest::CaseTestName());
+    kftest::CaseName());
 
 // A character's own assets: each fault is an error line, and the load still ends ready (the boot goes on).
 class ConfigLoadAbsent : public ::testing::TestWithParam<BrokenCase> {};
@@ -156,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Corvin.json", "$.listConfigCombat[0].type", "Kick"}},
         BrokenCase{"missing model template", [](const TempAssets& a) { a.Remove("Prefabs/Characters/Ver_Color/Boss_FrostWarden.json"); },
                    {"Boss_FrostWarden", "Frost Warden"}}),
-    kftest::CaseTestName());
+    kftest::CaseName());
 
 TEST(ConfigLoadCache, AMissingCharacterDropsOnlyThatCharacter) {
     TempAssets assets;

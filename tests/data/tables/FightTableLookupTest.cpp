@@ -4,16 +4,16 @@
 
 #include <map>
 
-#include "support/CaseNames.h"
+#include "data/tables/CharacterPower.h"
 #include "data/tables/ConfigAI.h"
 #include "data/tables/ConfigBigBossAI.h"
 #include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/ConfigCharacters.h"
-#include "data/tables/CharacterPower.h"
 #include "data/tables/ConfigFighter.h"
 #include "data/tables/ConfigSoundCharacter.h"
 #include "data/tables/ConfigUpLevelNpc.h"
 #include "engine/core/Random.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ namespace {
 // Without a predicate the player record answers which parts are locked (and gains a record for each part).
 TEST(ConfigCharactersLookup, PartsToBuyAskThePlayerRecord) {
     engine::Engine engine;
-    ConfigDataManager::Reset();
+    ConfigDataManager::ResetForTests();
     ConfigDataManager::configCharacters = TableAssets::Load<ConfigCharacters>("DataTable/ConfigCharacters");
     ASSERT_NE(ConfigDataManager::configCharacters, nullptr);
     const ConfigCharacters& t = *ConfigDataManager::configCharacters;
@@ -219,7 +219,7 @@ TEST(ConfigCharactersLookup, PartsToBuyAskThePlayerRecord) {
     auto after = t.GetListPartsToBuy();
     EXPECT_EQ(after.size(), all.size() - 1);
     EXPECT_EQ(after.front(), all[1]);
-    ConfigDataManager::Reset();
+    ConfigDataManager::ResetForTests();
 }
 
 } // namespace

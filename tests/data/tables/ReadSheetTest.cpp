@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/CaseNames.h"
 #include "data/record/RewardData.h"
 #include "data/tables/ConfigOffer.h"
 #include "data/tables/ReadSheet.h"
@@ -19,6 +18,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/UrlOpener.h"
+#include "support/CaseNames.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -297,7 +297,7 @@ public:
 class SheetSync : public ::testing::Test {
 protected:
     void SetUp() override {
-        ReadSheet::Reset();
+        ReadSheet::ResetForTests();
         service = std::make_shared<ScriptedSheets>();
         ReadSheet::SetService(service);
         table.primaryKeyName = "id";
@@ -306,7 +306,7 @@ protected:
         table.records.push_back(SheetRow{});
         table.records[0].name = "old";
     }
-    void TearDown() override { ReadSheet::Reset(); }
+    void TearDown() override { ReadSheet::ResetForTests(); }
 
     std::shared_ptr<ScriptedSheets> service;
     ZRDataTable<SheetRow> table;
@@ -414,7 +414,7 @@ namespace {
 // In the running game the import goes through the engine's HTTP client and URL opener, and its address comes
 // from the settings.
 TEST(SheetSyncThroughTheEngine, UsesTheSettingsAddressTheHttpClientAndTheUrlOpener) {
-    ReadSheet::Reset();
+    ReadSheet::ResetForTests();
     engine::Engine engine;
     kftest::TempFolder dir;
     engine::PlatformServices::InstallTestDoubles(engine, dir.Path(),
@@ -450,7 +450,7 @@ TEST(SheetSyncThroughTheEngine, UsesTheSettingsAddressTheHttpClientAndTheUrlOpen
     table.Sync();
     EXPECT_EQ(table.records[0].name, "one");
     EXPECT_TRUE(log.Contains("status 404"));
-    ReadSheet::Reset();
+    ReadSheet::ResetForTests();
 }
 
 } // namespace

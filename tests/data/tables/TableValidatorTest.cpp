@@ -7,13 +7,12 @@
 #include <cctype>
 #include <filesystem>
 
-#include "support/CaseNames.h"
-#include "CaseTestName.h"
 #include "TempAssets.h"
 #include "data/tables/TableValidator.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Json.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -143,6 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
         InvariantCase{"a season naming another boss", "DataTable/ConfigBattlePassNew.json",
                       R"([{"op":"replace","path":"/records/0/nameBigBoss","value":"Nobody"}])",
                       "$.records[0].nameBigBoss: the season of 'Murk Titan' names 'Nobody'"}),
-    kftest::CaseTestName());
+    kftest::CaseName());
 
 } // namespace

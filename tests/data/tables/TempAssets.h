@@ -25,7 +25,7 @@ public:
     ~TempAssets() {
         engine::Resources::SetRoot(mOldRoot);
         engine::Template::ClearCache();
-        ConfigDataManager::Reset();
+        ConfigDataManager::ResetForTests();
     }
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;

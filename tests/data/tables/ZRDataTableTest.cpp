@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/CaseNames.h"
-#include "CaseTestName.h"
 #include "data/tables/ZRDataTable.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -86,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BisectCase{"first and last", {1, 3, 5, 7}, 1, true, {0}},
                       BisectCase{"missing gives null, not empty", {1, 3, 5, 7}, 4, false, {}},
                       BisectCase{"unsorted table misses a key that exists", {5, 1, 4, 2, 3}, 2, false, {}}),
-    kftest::CaseTestName());
+    kftest::CaseName());
 
 TEST(ZRDataTableLookup, UnsortedTableStillFoundByLinearSearch) {
     Table t = MakeTable({5, 1, 4, 2, 3});

@@ -304,13 +304,13 @@ TEST(AnimationData, MissingControllerIsReportedAndTheAnimatorPlaysNothing) {
 
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
-#include "engine/data/ScratchFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 // Every controller, clip library, override set and clip that an asset's animator or clip player names exists.
 TEST(AnimationData, ComponentsNameOnlyFilesThatExist) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     folder.Write("Animation/Clips/Panel.json", R"({"clips":[{"name":"show","length":0.5}]})");
     folder.Write("Animation/Controllers/Panel.json", R"({"defaultState":"show","states":[{"name":"show","clip":"show"}]})");
     folder.Write("Animation/Controllers/Other.json", R"({"defaultState":"show","states":[{"name":"show","clip":"show"}]})");
@@ -323,14 +323,14 @@ TEST(AnimationData, ComponentsNameOnlyFilesThatExist) {
                     {"name":"B","components":[{"type":"Animator","controller":"Other"}]},
                     {"name":"C","components":[{"type":"ClipPlayer","clipLibrary":"Missing"},{"type":"ClipPlayer","clipLibrary":"Panel","clip":"hide"}]}]})");
     const std::string oldRoot = Resources::Root();
-    Resources::SetRoot(folder.Path().string());
+    Resources::SetRoot(folder.Path());
     Resources::ClearCache();
     const std::vector<std::string> errors = AssetValidator::Run("animation");
     Resources::SetRoot(oldRoot);
     Resources::ClearCache();
-    const std::string bad = (folder.Path() / "UI/Bad.json").string() + ": $";
+    const std::string bad = (folder / "UI/Bad.json") + ": $";
     const std::vector<std::string> expected = {
-        bad + ".components[0].controller: no animator controller 'Nope' (" + (folder.Path() / "Animation/Controllers/Nope.json").string() + ")",
+        bad + ".components[0].controller: no animator controller 'Nope' (" + (folder / "Animation/Controllers/Nope.json") + ")",
         bad + ".children[0].components[0].clipLibraries[1]: no clip library 'Gone'",
         bad + ".children[0].components[0].overrideSet: no override set 'Lost'",
         bad + ".children[1].components[0]: no clipLibraries and no clip library named like the controller 'Other'",

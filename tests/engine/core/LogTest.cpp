@@ -4,7 +4,7 @@
 
 #include "engine/core/FileRotation.h"
 #include "engine/core/Log.h"
-#include "engine/data/ScratchFolder.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -41,7 +41,7 @@ TEST(LogTest, LinesNeverCarryControlBytesOrBrokenUtf8) {
 }
 
 TEST(LogTest, TheLogFileIsCappedAndKeepsOneOlderPart) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     const std::string path = folder / "kfight.log";
     Log::SetConsoleLevel(LogLevel::Error);
     Log::SetFile(path);
@@ -63,7 +63,7 @@ TEST(LogTest, TheLogFileIsCappedAndKeepsOneOlderPart) {
 }
 
 TEST(FileRotationTest, MovesOnlyFilesAtTheCap) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     folder.Write("a", "12345");
     folder.Write("a.1", "old");
     EXPECT_FALSE(FileRotation::RotateIfOver(folder / "a", 6));

@@ -7,8 +7,8 @@
 #include "engine/data/AssetValidator.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
-#include "engine/data/ScratchFolder.h"
 #include "engine/data/Template.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -35,7 +35,7 @@ class AssetValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mOldRoot = Resources::Root();
-        Resources::SetRoot((folder.Path() / "assets").string());
+        Resources::SetRoot(folder / "assets");
         Template::ClearCache();
         folder.Write("assets/UI/Sprites.json", R"({"sprites": [{"name": "btn"}]})"); // data, not a template
         folder.Write("assets/UI/Good.json", R"({"components": [{"type": "DataTestValidated", "hp": 3, "target": "A"}],
@@ -50,7 +50,7 @@ protected:
         Resources::SetRoot(mOldRoot);
         Template::ClearCache();
     }
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     std::string mOldRoot;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
-#include "engine/data/ScratchFolder.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -10,9 +10,9 @@ namespace {
 
 // A folder where a JSON file is expected is named as such, not reported as an empty or missing file.
 TEST(ResourcesTest, AFolderWhereAJsonFileShouldBeSaysSo) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     const std::string oldRoot = Resources::Root();
-    Resources::SetRoot(folder.Path().string());
+    Resources::SetRoot(folder.Path());
     Resources::ClearCache();
     folder.Write("DataTable/ConfigMap.json/inside.txt", "x");
     LogCapture log;

@@ -8,7 +8,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
-#include "engine/data/ScratchFolder.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -201,9 +201,9 @@ TEST_F(SceneManagerTest, CheckReportsFileAndPathWithoutWakingAnything) {
 }
 
 TEST(SceneBuildListTest, ReadsTheBuildListAndScenesFromAssets) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     const std::string oldRoot = Resources::Root();
-    Resources::SetRoot((folder.Path() / "assets").string());
+    Resources::SetRoot(folder / "assets");
     folder.Write("assets/Scenes/BuildList.json", R"({"scenes": ["Scenes/Boot", 5, "Scenes/Maps/Map_01"]})");
     folder.Write("assets/Scenes/Maps/Map_01.json", R"({"roots": [{"name": "MapInfo"}]})");
     {

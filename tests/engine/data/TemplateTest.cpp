@@ -10,7 +10,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
-#include "engine/data/ScratchFolder.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -336,7 +336,7 @@ protected:
     void SetUp() override {
         TemplateTest::SetUp();
         mOldRoot = Resources::Root();
-        Resources::SetRoot((folder.Path() / "assets").string());
+        Resources::SetRoot(folder / "assets");
         Template::ClearCache();
     }
     void TearDown() override {
@@ -344,7 +344,7 @@ protected:
         Template::ClearCache();
         TemplateTest::TearDown();
     }
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     std::string mOldRoot;
 };
 

@@ -10,7 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/ScratchFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/PlatformServices.h"
@@ -20,30 +20,30 @@ using namespace engine;
 namespace {
 
 TEST(DataFolderLockTest, ASecondHolderIsToldWhichFolderIsInUseAndByWhom) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     std::string error;
-    auto first = DataFolderLock::Acquire(folder.Path().string(), &error);
+    auto first = DataFolderLock::Acquire(folder.Path(), &error);
     ASSERT_TRUE(first) << error;
     DataFolderLock::Failure failure = DataFolderLock::Failure::None;
-    EXPECT_FALSE(DataFolderLock::Acquire(folder.Path().string(), &error, &failure));
+    EXPECT_FALSE(DataFolderLock::Acquire(folder.Path(), &error, &failure));
     EXPECT_EQ(failure, DataFolderLock::Failure::InUse);
-    EXPECT_NE(error.find(folder.Path().string()), std::string::npos) << error;
+    EXPECT_NE(error.find(folder.Path()), std::string::npos) << error;
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
     EXPECT_NE(error.find("process " + std::to_string(::getpid())), std::string::npos) << error;
 
     first.reset();
-    EXPECT_TRUE(DataFolderLock::Acquire(folder.Path().string(), &error)) << "released with its holder";
+    EXPECT_TRUE(DataFolderLock::Acquire(folder.Path(), &error)) << "released with its holder";
 }
 
 // The lock is the kernel's: a holder killed with SIGKILL leaves the file but not the lock.
 TEST(DataFolderLockTest, AStaleLockAfterKillNineDoesNotBlock) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto lock = DataFolderLock::Acquire(folder.Path().string());
+        auto lock = DataFolderLock::Acquire(folder.Path());
         const char byte = lock ? 'y' : 'n';
         if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
         for (;;) ::pause();
@@ -54,17 +54,17 @@ TEST(DataFolderLockTest, AStaleLockAfterKillNineDoesNotBlock) {
     ::close(ready[0]);
     ASSERT_EQ(byte, 'y');
     std::string error;
-    EXPECT_FALSE(DataFolderLock::Acquire(folder.Path().string(), &error)) << "held by the child";
+    EXPECT_FALSE(DataFolderLock::Acquire(folder.Path(), &error)) << "held by the child";
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(folder.Exists(DataFolderLock::kFileName));
-    EXPECT_TRUE(DataFolderLock::Acquire(folder.Path().string(), &error)) << error;
+    EXPECT_TRUE(DataFolderLock::Acquire(folder.Path(), &error)) << error;
 }
 
 // A folder the game cannot write to must say so at once, not fail save after save.
 TEST(DataFolderLockTest, AnUnwritableFolderIsOneClearError) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     std::string error;
     DataFolderLock::Failure failure = DataFolderLock::Failure::None;
     if (::geteuid() == 0) {
@@ -75,16 +75,16 @@ TEST(DataFolderLockTest, AnUnwritableFolderIsOneClearError) {
         return;
     }
     // An old lock file still opens in a folder that has become read-only: the folder itself is tested.
-    ASSERT_TRUE(DataFolderLock::Acquire(folder.Path().string(), &error));
+    ASSERT_TRUE(DataFolderLock::Acquire(folder.Path(), &error));
     ::chmod(folder.Path().c_str(), 0555);
-    EXPECT_FALSE(DataFolderLock::Acquire(folder.Path().string(), &error, &failure));
+    EXPECT_FALSE(DataFolderLock::Acquire(folder.Path(), &error, &failure));
     ::chmod(folder.Path().c_str(), 0755);
     EXPECT_EQ(failure, DataFolderLock::Failure::NotWritable);
     EXPECT_NE(error.find("is not writable (Permission denied)"), std::string::npos) << error;
 }
 
 TEST(DataFolderLockTest, TheDesktopServicesHoldTheLockAndClearStrayTemporaries) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     folder.Write("data/prefs.json.tmp-a1B2c3", "left by a crash");
     folder.Write("data/keep.tmp-notours", "not ours");
     PlatformOptions options;
@@ -108,7 +108,7 @@ TEST(DataFolderLockTest, TheDesktopServicesHoldTheLockAndClearStrayTemporaries) 
 }
 
 TEST(AtomicFileNames, TemporariesAreUniqueAndAsideNamesShareOneStyle) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     EXPECT_TRUE(AtomicFile::IsTempName("save.tmp-Ab12Cd"));
     EXPECT_FALSE(AtomicFile::IsTempName("save.tmp"));
     EXPECT_FALSE(AtomicFile::IsTempName("save.tmp-long-name"));
@@ -122,7 +122,7 @@ TEST(AtomicFileNames, TemporariesAreUniqueAndAsideNamesShareOneStyle) {
     for (auto& e : std::filesystem::directory_iterator(folder.Path()))
         temps += AtomicFile::IsTempName(e.path().filename().string());
     EXPECT_EQ(temps, 2);
-    EXPECT_EQ(AtomicFile::RemoveStrayTemps(folder.Path().string()), 2);
+    EXPECT_EQ(AtomicFile::RemoveStrayTemps(folder.Path()), 2);
 
     Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
     EXPECT_EQ(AtomicFile::AsideStamp(), "2024-06-01T12:00:00Z");

@@ -10,9 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/ScratchFolder.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/ScriptedHttpClient.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -127,7 +127,7 @@ protected:
     LoopbackServer server;
     Engine engine;
     std::unique_ptr<CurlHttpClient> client;
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
 };
 
 TEST_F(HttpClientTest, AnswersArriveOnTheMainThreadDuringTick) {
@@ -256,7 +256,7 @@ TEST(HttpTimeoutTest, ATimeOutIsAlwaysSet) {
 
 TEST(ScriptedHttpClientTest, AnswersFromTheScriptAtTheNextFrame) {
     Engine engine;
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     ScriptedHttpClient http;
     HttpResponse sheet;
     sheet.status = 200;

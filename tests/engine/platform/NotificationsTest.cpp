@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/data/ScratchFolder.h"
 #include "engine/platform/FileNotifications.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -20,7 +20,7 @@ std::vector<Json> Lines(const std::string& text) {
 }
 
 TEST(NotificationsTest, ChannelsAndSchedulesAreRecordedAsJsonLines) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     FileNotifications notifications(folder / "notifications.jsonl");
     LocalNotification n;
     n.title = "Daily reward ready";
@@ -64,7 +64,7 @@ TEST(NotificationsTest, ChannelsAndSchedulesAreRecordedAsJsonLines) {
 }
 
 TEST(NotificationsTest, TheRecordIsCappedAndKeepsOneOlderPart) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     FileNotifications notifications(folder / "notifications.jsonl", 2000);
     notifications.Initialize({{"Comback", "Default Game Channel", "Generic notifications"}});
     LocalNotification n;

@@ -2,27 +2,27 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/ScratchFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FilePreferences.h"
-#include "engine/platform/MemoryPreferences.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/LocalNotifications.h"
+#include "engine/platform/MemoryPreferences.h"
 #include "engine/platform/NetworkInfo.h"
-#include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UrlOpener.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(PlatformServicesTest, DesktopServicesLiveInTheDataFolder) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     folder.Write("data/settings.json", R"({"offline": false, "keys": {"ads": "from-file"}})");
     {
         Engine engine;
@@ -64,7 +64,7 @@ TEST(PlatformServicesTest, DesktopServicesLiveInTheDataFolder) {
 }
 
 TEST(PlatformServicesTest, BadOverridesAndUnusableFoldersFail) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     Engine engine;
     std::string error;
     EXPECT_FALSE(PlatformServices::InstallDesktop(engine, {folder / "d", {"novalue"}, false}, &error));
@@ -75,7 +75,7 @@ TEST(PlatformServicesTest, BadOverridesAndUnusableFoldersFail) {
 }
 
 TEST(PlatformServicesTest, TestDoublesAndFallbacks) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     {
         Engine engine;
         PlatformServices::InstallTestDoubles(engine, folder / "d", Json{{"endpoints", {{"geo", "http://127.0.0.1:1/"}}}});

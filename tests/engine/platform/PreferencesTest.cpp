@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/data/ScratchFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FilePreferences.h"
 #include "engine/platform/MemoryPreferences.h"
@@ -22,7 +22,7 @@ protected:
                 out.push_back(entry.path().filename().string());
         return out;
     }
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
 };
 
 TEST_F(PreferencesTest, ValuesAreTypedAndSurviveASave) {
@@ -154,7 +154,7 @@ TEST(MemoryPreferencesTest, CountsSavesAndCanFail) {
 }
 
 TEST(AtomicFileTest, WritesReadsAndReportsMissingFiles) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     std::string error = "x";
     EXPECT_FALSE(AtomicFile::Read(folder / "none", &error));
     EXPECT_TRUE(error.empty());

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/ScratchFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpPolicy.h"
 #include "engine/platform/PlatformServices.h"
@@ -44,7 +44,7 @@ TEST(DataFolderTest, DesktopPathFollowsOverrideThenXdgThenHome) {
 }
 
 TEST(DataFolderTest, EnsureCreatesTheFolder) {
-    kftest::ScratchFolder scratch;
+    kftest::TempFolder scratch;
     DataFolder folder(scratch / "a/b/kfight");
     EXPECT_TRUE(folder.Ensure());
     EXPECT_TRUE(scratch.Exists("a/b/kfight"));
@@ -55,7 +55,7 @@ TEST(DataFolderTest, EnsureCreatesTheFolder) {
 }
 
 TEST(SettingsTest, LoadsDottedKeysAndOverrides) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     folder.Write("settings.json", R"({
         // local machine only
         "offline": false,
@@ -83,7 +83,7 @@ TEST(SettingsTest, LoadsDottedKeysAndOverrides) {
 }
 
 TEST(SettingsTest, MissingAndDamagedFiles) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     std::string error = "x";
     Settings none = Settings::Load(folder / "settings.json", &error);
     EXPECT_TRUE(error.empty());
@@ -123,7 +123,7 @@ TEST(SettingsTest, KeysOutsideTheKnownSectionsAreFlaggedAndEmptyKeysRefused) {
 }
 
 TEST(SettingsTest, AnUnknownSettingIsAWarningNotAStop) {
-    kftest::ScratchFolder folder;
+    kftest::TempFolder folder;
     folder.Write("data/settings.json", R"({"ofline": true})");
     Engine engine;
     LogCapture log;

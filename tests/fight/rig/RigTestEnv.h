@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the rig tests: a fresh engine over a temporary data folder, the game's real tables and
-// caches loaded from the assets, and helpers that make hero models and builds.
+// Shared set-up of the rig tests: the game's test harness (clean process state, a fixed clock, a fresh engine,
+// a temporary folder) with a scripted platform over a data folder in it, the game's real tables and caches
+// loaded from the assets, and helpers that make hero models and builds.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,21 +19,17 @@
 #include "engine/render/RenderTexture.h"
 #include "fight/FightServices.h"
 #include "fight/rig/SkinMapping.h"
-#include "framework/FrameworkState.h"
+#include "framework/ProcessState.h"
 #include "framework/util/ScriptedFrameworkPlatform.h"
-#include "support/TempFolder.h"
+#include "support/GameTestEnv.h"
 
 namespace rigtest {
 
-class RigTest : public ::testing::Test {
+class RigTest : public kftest::GameTestEnv {
 protected:
     void SetUp() override {
-        KFramework::FrameworkState::ResetForTests();
-        GlobalInfo::ResetRunState();
-        FightServices::ResetStatics();
+        GameTestEnv::SetUp();
         engine::MaterialLibrary::Reset();
-        engine::Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
-        engine = std::make_unique<engine::Engine>();
         platform = std::make_shared<KFramework::ScriptedFrameworkPlatform>();
         platform->dataPath = folder.Path() + "/data";
         engine->SetService<KFramework::FrameworkPlatform>(platform);
@@ -42,12 +39,7 @@ protected:
     }
     void TearDown() override {
         engine::RenderTexture::SetActive(nullptr);
-        engine.reset();
-        ConfigDataManager::Reset();
-        FightServices::ResetStatics();
-        GlobalInfo::ResetRunState();
-        KFramework::FrameworkState::ResetForTests();
-        engine::Clock::Reset();
+        GameTestEnv::TearDown();
     }
 
     const ConfigCharacters& Table() const { return *ConfigDataManager::configCharacters; }
@@ -69,8 +61,6 @@ protected:
         return model ? model->GetComponent<SkinMapping>() : nullptr;
     }
 
-    kftest::TempFolder folder;
-    std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<KFramework::ScriptedFrameworkPlatform> platform;
 };
 

@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
-#include "framework/FrameworkTestEnv.h"
 #include "data/record/GameData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
+#include "framework/FrameworkTestEnv.h"
 
 namespace kftest {
 
@@ -16,7 +16,6 @@ class AudioTestBase : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        GameData::ClearEventsForTests();
         rec = engine::AudioSystem::I().Recorder();
         ASSERT_NE(rec, nullptr);
     }

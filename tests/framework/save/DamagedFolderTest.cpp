@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/PlatformServices.h"
-#include "framework/FrameworkState.h"
+#include "framework/ProcessState.h"
 #include "framework/save/SaveGameManager.h"
 #include "framework/save/SaveTestBlocks.h"
 #include "framework/util/Utility.h"
@@ -80,14 +80,14 @@ struct FolderCase {
 class DamagedFolder : public ::testing::TestWithParam<FolderCase> {
 protected:
     void SetUp() override {
-        KFramework::FrameworkState::ResetForTests();
+        KFramework::ProcessState::ResetForTests();
         engine::Clock::SetFixed(1'717'243'200'000'000); // 2024-06-01 12:00:00 UTC
         dir = temp.Path() + "/data";
         fs::create_directories(dir);
     }
     void TearDown() override {
         engine.reset();
-        KFramework::FrameworkState::ResetForTests();
+        KFramework::ProcessState::ResetForTests();
         engine::Clock::Reset();
     }
     void Put(const std::string& name, const std::string& spec) {

@@ -186,14 +186,14 @@ TEST_F(SingletonTest, PlainSingletonIsMadeOnceOnFirstUse) {
     EXPECT_EQ(Counter::I().value, 7);
     EXPECT_EQ(Counter::constructed, 1);
 
-    KFramework::FrameworkState::ResetForTests();
+    KFramework::ProcessState::ResetForTests();
     EXPECT_EQ(Counter::I().value, 0);
     EXPECT_EQ(Counter::constructed, 2);
 }
 
 TEST_F(SingletonTest, ResetForgetsSceneInstances) {
     AudioManager* first = AudioManager::I();
-    KFramework::FrameworkState::ResetForTests();
+    KFramework::ProcessState::ResetForTests();
     EXPECT_FALSE(AudioManager::IsInstanceValid());
     // The object still exists and is active, so it is found again rather than made anew.
     EXPECT_EQ(AudioManager::I(), first);

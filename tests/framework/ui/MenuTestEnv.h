@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/FrameworkTestEnv.h"
 #include "boot/FlashScreenPopup.h"
 #include "data/record/GameData.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +21,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontCache.h"
+#include "framework/FrameworkTestEnv.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/CanvasManager.h"
 
@@ -65,7 +65,6 @@ protected:
         engine::Resources::ClearCache();
         engine::Template::ClearCache();
         engine::PlatformServices::InstallTestDoubles(*engine, folder.Path() + "/platform");
-        GameData::ClearEventsForTests();
         record = engine::GameObject::Create("GameData")->AddComponent<GameData>();
         record->SetData("");
         FlashScreenPopup::isLoading = false;

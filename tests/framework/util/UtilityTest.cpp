@@ -124,7 +124,7 @@ TEST_F(UtilityTest, SavePathIsTheDataFolderWithASlashComputedOnce) {
     EXPECT_EQ(Utility::GetSavePath(), platform->dataPath + "/");
     platform->dataPath = "/elsewhere";
     EXPECT_EQ(Utility::GetSavePath(), folder.Path() + "/data/");
-    KFramework::FrameworkState::ResetForTests();
+    KFramework::ProcessState::ResetForTests();
     platform->dataPath = "";
     EXPECT_EQ(Utility::GetSavePath(), "") << "no folder is never the root folder";
 }
@@ -179,10 +179,10 @@ namespace {
 class EnginePlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KFramework::FrameworkState::ResetForTests();
+        KFramework::ProcessState::ResetForTests();
         engine::PlatformServices::InstallTestDoubles(engine, folder.Path() + "/data");
     }
-    void TearDown() override { KFramework::FrameworkState::ResetForTests(); }
+    void TearDown() override { KFramework::ProcessState::ResetForTests(); }
     kftest::TempFolder folder;
     engine::Engine engine;
 };

@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/MenuTestEnv.h"
-#include "screens/debug/CheatMenu.h"
-#include "screens/debug/DebugPanels.h"
-#include "screens/debug/OfferCheat.h"
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
@@ -21,6 +17,10 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Template.h"
 #include "framework/ui/CanvasManager.h"
+#include "framework/ui/MenuTestEnv.h"
+#include "screens/debug/CheatMenu.h"
+#include "screens/debug/DebugPanels.h"
+#include "screens/debug/OfferCheat.h"
 #include "services/remote/GameRemoteConfigSingleton.h"
 #include "support/CaseNames.h"
 
@@ -85,8 +85,8 @@ protected:
     static void ResetStatics() {
         DebugPanels::ResetForTests();
         CheatMenu::ResetForTests();
-        GlobalInfo::ResetRunState();
-        ReadSheet::Reset();
+        GlobalInfo::ResetForTests();
+        ReadSheet::ResetForTests();
         ConfigDataManager::configOffer.reset();
         ConfigDataManager::configOfferMain.reset();
         ConfigDataManager::configCharacters.reset();

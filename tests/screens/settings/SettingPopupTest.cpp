@@ -5,12 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/CaseNames.h"
-#include "framework/ui/MenuTestEnv.h"
 #include "data/record/GameData.h"
-#include "screens/settings/DifficultyButton.h"
-#include "screens/settings/GroupSettingInfo.h"
-#include "screens/settings/SettingPopup.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/ConfigUpLevelNpc.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,6 +17,11 @@
 #include "framework/save/SaveGameManager.h"
 #include "framework/ui/BlockUI.h"
 #include "framework/ui/CanvasManager.h"
+#include "framework/ui/MenuTestEnv.h"
+#include "screens/settings/DifficultyButton.h"
+#include "screens/settings/GroupSettingInfo.h"
+#include "screens/settings/SettingPopup.h"
+#include "support/CaseNames.h"
 
 using namespace KFramework;
 using engine::Ref;
@@ -71,8 +71,8 @@ protected:
     // A new run over the same data folder: fresh engine and singletons, the record loaded from the save.
     void Restart() {
         engine.reset();
-        FrameworkState::ResetForTests();
-        GameData::ClearEventsForTests();
+        ProcessState::ResetForTests();
+        FlashScreenPopup::isLoading = false; // as in the set-up: no launch screen in these tests
         engine = std::make_unique<engine::Engine>();
         engine->SetService<KFramework::FrameworkPlatform>(platform);
         engine::PlatformServices::InstallTestDoubles(*engine, folder.Path() + "/platform");

@@ -1,9 +1,9 @@
 #include "framework/ui/popups/HelpPopup.h"
 
-#include "boot/FlashScreenPopup.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "framework/ui/StartupScreen.h"
 
 KF_REGISTER_COMPONENT(KFramework::HelpPopup)
 
@@ -15,7 +15,7 @@ void HelpPopup::Awake() {
 }
 
 void HelpPopup::Init(const OptionalInitParams& initParams) {
-    if (FlashScreenPopup::isLoading) return;
+    if (StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     eventAnimator.PlayAnimShow(nullptr, true);
     // Element 0 as given, even an empty name: the push reports a screen that does not exist.

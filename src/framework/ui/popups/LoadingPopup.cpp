@@ -1,9 +1,9 @@
 #include "framework/ui/popups/LoadingPopup.h"
 
-#include "boot/FlashScreenPopup.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
+#include "framework/ui/StartupScreen.h"
 
 KF_REGISTER_COMPONENT(KFramework::LoadingPopup)
 
@@ -16,7 +16,7 @@ void LoadingPopup::StopDots() {
 void LoadingPopup::Init(const OptionalInitParams& initParams) {
     // A popup closed by identifier keeps its dots running; a new opening must not add a second run.
     StopDots();
-    if (FlashScreenPopup::isLoading) return;
+    if (StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     eventAnimator.PlayAnimShow(nullptr, true);
     engine::ui::Text* t = textDots.Get();

@@ -1,9 +1,9 @@
 #include "framework/ui/popups/MessagePopup.h"
 
-#include "boot/FlashScreenPopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/ui/StartupScreen.h"
 
 KF_REGISTER_COMPONENT(KFramework::MessagePopup)
 
@@ -25,7 +25,7 @@ void MessagePopup::Awake() {
 }
 
 void MessagePopup::Init(const OptionalInitParams& initParams) {
-    if (FlashScreenPopup::isLoading) return;
+    if (StartupScreen::isLoading) return;
     BaseUIMenu::Init(initParams);
     eventAnimator.PlayAnimShow(nullptr, true);
     if (initParams) {

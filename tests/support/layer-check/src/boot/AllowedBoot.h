@@ -1,0 +1,3 @@
+#pragma once
+#include "data/tables/Wrong.h"
+#include "screens/AllowedScreen.h"

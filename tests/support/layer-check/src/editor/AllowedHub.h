@@ -1,0 +1,2 @@
+#pragma once
+#include "screens/AllowedScreen.h"
