@@ -147,7 +147,6 @@ bool Shoot(int width, int height, const std::string& file, const std::function<v
     }
     std::printf("%s\n", file.c_str());
     KFramework::ProcessState::ResetForTests();
-    ConfigDataManager::Reset();
     return true;
 }
 

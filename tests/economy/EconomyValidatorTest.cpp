@@ -29,7 +29,7 @@ public:
         engine::Resources::SetRoot(mOldRoot);
         engine::Resources::ClearCache();
         engine::Template::ClearCache();
-        ConfigDataManager::Reset();
+        ConfigDataManager::ResetForTests();
     }
     // Replaces the first occurrence of `from` in a file; fails the test when it is not there.
     void Patch(const std::string& rel, const std::string& from, const std::string& to) {
@@ -45,7 +45,7 @@ public:
         engine::Resources::SetRoot(mDir.string());
         engine::Resources::ClearCache();
         engine::Template::ClearCache();
-        ConfigDataManager::Reset();
+        ConfigDataManager::ResetForTests();
     }
 
 private:
@@ -58,7 +58,7 @@ TEST(EconomyValidation, TheShippedContentIsClean) {
     engine::LogCapture quiet;
     const auto errors = engine::AssetValidator::Run("economy");
     for (const auto& e : errors) ADD_FAILURE() << e;
-    ConfigDataManager::Reset();
+    ConfigDataManager::ResetForTests();
 }
 
 // Each patch puts one fault into the content; the validator reports each once, naming the file and path.
