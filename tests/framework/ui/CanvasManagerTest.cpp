@@ -244,7 +244,8 @@ TEST_F(CanvasManagerTest, ATrackedMenuReportsItsRealFrontTimeEvenWhenTheGameIsPa
     tracked->Pop();
     EXPECT_EQ(MenuEvents("Popup/TrackedPopup"), 0);
     ASSERT_EQ(MenuEvents("Menu/TrackedMenu"), 1);
-    const auto& e = kftest::HeldEvents().back();
+    const auto held = kftest::HeldEvents(); // a copy: the reference below must not outlive it
+    const auto& e = held.back();
     ASSERT_NE(e.parameters.Find("time"), nullptr);
     ASSERT_NE(e.parameters.Find("time")->Get<float>(), nullptr) << "the time is a float";
     EXPECT_NEAR(*e.parameters.Find("time")->Get<float>(), 12.0f, 0.02f);
