@@ -167,6 +167,20 @@ void BM_LoadFourBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFourBlocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// As a played game finds its folder: the main file and its backup, both read and judged at every load.
+void BM_LoadFourBlocksWithBackup(benchmark::State& state) {
+    SaveFixture f;
+    f.player.SetDataChanged(true);
+    KFramework::SaveGameManager::I().Save(true, false, true);
+    for (auto _ : state) {
+        KFramework::SaveGameManager::I().Load(true, false, true);
+        benchmark::DoNotOptimize(f.player.record.softCurrency);
+    }
+    state.counters["file_bytes"] = static_cast<double>(f.FileBytes());
+    state.SetBytesProcessed(static_cast<int64_t>(2 * state.iterations() * f.FileBytes()));
+}
+BENCHMARK(BM_LoadFourBlocksWithBackup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The part of a save that is not file access: every block to JSON, the outer record, the scramble.
 void BM_EncodeFourBlocks(benchmark::State& state) {
     SaveFixture f;

@@ -107,7 +107,7 @@ void Heroes() {
 }
 
 void Builds() {
-    MakeCamera({6.0f, 0.8f, -20.0f}, 4.2f, {0.13f, 0.14f, 0.18f, 1});
+    MakeCamera({6.0f, 0.8f, -20.0f}, 4.5f, {0.13f, 0.14f, 0.18f, 1});
     CharacterPartsSave mixed(std::array{FirstPart(3), FirstPart(8) + 1, FirstPart(12) + 2, FirstPart(1) + 3,
                                         FirstPart(21) + 4, FirstPart(5) + 5}, false, false);
     CharacterPartsSave weapon = FullSet(2, true);
@@ -121,7 +121,7 @@ void Builds() {
         const char* detail;
     };
     const Entry entries[] = {
-        {mixed, true, "idle", "mixed build", "body 3, head 8, hands 12 and 1, feet 21 and 5"},
+        {mixed, true, "idle", "mixed build", "body 3, head 8, hands 12/1, feet 21/5"},
         {weapon, true, "guard", "weapon build", "hero 2 with the hands of 16: both weapon arms"},
         {FullSet(11), false, "idle", "full set, check off", "hero 11: each part its own material"},
         {FullSet(11), true, "idle", "full set, check on", "hero 11: the full-set material"},

@@ -7,6 +7,7 @@
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
+#include "boot/FightRewardsLive.h"
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,15 +16,14 @@
 #include "engine/physics/LayerSettings.h"
 #include "framework/ProcessState.h"
 #include "framework/time/TimeServer.h"
-#include "screens/BattleMenu.h"
 #include "screens/debug/DebugPanels.h"
 #include "services/GameAds.h"
+#include "services/promo/KPromoManager.h"
 #include "services/remote/GameRemoteConfig.h"
 #include "services/tracking/GameTracking.h"
 
 KF_REGISTER_RESET(GameBoot::ResetForTests)
 // The battle screen's statics have no source file of their own yet.
-KF_REGISTER_RESET(BattleMenu::ResetForTests)
 
 bool GameBoot::DebugEnabled() { return DebugPanels::StartedWithDebug(); }
 
@@ -51,10 +51,12 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<DailyRewardManager>();
     root->AddComponent<GameAds>();
     root->AddComponent<GameTracking>();
+    root->AddComponent<KPromoManager>();
     root->AddComponent<ConfigDataManager>();
     root->AddComponent<LocalNotificationConsole>();
     // The off-screen stage the battle avatars and part pictures are rendered on, kept for the run.
     engine::Template::InstantiateResource("Prefabs/CaptureStage", root);
     root->AddComponent<GameManager>();
+    FightServices::SetRewards(std::make_shared<FightRewardsLive>());
     return root;
 }

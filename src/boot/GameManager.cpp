@@ -47,6 +47,11 @@ public:
     const SpriteRef& InGameAvatar2() const override { return GameManager::InGameAvatar2; }
     void SetInGameAvatar2(SpriteRef avatar) override { GameManager::InGameAvatar2 = std::move(avatar); }
     void Vibration() override { GameManager::Vibration(); }
+    void ShowUILight() override {
+        if (!GameManager::IsInstanceValid()) return;
+        if (GameManager* manager = GameManager::I(); manager != nullptr && manager->UILight)
+            manager->UILight->SetActive(true);
+    }
 };
 
 [[maybe_unused]] const bool kFightLinked =

@@ -10,7 +10,7 @@
 #include "framework/pool/PoolManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/popups/BlackPopup.h"
-#include "screens/BattleMenu.h"
+#include "fight/BattleMenu.h"
 #include "services/GameAds.h"
 #include "services/tracking/GameTracking.h"
 #include "services/tracking/TrackingManager.h"

@@ -5,8 +5,10 @@
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
+#include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
+#include "editor/EditHeroPartCellView.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -46,6 +48,7 @@ template <class C> bool IsShown(const engine::Ref<C>& component) {
 void EditHeroMenu::ResetForTests() {
     eventFadeObjWhenMergePart.Clear();
     eventFullPartChar.Clear();
+    backupPartWeapon = false;
 }
 
 EditHeroMenu* EditHeroMenu::I() {
@@ -84,6 +87,13 @@ void EditHeroMenu::Awake() {
         if (auto* giftButton = fightOfferInfo->GetComponent<engine::ui::Button>())
             OnButton(engine::Ref<engine::ui::Button>(giftButton), &EditHeroMenu::OnButtonFight);
     SetShown(buttonSkipVS, false);
+    if (partScroller) partScroller->SetDataSource(this);
+    auto stepButton = [&](const engine::Ref<engine::GameObject>& holder, void (EditHeroMenu::*handler)()) {
+        if (holder)
+            if (auto* button = holder->GetComponent<engine::ui::Button>()) OnButton(engine::Ref<engine::ui::Button>(button), handler);
+    };
+    stepButton(buttonPrevious, &EditHeroMenu::OnPreviousPartType);
+    stepButton(buttonNext, &EditHeroMenu::OnNextPartType);
     if (buttonDebug) {
         buttonDebug->GetGameObject()->SetActive(DebugPanels::StartedWithDebug());
         OnButton(buttonDebug, &EditHeroMenu::OnDebug);
@@ -93,6 +103,8 @@ void EditHeroMenu::Awake() {
 void EditHeroMenu::Start() {
     const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
     if (textNoThanks) textNoThanks->SetTerm(remote && remote->canShowOptionFightMain ? "FIGHT" : "No, Thanks");
+    // The strip's first cells (on the first run the tutorial parts) come from this load.
+    if (partScroller) partScroller->ReloadData(0.0f);
 }
 
 // ---- opening -------------------------------------------------------------------------------------------------
@@ -128,6 +140,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     if (matchCount == 0) _isAwakeShowPopup = false;
     else ++counterOpenIAPPopup;
     // 4. Under the launch screen its hand-over plays the default and show transitions.
+    if (matchCount == 0) PlayOrStopAnimPart(true);
     if (KFramework::StartupScreen::isLoading) {
         StartCoroutine(CRAfterLaunchShow());
     } else if (matchCount != 0) {
@@ -140,8 +153,16 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
                         if (self) self->AfterShow();
                     },
                     false);
+                self->PlayOrStopAnimPart(true);
             },
             false);
+    }
+    // 5.-6. The part strip.
+    if (_listAllPart.empty()) LoadData();
+    else SortAllParts();
+    if (!isTutorialPart) {
+        indexButtonFilter = static_cast<int>(GlobalInfo::showPartTypeInit);
+        UpdateFilter(GlobalInfo::showPartTypeInit, true);
     }
     // 8.
     if (areaLevelBoss) areaLevelBoss->SetActive(true);
@@ -171,6 +192,8 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     // 15.
     _isHaveLoadingMapBattle = false;
     mLoadFailed = false;
+    // 16.
+    if (data->stepTutorialEditHero() > 0) DelayPartScrollerJump(true);
 }
 
 engine::Routine EditHeroMenu::CRAfterLaunchShow() {
@@ -189,6 +212,12 @@ void EditHeroMenu::AfterShow() {
         GlobalInfo::CheckTutorialEditHero();
         GlobalInfo::canCheckTutorialMenuInBattlePassMenu = false;
     }
+    if (data->stepTutorialEditHero() > 0 && scrollRect && mListenScroll == 0) {
+        engine::Ref<EditHeroMenu> self(this);
+        mListenScroll = scrollRect->onValueChanged.AddListener([self](glm::vec2 value) {
+            if (self) self->OnScrollPart(value);
+        });
+    }
 }
 
 // ---- enabled / disabled --------------------------------------------------------------------------------------
@@ -203,6 +232,7 @@ void EditHeroMenu::OnEnable() {
     listen(GameData::EventUpdateUIRemoveAds, &EditHeroMenu::CheckRemoveAds);
     listen(DailyRewardManager::EventUpdateUIDailyReward, &EditHeroMenu::CheckShowButtonDailyReward);
     listen(GameData::EventUpdateUIFightGift, &EditHeroMenu::CheckShowFightGift);
+    listen(ShopPackCatalogue::EventOnPackRefreshed, &EditHeroMenu::OrderData);
     mListenChain = GameData::EventCheckStepShowPopup.Add([self](bool canDelay, std::function<void()> callback) {
         if (self) self->EventCheckStepShowPopup(canDelay, std::move(callback));
     });
@@ -226,8 +256,14 @@ void EditHeroMenu::OnDisable() {
     // The new-part badges are gone once the hub was seen.
     GlobalInfo::newPartId.clear();
     GlobalInfo::showPartTypeInit = ePartType::Body;
+    if (scrollRect && mListenScroll != 0) scrollRect->onValueChanged.RemoveListener(mListenScroll);
+    mListenScroll = 0;
     GameAds::ShowBannerAds(false, 0);
     StopAllCoroutines();
+    // The cells' sway stops with the hub.
+    if (partScroller)
+        for (engine::ui::ListViewCell* c : partScroller->ActiveCells())
+            if (auto* cell = dynamic_cast<EditHeroPartCellView*>(c)) cell->PlayAnimPart(false);
 }
 
 // ---- gates ---------------------------------------------------------------------------------------------------

@@ -7,6 +7,9 @@
 //                            ads, the main offer's rotation)
 //   EditHeroMenuFight.cpp    FIGHT: the opponent choice, the VS screen and the hero's intro
 //   EditHeroMenuLoading.cpp  loading a battle and handing over to the battle screen
+//   EditHeroMenuParts.cpp    the part strip: its sorted list, the type filter and stepping, the list view's
+//                            data source, the jump to the worn part, edge shrinking and the cells' sway
+//   EditHeroMenuEquip.cpp    equipping a part into the saved build and trying one on
 //
 // Screens reach the open (or cached) hub through I(). Other folders' widgets on the hub (the story progress row,
 // the limited-offer button, the battle-pass badge, the fight gift) sit in holders of the template; the hub's
@@ -30,7 +33,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "editor/EditHeroCellData.h"
 #include "editor/PanelInfo_Hero.h"
+#include "engine/ui/ListView.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/OpenOrHideByAnimator.h"
 #include "framework/ui/widgets/LocalizedText.h"
@@ -39,7 +44,7 @@ class CharacterPartsSave;
 struct ConfigCharacter;
 class LevelOfferInfo;
 
-class EditHeroMenu : public KFramework::BaseUIMenu {
+class EditHeroMenu : public KFramework::BaseUIMenu, public engine::ui::IListViewDataSource {
 public:
     inline static const std::string Identifier = "Menu/EditHeroMenu";
     // Width of the big-boss progress bar when full.
@@ -61,6 +66,14 @@ public:
     inline static const std::string FirstMatchBigBoss = "Murk Titan";
     static constexpr int FirstMatchBigBossHp = 500;
     static constexpr int FirstMatchBigBossReward = 100;
+    // The part strip.
+    inline static const std::string PartCellTemplate = "UI/Cells/EditHeroPartCell";
+    static constexpr float PartCellWidth = 202.0f;
+    // A cell at an edge reaches full size this many times closer than one world unit to the edge marker.
+    static constexpr float EdgeShrinkFactor = 1.75f;
+    static constexpr float HiddenCellScale = 0.001f;
+    // The cells sway only once this many show.
+    static constexpr int SwayMinVisibleCells = 6;
 
     // ---- the merge lock and the full-set event (raised by the part showcase) ----
     // false while a part merges into the hub model, true when it is done.
@@ -113,13 +126,18 @@ public:
     engine::Ref<engine::GameObject> parentNpc;
     // Shown only in a --debug run: opens the testing panel.
     engine::Ref<engine::ui::Button> buttonDebug;
+    engine::Ref<engine::ui::ListView> partScroller;
+    engine::Ref<engine::ui::RectTransform> transTargetLeft; // edge markers the strip's end cells shrink against
+    engine::Ref<engine::ui::RectTransform> transTargetRight;
+    std::string partCellPrefab = PartCellTemplate;
     KF_FIELDS_DERIVED(EditHeroMenu, BaseUIMenu, eventAnimMenu, areaLevelBoss, holderLimitedOffer, topBar, buttonPlus,
                       buttonSetting, buttonDailyTask, buttonGoToBigBoss, buttonLimitedOffer, buttonShop, buttonRemoveAds,
                       buttonBattlePass, buttonDailyReward, buttonFight, buttonNoThanks, holderGoToBigBoss,
                       textLevelsLeft, imgProgressBigBossBG, imgProgressBigBoss, imgReadyBG, imgBigBoss,
                       notifyBattlePass, textNoThanks, groupFight, groupOffer, fightOfferInfo, buttonPrevious,
                       buttonNext, filterButtons, scrollRect, highlightEffect, particleFullBody, parentFighter, imgVS,
-                      playerInfoUI, enemyInfoUI, parentSound, soundCharFight, buttonSkipVS, parentNpc, buttonDebug)
+                      playerInfoUI, enemyInfoUI, parentSound, soundCharFight, buttonSkipVS, parentNpc, buttonDebug,
+                      partScroller, transTargetLeft, transTargetRight, partCellPrefab)
 
     // ---- run state of this hub object ----
     int indexButtonFilter = static_cast<int>(ePartType::Body);
@@ -146,6 +164,15 @@ public:
     engine::RoutineHandle cR_EnableFullCharHighLight;
     engine::RoutineHandle cR_CheckShowStepPopup;
     engine::RoutineHandle cR_ChangePart;
+    engine::RoutineHandle cR_ChangePart02; // the running try-on
+    // The saved build's weapon flag at the start of the latest equip routine.
+    inline static bool backupPartWeapon = false;
+    // The part strip: every part sorted, and the listed ones (a view of it in its order).
+    std::vector<std::shared_ptr<EditHeroCellData>> _listAllPart;
+    std::vector<std::shared_ptr<EditHeroCellData>> _currentPartList;
+    ePartType currentFilterType = ePartType::Invalid;
+    bool isPlaySoundPart = false;
+    bool mInitChangePart = true;
 
     // The open hub, else the cached one, else null.
     static EditHeroMenu* I();
@@ -217,6 +244,42 @@ public:
     // Opens the settings popup, which calls back here when it closes.
     void OnSetting();
 
+    // ---- the part strip (EditHeroMenuParts.cpp) ----
+    void LoadData();
+    void OrderData();
+    void UpdateFilter(ePartType filter, bool force_refresh);
+    int GetNumberOfCells(engine::ui::ListView* scroller) override;
+    float GetCellViewSize(engine::ui::ListView* scroller, int dataIndex) override;
+    engine::ui::ListViewCell* GetCellView(engine::ui::ListView* scroller, int dataIndex, int cellIndex) override;
+    // Where the first listed part that the saved build wears is, else 0.
+    int GetIndexDataScroller() const;
+    void DelayPartScrollerJump(bool isInit);
+    void OnScrollPart(glm::vec2 value);
+    void CheckScrollScalePart();
+    void PlayOrStopAnimPart(bool isPlay);
+    // The part type the previous or next button steps to (they cycle Body, Head, R_Hand, R_Foot).
+    static int StepPartType(int indexButtonFilter, bool next);
+    void OnPreviousPartType();
+    void OnNextPartType();
+    void RefreshVisibleCells();
+    void RefreshVisibleCellsAtEndOfFrame();
+    // The part table's row of an id, or null.
+    static const ConfigPart* FindPart(int partId);
+
+    // ---- equip and try-on (EditHeroMenuEquip.cpp) ----
+    // Stops a running equip and starts the equip routine of a part; action runs when it ends.
+    void StartChangePart(std::shared_ptr<const ConfigPart> configPart, std::function<void()> action);
+    // Stops a running try-on and tries a part on.
+    void StartTryOn(int partId, std::function<void()> action);
+    engine::Routine CRChangePart(std::shared_ptr<const ConfigPart> configPart, std::function<void()> action);
+    engine::Routine CRChangePart(int partId, std::function<void()> action);
+    // Puts one part on (into the saved build unless a try-on runs).
+    void ChangePartCustom(int partId, ePartType partType);
+    // The merge is done and the model goes back to its idle loop.
+    void PlayIdleAnim();
+    // The trial build of trying a part on over the saved build: a right hand or foot brings its left twin.
+    static CharacterPartsSave BuildTrial(const CharacterPartsSave& saved, const ConfigPart& part);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -284,6 +347,11 @@ private:
     bool TakeOfferTryOnDelay();
     void RefreshLimitedOffer();
     std::set<std::string> mMissingLogged;
+    engine::Routine CRDelayPartScrollerJump(bool isInit);
+    engine::Routine CRPlayOrStopAnimPart(bool isPlay);
+    engine::Routine CRAtEndOfFrame(std::function<void()> action);
+    void SortAllParts();
+    int mListenScroll = 0;
 
     std::function<void()> mChainCallback;
     int mChainStep = -1;

@@ -24,8 +24,18 @@ private:
     SpriteRef mAvatar2;
 };
 
+class DefaultRewards : public IFightRewards {
+public:
+    bool GetStatusBooster(int) const override { return false; }
+    void ShowRewardAds(const std::string&, const std::string&, std::function<void()>, std::function<void()> miss) override {
+        if (miss) miss();
+    }
+};
+
 struct Seams {
     std::shared_ptr<IFightGameManager> installed;
+    std::shared_ptr<IFightRewards> rewards;
+    DefaultRewards noRewards;
     DefaultGameManager fallback;
     std::weak_ptr<IHighlightEffect> highlight;
 };
@@ -46,6 +56,14 @@ IFightGameManager& FightServices::GameManager() {
 }
 
 void FightServices::SetGameManager(std::shared_ptr<IFightGameManager> manager) { State().installed = std::move(manager); }
+
+IFightRewards& FightServices::Rewards() {
+    Seams& s = State();
+    if (s.rewards) return *s.rewards;
+    return s.noRewards;
+}
+
+void FightServices::SetRewards(std::shared_ptr<IFightRewards> rewards) { State().rewards = std::move(rewards); }
 
 std::shared_ptr<IHighlightEffect> FightServices::HighlightEffect() { return State().highlight.lock(); }
 

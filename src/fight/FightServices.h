@@ -6,7 +6,9 @@
 //   IHighlightEffect.
 // Boot installs its game manager when the program starts; the hub installs its highlight while it lives.
 // Until something is installed (fight tests) the defaults answer: flags kept here, no haptic, no highlight.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/tables/AssetRef.h"
@@ -34,6 +36,8 @@ public:
     virtual void SetInGameAvatar2(SpriteRef avatar) = 0;
     // One light haptic pulse when the setting is on.
     virtual void Vibration() = 0;
+    // Shows the menus' light again (the battle is being unloaded); nothing when there is none.
+    virtual void ShowUILight() {}
 };
 
 // The hub's outline highlight: a target object, the renderers to outline (none: the target's own), on or off.
@@ -43,6 +47,18 @@ public:
     virtual void SetTarget(engine::GameObject* target, const std::vector<engine::SkinnedMeshRenderer*>& renderers) = 0;
     virtual void SetTarget(engine::GameObject* target) = 0;
     virtual void SetOn(bool on) = 0;
+};
+
+// What the fight asks of the rewards side: the boosters chosen for this battle (0 health, 1 damage, 2 energy,
+// 3 opponent health; the daily-reward manager keeps them) and the rewarded ad for the ultimate by ad. Boot
+// installs the game's; until then no booster is on and no ad can be shown (the miss callback runs).
+class IFightRewards {
+public:
+    virtual ~IFightRewards() = default;
+    virtual bool GetStatusBooster(int index) const = 0;
+    // success runs when the ad was watched to the end; miss when none was shown or it was cut short.
+    virtual void ShowRewardAds(const std::string& place, const std::string& reason, std::function<void()> success,
+                               std::function<void()> miss) = 0;
 };
 
 class FightServices {
@@ -55,6 +71,10 @@ public:
     // The hub's highlight while a hub lives, or null. The hub keeps the object; this holds it weakly.
     static std::shared_ptr<IHighlightEffect> HighlightEffect();
     static void SetHighlightEffect(std::weak_ptr<IHighlightEffect> highlight);
+
+    // The installed rewards side, or the default (no boosters, no ads).
+    static IFightRewards& Rewards();
+    static void SetRewards(std::shared_ptr<IFightRewards> rewards);
 
     // Forgets the default flags and the highlight (tests). An installed game manager stays installed: it
     // was put there for the whole program.

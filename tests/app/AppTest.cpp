@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <csignal>
 
@@ -119,18 +121,41 @@ TEST_F(AppTest, ASigtermEndsTheRunWithTheQuitSave) {
     EXPECT_NE(ReadText(data / "kfight.log").find("SIGTERM received; quitting with the quit save"), std::string::npos);
 }
 
-// In the window a data folder the game cannot write to is shown on the error panel, and the run ends with 1.
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name) {
+        if (const char* old = std::getenv(name)) mOld = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (mOld) ::setenv(mName, mOld->c_str(), 1);
+        else ::unsetenv(mName);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+};
+
+// In the window a data folder the game cannot use is shown on the error panel, and the run ends with 1. A
+// regular file stands where the folder should be: unlike permission bits, that stops root too.
 TEST_F(AppTest, AnUnwritableFolderIsShownOnTheErrorPanelInTheWindow) {
-    std::string folder = (root / "readonly").string();
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() == 0) folder = "/proc/self/fdinfo"; // permission bits do not stop root
+    const std::string folder = (root / "data").string();
+    std::ofstream(folder) << "not a folder";
+    // No real window or sound card: a real video driver may not be there, and its libraries leak at exit.
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     std::string error;
     auto cl = CommandLine::Parse({"--data-dir", folder, "--size", "320x180"}, &error);
     ASSERT_TRUE(cl) << error;
     App app(*cl);
     std::string shown;
+    int lastFrame = -1;
     app.SetBeforeFrame([&](engine::Engine&, int frame) {
+        lastFrame = frame;
         if (frame < 2) return;
         if (engine::GameObject* panel = StartupErrorScreen::Find())
             shown = panel->Find("Message")->GetComponent<engine::ui::Text>()->text;
@@ -139,10 +164,11 @@ TEST_F(AppTest, AnUnwritableFolderIsShownOnTheErrorPanelInTheWindow) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(app.Run(), 1);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    fs::permissions(root / "readonly", fs::perms::owner_all);
+    EXPECT_EQ(lastFrame, 2) << "the panel's window ran until the quit";
     EXPECT_NE(shown.find("The game cannot keep its saves."), std::string::npos) << shown;
-    EXPECT_NE(shown.find(folder + " is not writable"), std::string::npos) << shown;
-    EXPECT_NE(said.find("kfight: the data folder " + folder + " is not writable"), std::string::npos) << said;
+    EXPECT_NE(shown.find(folder + " is a file, not a folder"), std::string::npos) << shown;
+    EXPECT_NE(said.find("kfight: the data folder " + folder + " is a file, not a folder"), std::string::npos) << said;
+    EXPECT_EQ(ReadText(folder), "not a folder") << "the file in the way is left alone";
 }
 
 TEST_F(AppTest, HeadlessRunWhoseStartUpFailsExitsNonZero) {

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,16 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM,
     return info.param == SIGINT ? "SIGINT" : info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
 });
 
+// The folder's place is under a regular file, so it cannot be made: that holds for root too.
 TEST_F(EndToEnd, AFolderItCannotWriteToIsOneClearLineAndExitOne) {
-    std::string folder = (temp.Path() + "/readonly");
-    fs::create_directories(folder);
-    ::chmod(folder.c_str(), 0555);
-    if (::geteuid() == 0) folder = "/proc/self/fdinfo"; // permission bits do not stop root
+    std::ofstream(temp.Path() + "/file") << "x";
+    const std::string folder = temp.Path() + "/file/data";
     Game game({"--headless", "--frames", "30", "--data-dir", folder}, temp.Path() + "/err.txt");
     EXPECT_EQ(game.Wait(), 1);
-    ::chmod((temp.Path() + "/readonly").c_str(), 0755);
     const std::string said = ReadText(temp.Path() + "/err.txt");
-    EXPECT_NE(said.find("kfight: the data folder " + folder + " is not writable ("), std::string::npos) << said;
+    EXPECT_NE(said.find("kfight: the data folder " + folder + " cannot be made (Not a directory)"), std::string::npos)
+        << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line, not one per failed save:\n" << said;
 }
 

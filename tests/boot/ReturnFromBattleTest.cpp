@@ -16,7 +16,7 @@
 #include "fight/BattleManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/popups/BlackPopup.h"
-#include "screens/BattleMenu.h"
+#include "fight/BattleMenu.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "services/tracking/GameTracking.h"
 #include "services/tracking/TrackingManager.h"

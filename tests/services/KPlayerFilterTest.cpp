@@ -75,15 +75,7 @@ protected:
         scenes.LoadScene(0);
         gate = engine->FindObjectOfType<KPlayerFilter>();
     }
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            engine->Tick();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return kftest::PumpUntil(*engine, done); }
     bool GameLoaded() const { return engine::SceneManager::I().GetSceneByPath("Scenes/Game") != nullptr; }
 
     std::unique_ptr<kftest::LoopbackServer> server;

@@ -70,4 +70,16 @@ private:
     std::vector<std::string> mBodies;
 };
 
+// Ticks the engine until `done` holds, bounded in wall time (a real peer answers in wall time, not frames), so
+// a broken exchange fails the test instead of hanging it.
+template <class EngineT, class Done> bool PumpUntil(EngineT& engine, Done&& done, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        engine.Tick();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 } // namespace kftest

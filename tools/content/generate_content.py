@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import economy  # noqa: E402  the daily rewards and tasks, battle pass, offers, fight gifts and coin flight
+import fighters  # noqa: E402  the base fighter templates and the stand-ins at the skill and effect links
 import rig  # noqa: E402  the parts rig's models, materials, capture stage and part poses
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -219,7 +220,7 @@ def combat_move(key, cls, i, steps, lengths):
         "nameAnim": name,
         "nameAnimOriginal": name,
         "nameAnimBase": f"combat_{i:02d}",
-        "canForceNextActionAtk": not final,
+        "canForceNextActionAtk": False,  # steps chain by input (or the AI), not on their own
         "animStartWithFrame": v2(0, 0),
         "durationStartWithFrame": 0,
         "speedAnimOnStart": 1.0,
@@ -531,7 +532,7 @@ def fight_tables(parts):
         listSpirteBigBossAvatar=sprites("avatar"), listSpirteBigBossEditHero=sprites("hub"),
         listSpirteBigBossPopup=sprites("popup")))
 
-    sounds = [("run", True, 0.6), ("whoosh", False, 0.7), ("punch_01", False, 0.9), ("kick_01", False, 0.9),
+    sounds = [("run", True, 0.6), ("walk", True, 0.5), ("dead", False, 1.0), ("whoosh", False, 0.7), ("punch_01", False, 0.9), ("kick_01", False, 0.9),
               ("hit_normal", False, 1.0), ("hit_hard", False, 1.0), ("block", False, 0.9), ("skill_cast", False, 1.0),
               ("ultimate_cast", False, 1.0), ("ko", False, 1.0), ("jump", False, 0.8)]
     write("DataTable/ConfigSoundCharacter.json", {
@@ -593,13 +594,6 @@ def fight_tables(parts):
     return levels, bosses
 
 
-# ---- minimal character templates -------------------------------------------------------------------------
-def templates():
-    for name, tag in [("PLAYER", "PLAYER"), ("NPC", "NPC"), ("NPC_Boss", "NPC")]:
-        write(f"Characters/{name}.json", {"name": name, "children": [
-            {"name": "Body", "tag": tag, "children": [{"name": "AnimatorHolder"}, {"name": "HitCollider"}]}]})
-
-
 def main():
     parts = parts_and_characters()
     for index, entry in enumerate(ROSTER):
@@ -607,9 +601,9 @@ def main():
     shared_animation()
     levels, bosses = fight_tables(parts)
     economy.generate(write, table, reward, v2, parts, levels, bosses, E_UNLOCK, first_part)
-    templates()
     rig.generate(write, table, v3, ROSTER, [e[4] for e in ROSTER], parts,
                  [(b[0], b[1], b[6], f"Mat_{b[1]}") for b in bosses], MAP_MATERIALS)
+    fighters.generate(write, ROOT, [e[0] for e in ROSTER])
 
 
 if __name__ == "__main__":

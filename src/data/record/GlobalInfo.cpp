@@ -307,6 +307,16 @@ glm::vec3 GlobalInfo::CalculatorAngleBase360(const glm::vec3& angles) {
     return {CalculatorAngle(360.0f, angles.x), CalculatorAngle(360.0f, angles.y), CalculatorAngle(360.0f, angles.z)};
 }
 
+void GlobalInfo::Awake() {
+    auto mask = [](const std::string& name) {
+        const int layer = engine::Layers::NameToLayer(name);
+        return layer >= 0 ? static_cast<int32_t>(1u << static_cast<unsigned>(layer)) : 0;
+    };
+    if (layerGround == 0) layerGround = mask("GROUND");
+    if (layerWall == 0) layerWall = mask("WALL");
+    if (layerNoneCharacter == 0) layerNoneCharacter = mask(nameTagOrLayerNoneOpponent);
+}
+
 void GlobalInfo::CheckLayerOfChar(engine::GameObject* body, bool isBigBoss, bool isNpc, bool isGround) {
     if (isBigBoss || body == nullptr || !isGround) return;
     const int outOfReach = engine::Layers::NameToLayer(nameTagOrLayerNoneOpponent);

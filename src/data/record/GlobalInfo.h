@@ -162,11 +162,12 @@ public:
     MaterialRef GreyMaterial{"Grayscale"}; // the renderer's grey-tone material
     MaterialRef platformWhite;
     MaterialRef platformYellow;
-    PunchShakeInfo cameraShakeFallHitGround;
+    PunchShakeInfo cameraShakeFallHitGround{{0.0f, 0.2f}, 0.3f, 10, engine::Ease::Unset};
     engine::Ease easeTypeRotateAnglePartMain = engine::Ease::InOutSine;
     glm::vec3 rotateAnglePartMain{0.0f, 30.0f, 0.0f};
     float durationRotateAnglePartMain = 2.0f;
-    int32_t layerGround = 0; // layer masks of the fighters' probes
+    // Layer masks of the fighters' probes; 0 takes the layers named "GROUND", "WALL" and "NONE_OPPONENT".
+    int32_t layerGround = 0;
     int32_t layerWall = 0;
     int32_t layerNoneCharacter = 0;
     SpriteRef spriteHp;
@@ -254,4 +255,7 @@ public:
     // The coin pile for an amount: the last threshold reached (0 when none).
     int GoldImageIndex(int amount) const;
     void SetImageGold(const std::vector<engine::GameObject*>& images, int amount) const;
+
+protected:
+    void Awake() override;
 };

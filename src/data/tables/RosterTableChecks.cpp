@@ -359,6 +359,8 @@ void CheckIntros(TableChecker& c) {
 
 // The rig finds each hero's root and parts by name.
 void CheckRig(TableChecker& c) {
+    // The model templates are loaded from the fighter table: without it its own error stands alone.
+    if (!ConfigDataManager::configFighter) return;
     auto rig = GameLoadData::allCharacterPrefabs.find("Char_Empty");
     const std::string path = ConfigDataManager::CharacterPrefabPath("Char_Empty");
     if (rig == GameLoadData::allCharacterPrefabs.end() || !rig->second) {

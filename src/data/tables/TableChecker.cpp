@@ -11,6 +11,8 @@ namespace tablechecks {
 std::string File(const std::string& resourcePath) { return engine::Resources::DisplayPath(resourcePath); }
 
 void TableChecker::Sound(const std::string& file, const std::string& path, const std::string& name) {
+    // Without the sound table its own load error says it all, not one line per sound that names it.
+    if (!ConfigDataManager::configSoundCharacter) return;
     if (!sounds.count(name)) Error(file, path, "sound " + Q(name) + " is not in DataTable/ConfigSoundCharacter");
 }
 

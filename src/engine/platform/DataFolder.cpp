@@ -38,9 +38,14 @@ std::string DataFolder::DesktopPath(const std::string& overrideDir, const std::s
 bool DataFolder::Ensure(std::string* error) const {
     std::error_code ec;
     if (fs::is_directory(mPath, ec)) return true;
+    const char* const hint = "; choose another with --data-dir";
+    if (fs::exists(mPath, ec)) {
+        if (error) *error = "the data folder " + mPath + " is a file, not a folder" + hint;
+        return false;
+    }
     fs::create_directories(mPath, ec);
     if (ec) {
-        if (error) *error = "cannot create the data folder " + mPath + ": " + ec.message();
+        if (error) *error = "the data folder " + mPath + " cannot be made (" + ec.message() + ")" + hint;
         return false;
     }
     fs::permissions(mPath, fs::perms::owner_all, fs::perm_options::replace, ec);

@@ -17,8 +17,8 @@ std::vector<std::string> SplitKey(const std::string& key) {
     return parts;
 }
 // The sections something reads.
-constexpr const char* kKnownSections[] = {"offline", "endpoints", "http",          "keys",   "ids",   "debug",  "tracking",
-                                         "remote_config", "cloud", "store", "device", "promo", "region"};
+constexpr const char* kKnownSections[] = {"offline", "endpoints", "http",  "keys",   "ids",   "debug", "tracking",
+                                          "remote_config", "cloud", "store", "device", "promo", "region"};
 } // namespace
 
 bool Settings::IsKnownKey(const std::string& key) {

@@ -237,8 +237,11 @@ void Renderer::FillExact(glm::vec2 origin, const glm::vec2* p, size_t n, SDL_Col
         ymin = std::min(ymin, p[i].y);
         ymax = std::max(ymax, p[i].y);
     }
-    const int rowFrom = std::max(ct, int(std::floor(ymin + origin.y)) - 1);
-    const int rowTo = std::min(cb - 1, int(std::ceil(ymax + origin.y)) + 1);
+    if (!std::isfinite(ymin) || !std::isfinite(ymax)) return;
+    // Pixel indices from floats, kept in range first (a far-off shape must not overflow the conversion).
+    const auto toIndex = [](float v) { return int(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    const int rowFrom = std::max(ct, toIndex(std::floor(ymin + origin.y)) - 1);
+    const int rowTo = std::min(cb - 1, toIndex(std::ceil(ymax + origin.y)) + 1);
     Uint8* pixels = static_cast<Uint8*>(mSurface->pixels);
     const int a = color.a, inv = 255 - a;
     for (int row = rowFrom; row <= rowTo; ++row) {
@@ -259,9 +262,9 @@ void Renderer::FillExact(glm::vec2 origin, const glm::vec2* p, size_t n, SDL_Col
             xl = std::min(xl, x);
             xr = std::max(xr, x);
         }
-        if (xl > xr) continue;
-        const int colFrom = std::max(cl, int(std::floor(xl + origin.x)) - 1);
-        const int colTo = std::min(cr - 1, int(std::ceil(xr + origin.x)) + 1);
+        if (xl > xr || !std::isfinite(xl) || !std::isfinite(xr)) continue;
+        const int colFrom = std::max(cl, toIndex(std::floor(xl + origin.x)) - 1);
+        const int colTo = std::min(cr - 1, toIndex(std::ceil(xr + origin.x)) + 1);
         Uint8* line = pixels + size_t(row) * size_t(mSurface->pitch);
         for (int col = colFrom; col <= colTo; ++col) {
             const float xc = (float(col) + 0.5f) - origin.x;

@@ -314,7 +314,9 @@ const std::string* SaveGameManager::ReadableBlock(const Copy& copy, const std::s
     if (!copy.parsed) return nullptr;
     const std::optional<std::string>* stored = copy.dictionary.Find(key);
     if (!stored || !*stored || (*stored)->empty()) return nullptr;
-    return BlockReadable(**stored, nullptr) ? &**stored : nullptr;
+    auto known = copy.readable.find(key);
+    if (known == copy.readable.end()) known = copy.readable.emplace(key, BlockReadable(**stored, nullptr)).first;
+    return known->second ? &**stored : nullptr;
 }
 
 void SaveGameManager::JudgeCopies(std::vector<Copy>& copies, const std::vector<std::string>& keys) {
@@ -334,7 +336,8 @@ void SaveGameManager::JudgeCopies(std::vector<Copy>& copies, const std::vector<s
             const std::optional<std::string>* stored = c.dictionary.Find(k);
             const bool held = stored && *stored && !(*stored)->empty();
             std::string why;
-            if (held && !BlockReadable(**stored, &why)) problems.push_back("block '" + k + "' is " + why);
+            if (held && !ReadableBlock(c, k) && !BlockReadable(**stored, &why))
+                problems.push_back("block '" + k + "' is " + why);
             else if (!held && std::find(expected.begin(), expected.end(), k) != expected.end())
                 problems.push_back("block '" + k + "' is missing");
             if (!held) lacksOne = true;

@@ -21,6 +21,7 @@
 // - The device id: when its two copies disagree, the one that opens these files wins; when both are lost it
 //   is recovered from the files (their first bytes are known text) before a new one is made.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,6 +131,8 @@ private:
         std::string problem; // why it is not whole; empty when it is
         LoadGameDictionary dictionary;
         std::string keptAs;  // where it was kept aside
+        // Whether each block's text is a readable record, parsed once.
+        mutable std::map<std::string, bool> readable;
     };
 
     WriteResult SaveSet(SaveGameDictionary& set, SetState& state, const std::string& fileName, bool hasBackup);

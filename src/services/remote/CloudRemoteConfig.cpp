@@ -15,6 +15,7 @@
 #include "framework/time/DateTime.h"
 #include "framework/util/Utility.h"
 #include "services/AdsManager.h"
+#include "services/promo/KPromoManager.h"
 #include "services/remote/CloudInstance.h"
 #include "services/tracking/TrackingManager.h"
 
@@ -143,6 +144,8 @@ void CloudRemoteConfig::UpdateGameParams() {
                                                         std::numeric_limits<int>::max());
             ads->SetAdsDownloadTimeout(static_cast<int>(seconds));
         }
+    if (auto value = GetValue("kcross_promo"))
+        if (KPromoManager* promo = Existing<KPromoManager>()) promo->OnReceivePromoData(value->GetStringValue());
 }
 
 void CloudRemoteConfig::OnApplicationPause(bool paused) {

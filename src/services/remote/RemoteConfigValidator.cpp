@@ -5,6 +5,7 @@
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/PlatformServices.h"
+#include "services/promo/PromoData.h"
 #include "services/tracking/CustomRuleEvent.h"
 
 namespace {
@@ -44,6 +45,9 @@ std::string CheckListText(const std::string& text, bool rules) {
             CustomRuleEvent rule;
             if (!engine::FromJson(list[i], rule, &error)) return at + error;
             if (!rule.Build()) return at + "the rule cannot be used";
+        } else {
+            PromoData promo;
+            if (!engine::FromJson(list[i], promo, &error)) return at + error;
         }
     }
     return {};

@@ -98,7 +98,7 @@ TrackingValue& ParameterMap::operator[](const std::string& name) {
     return mEntries.back().second;
 }
 
-const TrackingValue* ParameterMap::Find(const std::string& name) const {
+const TrackingValue* ParameterMap::Find(const std::string& name) const& {
     for (const Entry& e : mEntries)
         if (e.first == name) return &e.second;
     return nullptr;

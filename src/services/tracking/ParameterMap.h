@@ -65,7 +65,9 @@ public:
     // Replaces the value of an existing name in place, else adds it at the end.
     void Set(const std::string& name, TrackingValue value);
     TrackingValue& operator[](const std::string& name);
-    const TrackingValue* Find(const std::string& name) const;
+    // Points into the map, so a map about to go (a returned copy) cannot be asked.
+    const TrackingValue* Find(const std::string& name) const&;
+    const TrackingValue* Find(const std::string& name) const&& = delete;
     bool Contains(const std::string& name) const { return Find(name) != nullptr; }
     bool Remove(const std::string& name);
     void Clear() { mEntries.clear(); }

@@ -76,19 +76,27 @@ struct BrokenCase {
     std::vector<std::string> messageParts; // every part appears in one reported line
 };
 
-class ConfigLoadBroken : public ::testing::TestWithParam<BrokenCase> {};
+// The shipped assets broken as the case says, loaded through the manager for one frame.
+class BrokenLoad : public ::testing::TestWithParam<BrokenCase> {
+protected:
+    void SetUp() override {
+        GetParam().breakIt(assets);
+        assets.Use();
+        manager = engine::GameObject::Create("Config")->AddComponent<ConfigDataManager>();
+        manager->Init([this](const ConfigLoadResult& r) { got = r; });
+        engine.Tick();
+    }
+    engine::Engine engine;
+    TempAssets assets;
+    engine::LogCapture log;
+    ConfigDataManager* manager = nullptr;
+    std::optional<ConfigLoadResult> got;
+};
+
+class ConfigLoadBroken : public BrokenLoad {};
 
 TEST_P(ConfigLoadBroken, ReportsTheFaultAndTheCallerLearnsOfIt) {
     const auto& c = GetParam();
-    engine::Engine engine;
-    TempAssets assets;
-    c.breakIt(assets);
-    assets.Use();
-    engine::LogCapture log;
-    auto* manager = engine::GameObject::Create("Config")->AddComponent<ConfigDataManager>();
-    std::optional<ConfigLoadResult> got;
-    manager->Init([&](const ConfigLoadResult& r) { got = r; });
-    engine.Tick();
     ASSERT_TRUE(got.has_value()) << "the caller must hear of a failed load, not wait forever";
     EXPECT_FALSE(got->ok);
     EXPECT_FALSE(manager->InitDone());
@@ -119,19 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     kftest::CaseName());
 
 // A character's own assets: each fault is an error line, and the load still ends ready (the boot goes on).
-class ConfigLoadAbsent : public ::testing::TestWithParam<BrokenCase> {};
+class ConfigLoadAbsent : public BrokenLoad {};
 
 TEST_P(ConfigLoadAbsent, ReportsTheFaultAndTheLoadGoesOn) {
     const auto& c = GetParam();
-    engine::Engine engine;
-    TempAssets assets;
-    c.breakIt(assets);
-    assets.Use();
-    engine::LogCapture log;
-    auto* manager = engine::GameObject::Create("Config")->AddComponent<ConfigDataManager>();
-    std::optional<ConfigLoadResult> got;
-    manager->Init([&](const ConfigLoadResult& r) { got = r; });
-    engine.Tick();
     ASSERT_TRUE(got.has_value());
     EXPECT_TRUE(got->ok) << c.name;
     EXPECT_TRUE(manager->InitDone());

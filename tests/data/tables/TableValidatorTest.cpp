@@ -47,6 +47,38 @@ TEST(TableValidation, RegisteredWithTheAssetValidator) {
     EXPECT_NE(errors[0].find("ConfigBooster"), std::string::npos) << errors[0];
 }
 
+// One broken table is one error that names it, not one per record that depends on it.
+struct BrokenTable {
+    const char* name;
+};
+
+class OneBrokenTable : public ::testing::TestWithParam<BrokenTable> {};
+
+TEST_P(OneBrokenTable, IsOneErrorNamingIt) {
+    TempAssets assets;
+    const std::string file = std::string("DataTable/") + GetParam().name + ".json";
+    ASSERT_FALSE(assets.Read(file).empty()) << file;
+    assets.Write(file, "{ \"records\": [1,,");
+    assets.Use();
+    engine::LogCapture quiet;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ValidateGameTables(errors));
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(file + ": "), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, OneBrokenTable,
+    ::testing::Values(BrokenTable{"ConfigAI"}, BrokenTable{"ConfigBattlePassNew"}, BrokenTable{"ConfigBigBossAI"},
+                      BrokenTable{"ConfigBigBossInfo"}, BrokenTable{"ConfigBooster"}, BrokenTable{"ConfigCharacters"},
+                      BrokenTable{"ConfigDailyReward"}, BrokenTable{"ConfigDailyTask"}, BrokenTable{"ConfigFightGift"},
+                      BrokenTable{"ConfigFighter"}, BrokenTable{"ConfigIntroAnimationCharacter"},
+                      BrokenTable{"ConfigMap"}, BrokenTable{"ConfigMoveCoin"}, BrokenTable{"ConfigOffer"},
+                      BrokenTable{"ConfigOfferMain"}, BrokenTable{"ConfigPosAndSizePartUI"},
+                      BrokenTable{"ConfigShowNpcOnMatch"}, BrokenTable{"ConfigShowOffer"},
+                      BrokenTable{"ConfigSoundCharacter"}, BrokenTable{"ConfigUpLevelNpc"}),
+    kftest::CaseName());
+
 // The broken fixture is a set of JSON patches over the authored content; expected.json lists the one message
 // each fault must give.
 TEST(TableValidation, BrokenFixtureGivesOneMessagePerFault) {

@@ -24,15 +24,15 @@ TEST_F(LayerSettingsTest, TheGamesFileNamesItsLayersAndMatrix) {
     ASSERT_TRUE(LayerSettings::Load(LayerSettings::kResourcePath, &errors)) << (errors.empty() ? "" : errors.front());
     const std::pair<int, const char*> named[] = {{0, "Default"},        {5, "UI"},         {8, "PLAYER"},
                                                  {9, "NPC"},            {10, "NONE_OPPONENT"}, {11, "PLAYER-SKILL"},
-                                                 {12, "NPC-SKILL"},     {13, "PostProcessing"}, {14, "Ground"},
-                                                 {15, "Wall"}};
+                                                 {12, "NPC-SKILL"},     {13, "PostProcessing"}, {14, "GROUND"},
+                                                 {15, "WALL"},          {16, "MAP"},       {18, "HIT_BOX"}};
     for (auto [index, name] : named) {
         EXPECT_EQ(Layers::NameToLayer(name), index) << name;
         EXPECT_EQ(Layers::LayerToName(index), name);
     }
     EXPECT_EQ(Layers::LayerToName(1), ""); // the file is the whole truth
 
-    const int player = 8, npc = 9, none = 10, playerSkill = 11, ground = 14, wall = 15, ui = 5;
+    const int player = 8, npc = 9, none = 10, playerSkill = 11, ground = 14, wall = 15, ui = 5, hitBox = 18;
     struct Pair {
         int a, b;
         bool collide;
@@ -41,6 +41,7 @@ TEST_F(LayerSettingsTest, TheGamesFileNamesItsLayersAndMatrix) {
         {player, npc, true},    {player, player, false}, {npc, npc, false},       {none, player, false},
         {none, npc, false},     {none, ground, true},    {none, wall, true},      {player, ground, true},
         {playerSkill, npc, false}, {playerSkill, 0, false}, {ui, 0, false},        {0, 0, true},
+        {hitBox, player, false}, {hitBox, ground, false},
     };
     for (const Pair& p : pairs) {
         EXPECT_EQ(Layers::ShouldCollide(p.a, p.b), p.collide) << p.a << "/" << p.b;

@@ -62,19 +62,27 @@ TEST(DataFolderLockTest, AStaleLockAfterKillNineDoesNotBlock) {
     EXPECT_TRUE(DataFolderLock::Acquire(folder.Path(), &error)) << error;
 }
 
-// A folder the game cannot write to must say so at once, not fail save after save.
+// A folder the game cannot write to must say so at once, not fail save after save. A folder under a regular
+// file cannot hold the lock file, whoever runs the test (permission bits do not stop root).
 TEST(DataFolderLockTest, AnUnwritableFolderIsOneClearError) {
+    kftest::TempFolder folder;
+    folder.Write("file", "x");
+    std::string error;
+    DataFolderLock::Failure failure = DataFolderLock::Failure::None;
+    EXPECT_FALSE(DataFolderLock::Acquire(folder / "file/data", &error, &failure));
+    EXPECT_EQ(failure, DataFolderLock::Failure::NotWritable);
+    EXPECT_NE(error.find("the data folder " + folder / "file/data" + " is not writable (Not a directory)"),
+              std::string::npos)
+        << error;
+}
+
+// An old lock file still opens in a folder that has become read-only: the folder itself is tested. Only
+// permission bits make such a folder, and they do not stop root, so root has nothing to check here.
+TEST(DataFolderLockTest, AnOldLockFileInAReadOnlyFolderDoesNotHideIt) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes to a read-only folder";
     kftest::TempFolder folder;
     std::string error;
     DataFolderLock::Failure failure = DataFolderLock::Failure::None;
-    if (::geteuid() == 0) {
-        // Permission bits do not stop root: a folder of the proc file system does.
-        EXPECT_FALSE(DataFolderLock::Acquire("/proc/self/fdinfo", &error, &failure));
-        EXPECT_EQ(failure, DataFolderLock::Failure::NotWritable);
-        EXPECT_NE(error.find("/proc/self/fdinfo is not writable"), std::string::npos) << error;
-        return;
-    }
-    // An old lock file still opens in a folder that has become read-only: the folder itself is tested.
     ASSERT_TRUE(DataFolderLock::Acquire(folder.Path(), &error));
     ::chmod(folder.Path().c_str(), 0555);
     EXPECT_FALSE(DataFolderLock::Acquire(folder.Path(), &error, &failure));

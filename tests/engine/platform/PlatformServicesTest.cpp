@@ -71,7 +71,12 @@ TEST(PlatformServicesTest, BadOverridesAndUnusableFoldersFail) {
     EXPECT_NE(error.find("key=value"), std::string::npos);
     folder.Write("file", "x");
     EXPECT_FALSE(PlatformServices::InstallDesktop(engine, {folder / "file/sub", {}, false}, &error));
-    EXPECT_NE(error.find("cannot create the data folder"), std::string::npos);
+    EXPECT_NE(error.find("the data folder " + folder / "file/sub" + " cannot be made (Not a directory)"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(PlatformServices::InstallDesktop(engine, {folder / "file", {}, false}, &error));
+    EXPECT_NE(error.find("the data folder " + folder / "file" + " is a file, not a folder"), std::string::npos)
+        << error;
 }
 
 TEST(PlatformServicesTest, TestDoublesAndFallbacks) {

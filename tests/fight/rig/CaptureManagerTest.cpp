@@ -116,12 +116,16 @@ TEST_F(CaptureManagerTest, BattleAvatarsAreFreedWhenTheyAreCleared) {
 TEST_F(CaptureManagerTest, ANewCaptureModelReplacesTheOld) {
     CharacterPartsSave a = FullSet(1), b = FullSet(2);
     capture->SetCaptureInfo(a);
-    engine::GameObject* first = capture->objCharacter.Get();
+    // Watched through a weak handle: the old model is freed by the frame below.
+    const engine::Ref<engine::GameObject> first = capture->objCharacter;
+    ASSERT_NE(first.Get(), nullptr);
     capture->SetCaptureInfo(b);
-    EXPECT_NE(capture->objCharacter.Get(), first);
+    ASSERT_NE(capture->objCharacter.Get(), nullptr);
+    EXPECT_NE(capture->objCharacter.Get(), first.Get());
+    ASSERT_NE(first.Get(), nullptr) << "still there until the end of the frame";
     EXPECT_FALSE(first->ActiveSelf()) << "the old one is out of the picture at once";
     engine->Tick();
-    EXPECT_EQ(engine::Ref<engine::GameObject>(first).Get(), nullptr) << "and gone at the end of the frame";
+    EXPECT_EQ(first.Get(), nullptr) << "and gone at the end of the frame";
 }
 
 TEST_F(CaptureManagerTest, PartImageNamesAndSafeFileNames) {

@@ -65,15 +65,7 @@ protected:
         config = engine::GameObject::Create("Remote")->AddComponent<GameRemoteConfig>();
         GameRemoteConfig::EventUpdateParam.Add([this] { ++updates; });
     }
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            engine->Tick();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return kftest::PumpUntil(*engine, done); }
     std::vector<std::string> FailReasons() const {
         std::vector<std::string> reasons;
         std::ifstream in(folder.Path() + "/data/analytics.jsonl");

@@ -46,16 +46,7 @@ protected:
         manager = engine::GameObject::Create("Tracking")->AddComponent<TrackingManager>();
         ASSERT_TRUE(engine->RunUntil([&] { return manager->IsTrackingReady; }, 30));
     }
-    // Ticks until the condition holds, bounded in wall time so a broken collector fails instead of hanging.
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            engine->Tick();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return kftest::PumpUntil(*engine, done); }
     LocalAnalytics* Collector() const {
         for (IAnalytic* sink : manager->Analytics)
             if (auto* c = dynamic_cast<LocalAnalytics*>(sink)) return c;

@@ -117,7 +117,9 @@ TEST_P(HeldValueRoundTrip, ComesBackAsItsKind) {
     OfflineEventHandler read;
     std::string error;
     ASSERT_TRUE(OfflineEventHandler::FromText(handler.ToText(), read, &error)) << error;
-    const TrackingValue* out = read.events.at(0).GetParams().Find("v");
+    // The map is kept: Find points into it.
+    const ParameterMap params = read.events.at(0).GetParams();
+    const TrackingValue* out = params.Find("v");
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(*out, c.expected);
     EXPECT_EQ(out->Type(), c.expected.Type());

@@ -1,0 +1,130 @@
+// A loaded battle in a real map scene: one frame mid-fight (the opponent's AI, the player's input bot,
+// physics, the stand-in skills, no render), with the battle restarted outside the timing when it ends; and
+// one load plus unload of the map scene's battle.
+// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
+#include "data/tables/ConfigDataManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneManager.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/platform/PlatformServices.h"
+#include "fight/BattleCamera.h"
+#include "fight/BattleManager.h"
+#include "fight/BattleMenu.h"
+#include "fight/FightReferee.h"
+#include "fight/FightServices.h"
+#include "fight/FightStage.h"
+#include "fight/arena/BattleInputBot.h"
+#include "fight/character/BaseCharacter.h"
+#include "framework/pool/PoolManager.h"
+
+namespace {
+
+constexpr int kMap = 1;
+
+class Battle {
+public:
+    Battle() {
+        scratch = (std::filesystem::temp_directory_path() / "kfight-battle-bench-XXXXXX").string();
+        if (!mkdtemp(scratch.data())) scratch.clear();
+        engine::EngineSettings settings;
+        settings.headless = true;
+        settings.seed = 3;
+        engine = std::make_unique<engine::Engine>(settings);
+        engine::PlatformOptions platform;
+        platform.dataDir = scratch;
+        engine::PlatformServices::InstallDesktop(*engine, platform, nullptr);
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        engine::LayerSettings::Load();
+        ConfigDataManager::LoadAll();
+        engine::GameObject* managers = engine::GameObject::Create("[Game]");
+        engine->DontDestroyOnLoad(managers);
+        managers->AddComponent<GlobalInfo>();
+        managers->AddComponent<GameData>()->SetData("");
+        FightStage::UseHeroes("Corvin", "Brawnox");
+        auto maps = ConfigDataManager::configMap;
+        FightServices::GameManager().SetCurrentMap(std::shared_ptr<const ConfigMapItem>(maps, maps->GetRecord(kMap)));
+    }
+    ~Battle() {
+        engine.reset();
+        std::error_code ec;
+        if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    }
+    // Loads the map scene and its battle, and starts the fight.
+    bool Load() {
+        engine::SceneManager::I().LoadScene(kMap, engine::LoadSceneMode::Additive);
+        engine->Tick();
+        BattleManager* battle = BattleManager::I();
+        if (battle == nullptr) return false;
+        engine::Task<void> task = battle->LoadBattle();
+        for (int i = 0; i < 30 && !task.IsCompleted(); ++i) engine->Tick();
+        if (battle->LoadStatus() != eBattleLoadStatus::Loaded) return false;
+        engine::GameObject* screen = engine::GameObject::Create("BattleScreen", battle->GetGameObject());
+        screen->AddComponent<BattleMenu>();
+        auto* bot = screen->AddComponent<BattleInputBot>();
+        bot->fighter = battle->PlayerCharacter;
+        referee = screen->AddComponent<FightReferee>();
+        if (BattleCamera* camera = BattleCamera::I()) camera->isInitDone = true;
+        referee->StartBattle(battle->PlayerCharacter.Get(), battle->EnemyCharacter.Get());
+        return true;
+    }
+    void Unload() {
+        if (BattleManager* battle = BattleManager::I()) {
+            engine::Task<void> task = battle->UnloadBattle();
+            for (int i = 0; i < 30 && !task.IsCompleted(); ++i) engine->Tick();
+        }
+        KFramework::PoolManager::I()->RemovePool();
+        referee = nullptr;
+    }
+    bool Ended() const { return referee == nullptr || referee->Ended(); }
+
+    std::string scratch;
+    std::unique_ptr<engine::Engine> engine;
+    FightReferee* referee = nullptr;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    Battle battle;
+    if (!battle.Load()) {
+        state.SkipWithError("the battle did not load");
+        return;
+    }
+    // Into the fight before timing.
+    for (int i = 0; i < 120; ++i) battle.engine->Tick();
+    for (auto _ : state) {
+        if (battle.Ended()) {
+            state.PauseTiming();
+            battle.Unload();
+            if (!battle.Load()) {
+                state.SkipWithError("the battle did not reload");
+                return;
+            }
+            state.ResumeTiming();
+        }
+        battle.engine->Tick();
+    }
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadAndUnload(benchmark::State& state) {
+    Battle battle;
+    for (auto _ : state) {
+        if (!battle.Load()) {
+            state.SkipWithError("the battle did not load");
+            return;
+        }
+        battle.Unload();
+    }
+}
+BENCHMARK(BM_LoadAndUnload)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,5 @@
+#include "fight/BattleInfo.h"
+
+#include "engine/data/ComponentRegistry.h"
+
+KF_REGISTER_COMPONENT(BattleInfo)

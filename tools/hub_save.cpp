@@ -1,0 +1,76 @@
+// Writes a played save folder for input scripts and people, from a real boot of the game:
+//   hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...]
+// The folder gets the player record of a player at that story progress and editor-tutorial step, with one
+// match per level played; part ids given are unlocked and worn in their slots. Rewrite it after a change of
+// the record's shape.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "boot/FlashScreenPopup.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
+#include "data/record/GameData.h"
+#include "data/tables/ConfigDataManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DeviceId.h"
+#include "engine/platform/PlatformServices.h"
+#include "framework/ProcessState.h"
+#include "framework/save/SaveGameManager.h"
+#include "framework/util/Utility.h"
+#include <fstream>
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...]\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    const int progress = std::atoi(argv[2]);
+    const int step = std::atoi(argv[3]);
+    std::vector<int> parts;
+    for (int i = 4; i < argc; ++i) parts.push_back(std::atoi(argv[i]));
+    std::error_code ec;
+    std::filesystem::remove_all(out, ec);
+    std::filesystem::create_directories(out, ec);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    int result = 0;
+    {
+        engine::Engine engine;
+        engine::PlatformServices::InstallTestDoubles(engine, out.string());
+        engine::GameObject* root = GameBoot::Start(engine);
+        GameManager* manager = root->GetComponent<GameManager>();
+        for (int i = 0; i < 4000 && !(manager->Inited() && !FlashScreenPopup::isLoading); ++i) engine.Tick();
+        GameData* data = GameData::I();
+        if (!data || !data->IsLoaded()) {
+            std::fprintf(stderr, "hub_save: the game did not start\n");
+            result = 1;
+        } else {
+            data->Data().MatchCount = progress + 1;
+            data->SetStoryModeProgress(progress);
+            data->SetStepTutorialEditHero(step);
+            for (int id : parts) {
+                data->GetPartUnlockSave(id)->unlocked = true;
+                data->UpdateCurrentCharacterPart(ConfigDataManager::configCharacters->GetPartById(id));
+            }
+            data->SetDataChanged(true);
+            if (!KFramework::SaveGameManager::I().Save(true, true, false)) {
+                std::fprintf(stderr, "hub_save: the record could not be written\n");
+                result = 1;
+            }
+            // The record is scrambled with the run's device id: the game finds it in its mirror file.
+            std::ofstream(out / engine::DeviceId::kMirrorFile) << KFramework::Utility::GetUDID();
+        }
+        engine.SendApplicationQuit();
+    }
+    KFramework::ProcessState::ResetForTests();
+    // Only the record and the device id it is keyed with are kept: the lock, log and event files belong to the run.
+    for (const char* runFile : {"kfight.lock", "kfight.log", "analytics.jsonl", "notifications.jsonl"})
+        std::filesystem::remove(out / runFile, ec);
+    if (result == 0) std::printf("%s\n", out.string().c_str());
+    return result;
+}
