@@ -1,5 +1,5 @@
 #pragma once
-// The hero view of the hub's offer button: like Reward_Char, kept and re-dressed.
+// The hero view of the reward popup and the offers: the same hero model as Reward_Char.
 #include "economy/rewards/Reward_Char.h"
 
 class Reward_Char_New : public Reward_Char {

@@ -1,7 +1,5 @@
 #include "economy/rewards/Reward_Part.h"
 
-#include <exception>
-
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
@@ -18,6 +16,4 @@ void Reward_Part::SetData(const OfferRewardInfoItem& entry) {
     }
     const ConfigPart& part = characters->GetPartById(id);
     ShowPart(part, characters->GetCharacterById(part.characterId));
-    const size_t slot = static_cast<size_t>(part.partType);
-    if (slot < characters->scaleAndRotates.size()) mScale = characters->scaleAndRotates[slot].scale;
 }

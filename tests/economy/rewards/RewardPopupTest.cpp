@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "economy/rewards/RewardPopup.h"
 #include "economy/rewards/RewardRules.h"
 #include "engine/data/Template.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "support/CaseNames.h"
 
 namespace economytest {
@@ -116,6 +118,79 @@ TEST_F(RewardPopupTest, AWonPartClosingOverTheHubAsksTheHubToShowItsType) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], ConfigDataManager::configCharacters->GetPartById(part).partType);
     EconomyHubEvents::ShowPartType.Clear();
+}
+
+// The names of the meshes a model view draws now.
+std::vector<std::string> DrawnMeshes(const engine::GameObject* model) {
+    std::vector<std::string> out;
+    if (model)
+        for (auto* m : model->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) out.push_back(m->GetGameObject()->Name());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(RewardPopupTest, AWonPartAndAWonHeroShowAsTheirModelsAndThePartSwaysUntilTheClose) {
+    const ConfigCharacters& table = *ConfigDataManager::configCharacters;
+    const int partId = 16;
+    const int heroId = 4;
+    GlobalInfo::EventShowRewardPopup({RewardData(RewardType::PART, partId), RewardData(RewardType::CHARACTER, heroId)}, "x",
+                                     "y", {}, true, false, true);
+    ASSERT_NE(Popup(), nullptr);
+    Reward_PartNew* part = Popup()->arrayRewardItemPopupInfo[0]->areaRewardPart.Get();
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->ShowsModel());
+    EXPECT_FALSE(Shown(part->imgModel)) << "the model takes the picture's place";
+    ASSERT_TRUE(part->partModel->_skinMapping());
+    EXPECT_EQ(DrawnMeshes(part->partModel->_objPart()), std::vector<std::string>{table.GetPartById(partId).mappingName});
+    RunSeconds(0.5);
+    EXPECT_TRUE(part->IsSwaying());
+    EXPECT_NE(part->partModel->holderRotate->GetTransform().LocalEulerAngles(), glm::vec3(0.0f));
+
+    Reward_Char_New* hero = Popup()->arrayRewardItemPopupInfo[1]->areaRewardChar.Get();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->ShowsModel());
+    const ConfigCharacter* owner = table.GetCharacterById(heroId);
+    ASSERT_NE(owner, nullptr);
+    std::vector<std::string> dressed;
+    for (const ConfigPart& p : table.parts)
+        if (p.characterId == owner->mappingId) dressed.push_back(p.mappingName);
+    std::sort(dressed.begin(), dressed.end());
+    EXPECT_EQ(DrawnMeshes(hero->charModel->_objPart()), dressed) << "the hero wears all its own parts";
+
+    LetRewardPopupClose();
+    EXPECT_FALSE(part->IsSwaying());
+    EXPECT_EQ(part->partModel->holderRotate->GetTransform().LocalEulerAngles(), glm::vec3(0.0f));
+}
+
+TEST_F(RewardPopupTest, APartViewBuildsItsRigOnlyForAPartAndAlsoWhenFilledWhileHidden) {
+    Reward_Group* group = MakeGroup();
+    ASSERT_NE(group, nullptr);
+    auto* part = dynamic_cast<Reward_PartNew*>(group->Rewards[1].Get());
+    ASSERT_NE(part, nullptr);
+    OfferRewardInfo coins;
+    coins.rewards = {RewardRules::Entry(OfferRewardType::Coin, "300")};
+    group->SetData(coins, false);
+    EXPECT_EQ(part->partModel->_objPart(), nullptr) << "a view that shows no part builds no rig";
+
+    // Filled while its screen is hidden: the picture until it shows, then the model.
+    engine::GameObject* holder = group->GetGameObject()->Parent();
+    holder->SetActive(false);
+    OfferRewardInfo one;
+    one.rewards = {RewardRules::Entry(OfferRewardType::Part, "40")};
+    group->SetData(one, false);
+    EXPECT_FALSE(part->ShowsModel());
+    EXPECT_EQ(part->partModel->_objPart(), nullptr);
+    holder->SetActive(true);
+    EXPECT_TRUE(part->ShowsModel());
+    const ConfigCharacters& table = *ConfigDataManager::configCharacters;
+    EXPECT_EQ(DrawnMeshes(part->partModel->_objPart()), std::vector<std::string>{table.GetPartById(40).mappingName});
+
+    // The next part is worn by the same rig.
+    engine::GameObject* rig = part->partModel->_objPart();
+    one.rewards = {RewardRules::Entry(OfferRewardType::Part, "41")};
+    group->SetData(one, false);
+    EXPECT_EQ(part->partModel->_objPart(), rig);
+    EXPECT_EQ(DrawnMeshes(rig), std::vector<std::string>{table.GetPartById(41).mappingName});
 }
 
 // ---- Reward_Group ----------------------------------------------------------------------------------------
