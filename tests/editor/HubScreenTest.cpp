@@ -210,9 +210,12 @@ TEST_F(HubScreenTest, AScreenThatCannotOpenIsReportedAndTheHubIsUsableAtOnce) {
     Played(20);
     Reopen();
     engine::LogCapture log;
-    hub->buttonDailyTask->GetGameObject()->SetActive(true);
-    hub->buttonDailyTask->Press();
-    EXPECT_TRUE(log.Contains("Popup/DailyTaskPopup cannot open"));
+    // The big-boss popup is not in the game yet.
+    engine::GameObject* bigBoss = hub->buttonGoToBigBoss->GetGameObject();
+    bigBoss->Parent()->SetActive(true);
+    bigBoss->SetActive(true);
+    hub->buttonGoToBigBoss->Press();
+    EXPECT_TRUE(log.Contains("Popup/BigBossPopup cannot open"));
     EXPECT_FALSE(hub->_goToOtherMenu);
     EXPECT_EQ(KFramework::CanvasManager::GetCurrentMenuByLayer(KFramework::eUILayer::Menu), hub);
 }
