@@ -80,6 +80,10 @@ private:
     mutable glm::vec2 mShapeOffset{0.0f};
     mutable ConvexShape2D mShape;
     mutable bool mShapeValid = false;
+    mutable uint64_t mShapeVersion = 0; // bumped whenever the cached world shape is rebuilt
+
+    // True when a field the shape is made of differs from the cached shape's (the transform aside).
+    bool ShapeFieldsChanged() const { return !mShapeValid || offset != mShapeOffset || Params() != mShapeParams; }
 
     // Cache of the attached body: valid while the chain of parents and the world's body epoch hold.
     mutable TransformStamp mAttachStamp;
@@ -97,6 +101,11 @@ private:
     float mBuiltBounciness = 0.0f;
     int mBuiltLayer = -1;
     TransformStamp mOwnBodyStamp;
+
+    // The world's query tree: the proxy of this collider's bounds, and the shape version it was made from.
+    int mProxy = -1;
+    bool mLoose = false; // bounds the tree cannot hold: a candidate of every query instead
+    uint64_t mTreeShapeVersion = 0;
 };
 
 } // namespace engine
