@@ -460,6 +460,7 @@ bool PhysicsWorld::Accepts(Collider2D& collider, const QueryFilter2D& filter) co
 void PhysicsWorld::Track(Collider2D& c) {
     const ConvexShape2D& s = c.WorldShape();
     c.mTreeShapeVersion = c.mShapeVersion;
+    c.TakeShapeFields();
     if (!TreeCanHold(s)) {
         if (c.mProxy >= 0) mTree->DestroyProxy(c.mProxy);
         c.mProxy = -1;
@@ -495,8 +496,12 @@ void PhysicsWorld::RefreshQueryTree() {
     const bool anyMoved = transforms != mTreeTransformEpoch || structure != mTreeStructureEpoch;
     mTreeTransformEpoch = transforms;
     mTreeStructureEpoch = structure;
+    // Afterwards every collider's cached world shape is current, so the queries read it directly.
     for (Collider2D* c : mColliders) {
-        if (anyMoved || c->ShapeFieldsChanged()) c->WorldShape();
+        if (anyMoved || c->ShapeFieldsChanged()) {
+            c->WorldShape();
+            c->TakeShapeFields();
+        }
         if (c->mShapeVersion != c->mTreeShapeVersion || (c->mProxy < 0 && !c->mLoose)) Track(*c);
     }
 }
@@ -540,7 +545,7 @@ void PhysicsWorld::Sweep(const ConvexShape2D& shape, glm::vec2 dir, float distan
     constexpr float margin = 1e-4f;
     for (Collider2D* c : Candidates(lower, upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->WorldShape();
+        const ConvexShape2D& target = c->mShape; // current: the tree's refresh saw to it
         if (target.lower.x > upper.x + margin || target.upper.x < lower.x - margin || target.lower.y > upper.y + margin ||
             target.upper.y < lower.y - margin)
             continue;
@@ -588,7 +593,7 @@ std::vector<RaycastHit2D> PhysicsWorld::CastAll(const ConvexShape2D& shape, glm:
 Collider2D* PhysicsWorld::OverlapFirst(const ConvexShape2D& shape, const QueryFilter2D& filter) {
     for (Collider2D* c : Candidates(shape.lower, shape.upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->WorldShape();
+        const ConvexShape2D& target = c->mShape; // current: the tree's refresh saw to it
         if (BoundsApart(shape, target)) continue;
         if (ConvexShape2D::Overlap(shape, target)) return c;
     }
@@ -599,7 +604,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapAll(const ConvexShape2D& shape, co
     std::vector<Collider2D*> out;
     for (Collider2D* c : Candidates(shape.lower, shape.upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->WorldShape();
+        const ConvexShape2D& target = c->mShape; // current: the tree's refresh saw to it
         if (BoundsApart(shape, target)) continue;
         if (ConvexShape2D::Overlap(shape, target)) out.push_back(c);
     }
