@@ -507,6 +507,14 @@ void PhysicsWorld::RefreshQueryTree() {
 }
 
 const std::vector<Collider2D*>& PhysicsWorld::Candidates(b2Vec2 lower, b2Vec2 upper) {
+    // A world this small (an arena: ground, walls, two fighters) is cheaper to check in turn than through
+    // the tree. The tree is not kept meanwhile, so its next use starts with a full refresh.
+    constexpr size_t kCheckInTurn = 16;
+    if (mColliders.size() <= kCheckInTurn) {
+        for (Collider2D* c : mColliders) c->WorldShape();
+        mTreeTransformEpoch = 0;
+        return mColliders;
+    }
     RefreshQueryTree();
     if (!Finite(lower) || !Finite(upper)) {
         mCandidates = mColliders; // the exact checks decide, as without the tree

@@ -103,7 +103,8 @@ TEST_F(QueryTreeTest, AFarChangeCountsAtTheNextQuery) {
     const glm::vec2 origin{0.0f, 0.0f}, dir{1.0f, 0.0f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StaticBox("bystander", {-20.0f, 0.0f}, {1.0f, 1.0f}); // behind the ray: the tree is never empty
+        // Behind the ray: enough colliders that the queries go through the tree.
+        for (int i = 0; i < 20; ++i) StaticBox("bystander", {-20.0f - 2.0f * static_cast<float>(i), 0.0f}, {1.0f, 1.0f});
         Collider2D* collider = c.make();
         ASSERT_FALSE(Physics2D::Raycast(origin, dir, 10.0f));
         ASSERT_EQ(Physics2D::OverlapBox({5.0f, 0.0f}, {1.0f, 1.0f}, 0.0f), nullptr);
@@ -118,7 +119,7 @@ TEST_F(QueryTreeTest, AFarChangeCountsAtTheNextQuery) {
         EXPECT_FALSE(Physics2D::Raycast(origin, dir, 10.0f));
         EXPECT_TRUE(Physics2D::BoxCastAll(origin, {0.2f, 0.2f}, 0.0f, dir, 10.0f).empty());
         engine.DestroyImmediate(collider->GetGameObject());
-        engine.DestroyImmediate(Engine::I().FindObjectByName("bystander"));
+        while (GameObject* bystander = Engine::I().FindObjectByName("bystander")) engine.DestroyImmediate(bystander);
         if (GameObject* near = Engine::I().FindObjectByName("near")) engine.DestroyImmediate(near);
     }
 }
