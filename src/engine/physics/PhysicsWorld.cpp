@@ -488,6 +488,8 @@ void PhysicsWorld::Untrack(Collider2D& c) {
     c.mLoose = false;
 }
 
+const ConvexShape2D& PhysicsWorld::ShapeOf(Collider2D& c) const { return mShapesCurrent ? c.mShape : c.WorldShape(); }
+
 void PhysicsWorld::RefreshQueryTree() {
     // A world shape changes with the transforms of its object's chain (any move bumps the transform epoch, a
     // reparent the engine's structure epoch) or with the collider's own fields, which are plain members.
@@ -511,11 +513,12 @@ const std::vector<Collider2D*>& PhysicsWorld::Candidates(b2Vec2 lower, b2Vec2 up
     // the tree. The tree is not kept meanwhile, so its next use starts with a full refresh.
     constexpr size_t kCheckInTurn = 16;
     if (mColliders.size() <= kCheckInTurn) {
-        for (Collider2D* c : mColliders) c->WorldShape();
+        mShapesCurrent = false; // each shape is made current as the loop comes to it, after the layer filter
         mTreeTransformEpoch = 0;
         return mColliders;
     }
     RefreshQueryTree();
+    mShapesCurrent = true;
     if (!Finite(lower) || !Finite(upper)) {
         mCandidates = mColliders; // the exact checks decide, as without the tree
         return mCandidates;
@@ -553,7 +556,7 @@ void PhysicsWorld::Sweep(const ConvexShape2D& shape, glm::vec2 dir, float distan
     constexpr float margin = 1e-4f;
     for (Collider2D* c : Candidates(lower, upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->mShape; // current: the tree's refresh saw to it
+        const ConvexShape2D& target = ShapeOf(*c);
         if (target.lower.x > upper.x + margin || target.upper.x < lower.x - margin || target.lower.y > upper.y + margin ||
             target.upper.y < lower.y - margin)
             continue;
@@ -601,7 +604,7 @@ std::vector<RaycastHit2D> PhysicsWorld::CastAll(const ConvexShape2D& shape, glm:
 Collider2D* PhysicsWorld::OverlapFirst(const ConvexShape2D& shape, const QueryFilter2D& filter) {
     for (Collider2D* c : Candidates(shape.lower, shape.upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->mShape; // current: the tree's refresh saw to it
+        const ConvexShape2D& target = ShapeOf(*c);
         if (BoundsApart(shape, target)) continue;
         if (ConvexShape2D::Overlap(shape, target)) return c;
     }
@@ -612,7 +615,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapAll(const ConvexShape2D& shape, co
     std::vector<Collider2D*> out;
     for (Collider2D* c : Candidates(shape.lower, shape.upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->mShape; // current: the tree's refresh saw to it
+        const ConvexShape2D& target = ShapeOf(*c);
         if (BoundsApart(shape, target)) continue;
         if (ConvexShape2D::Overlap(shape, target)) out.push_back(c);
     }

@@ -93,6 +93,8 @@ private:
     // The colliders whose bounds may touch [lower, upper], in creation order (a scratch list, valid until the
     // next query).
     const std::vector<Collider2D*>& Candidates(b2Vec2 lower, b2Vec2 upper);
+    // A candidate's world shape: the cached one when the tree's refresh has just made them all current.
+    const ConvexShape2D& ShapeOf(Collider2D& collider) const;
     // `cap`, when given, is the best distance found so far: nothing beyond it needs an exact sweep.
     template <class OnHit> void Sweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
                                       const float* cap, OnHit&& onHit);
@@ -108,6 +110,7 @@ private:
     std::vector<Collider2D*> mCandidates; // scratch
     uint64_t mTreeTransformEpoch = 0;
     uint64_t mTreeStructureEpoch = 0;
+    bool mShapesCurrent = false;
     uint64_t mBodyEpoch = 1;
     int64_t mStepCount = 0;
 };
