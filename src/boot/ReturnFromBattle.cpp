@@ -14,12 +14,19 @@
 #include "services/GameAds.h"
 #include "services/tracking/GameTracking.h"
 #include "services/tracking/TrackingManager.h"
+#include "framework/ProcessState.h"
+
+KF_REGISTER_RESET(ReturnFromBattle::ResetForTests)
 
 // Lives with its routine rather than with the rest of GlobalInfo.
 void GlobalInfo::ChangeScence(const std::string& menu) {
     GlobalInfo* host = GlobalInfo::I();
     if (!host) {
         engine::Log::Error("ChangeScence: no run state object to run the return from battle on");
+        return;
+    }
+    if (ReturnFromBattle::IsRunning()) {
+        engine::Log::Warning("ChangeScence: already leaving the battle; the call for ", menu, " is ignored");
         return;
     }
     host->StartCoroutine(ReturnFromBattle::Run(menu));
@@ -32,6 +39,11 @@ std::string ReturnFromBattle::CurrentResult() {
 }
 
 engine::Routine ReturnFromBattle::Run(std::string menu) {
+    // Held by the routine's frame, so a stopped or destroyed routine lets the next return through.
+    struct Running {
+        Running() { sRunning = true; }
+        ~Running() { sRunning = false; }
+    } running;
     engine::Ref<KFramework::BlackPopup> black(
         dynamic_cast<KFramework::BlackPopup*>(KFramework::CanvasManager::Push(GlobalInfo::UIBlackPopup)));
     if (!black) {

@@ -166,6 +166,34 @@ TEST_F(ReturnFromBattleTest, WaitsForTheUnloadBeforeOpeningTheMenu) {
     EXPECT_TRUE(RunUntilBack(GlobalInfo::UIEditHeroMenu, 60));
 }
 
+TEST_F(ReturnFromBattleTest, ASecondCallWhileOneRunsIsIgnored) {
+    ScriptedBattle* battle = EnterBattle();
+    CanvasManager::Push(GlobalInfo::UILosePopup);
+    int hubPushes = 0;
+    CanvasManager::EventOnMenuPushed = [&](KFramework::BaseUIMenu* menu) {
+        if (menu && menu->UIIdentifier == GlobalInfo::UIEditHeroMenu) ++hubPushes;
+    };
+    engine::LogCapture log;
+    GlobalInfo::ChangeScence(GlobalInfo::UIEditHeroMenu);
+    GlobalInfo::ChangeScence(GlobalInfo::UIEditHeroMenu); // the same frame
+    ASSERT_TRUE(engine->RunUntil([&] { return battle->unloads == 1; }, 60));
+    GlobalInfo::ChangeScence(GlobalInfo::UIBattlePassMenu); // during the unload
+    battle->unload.SetResult();
+    ASSERT_TRUE(RunUntilBack(GlobalInfo::UIEditHeroMenu));
+    engine->RunFrames(30);
+    EXPECT_EQ(battle->unloads, 1);
+    EXPECT_EQ(hubPushes, 1);
+    EXPECT_EQ(LevelEnds().size(), 1u);
+    EXPECT_EQ(CanvasManager::IsSpecificUIShown(GlobalInfo::UIBattlePassMenu), nullptr);
+    EXPECT_TRUE(log.Contains("already leaving the battle"));
+
+    // Once it is done, the next battle can leave again.
+    battle = EnterBattle();
+    GlobalInfo::ChangeScence(GlobalInfo::UIEditHeroMenu);
+    ASSERT_TRUE(engine->RunUntil([&] { return battle->unloads == 1; }, 60));
+    CanvasManager::EventOnMenuPushed = nullptr;
+}
+
 TEST_F(ReturnFromBattleTest, WithoutALoadedBattleItStillReturns) {
     EnterBattle();
     engine->DestroyImmediate(battleObject);

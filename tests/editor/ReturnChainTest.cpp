@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,12 @@ TEST_F(ReturnChainTest, TheDifficultyIsMediumBeforeItsPopupOpens) {
     EXPECT_FALSE(GlobalInfo::needShowDifficultPopup);
 }
 
+// A screen whose opening fails.
+class ThrowingScreen : public KFramework::BaseUIMenu {
+public:
+    void Init(const KFramework::OptionalInitParams&) override { throw std::runtime_error("broken template"); }
+};
+
 TEST_F(ReturnChainTest, AScreenThatCannotOpenIsSkippedAndTheChainGoesOn) {
     Played(3);
     GlobalInfo::needShowDifficultPopup = true;
@@ -148,9 +155,15 @@ TEST_F(ReturnChainTest, AScreenThatCannotOpenIsSkippedAndTheChainGoesOn) {
     data->SetLevelCounterBigBoss(3);
     Reopen();
     KFramework::CanvasManager::Pop(GlobalInfo::UIDifficultPopup);
-    // No difficulty screen at all.
+    // A difficulty screen that cannot open: its opening throws.
     auto* fake = screens[GlobalInfo::UIDifficultPopup];
     engine->DestroyImmediate(fake->GetGameObject());
+    engine::GameObject* obj = engine::GameObject::Create(GlobalInfo::UIDifficultPopup);
+    obj->AddComponent<engine::ui::RectTransform>();
+    auto* broken = obj->AddComponent<ThrowingScreen>();
+    broken->_UILayer = KFramework::eUILayer::Popup;
+    broken->UIIdentifier = GlobalInfo::UIDifficultPopup;
+    KFramework::CanvasManager::AddUIToCache(broken);
     engine::LogCapture log;
     StartChain();
     EXPECT_TRUE(log.Contains("Popup/DifficultPopup cannot open"));

@@ -15,6 +15,8 @@ public:
 
     // The outline shows exactly when this button's difficulty is the given one.
     void UpdateUI(GameDifficult current);
+    void SetActive() { if (outline) outline->SetActive(true); }
+    void SetUnActive() { if (outline) outline->SetActive(false); }
     void OnClick();
 
 protected:
