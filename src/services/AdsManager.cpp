@@ -301,7 +301,7 @@ bool AdsManager::IsOfferWallAvailable(const std::optional<std::string>& location
     return mAdapter->IsOfferWallAvailable(UnitFor(AdsType::OfferWall, placement));
 }
 
-bool AdsManager::IsAppOpenAvailabie(const std::string& placement) {
+bool AdsManager::IsAppOpenAvailabie(const std::string& placement) const {
     if (!mAdapter || !Utility::HasInternet()) return false;
     return mAdapter->IsAppOpenAdAvailable(UnitFor(AdsType::AppOpen, placement));
 }

@@ -117,7 +117,7 @@ public:
     virtual bool IsOfferWallAvailable(const std::optional<std::string>& location, const std::string& placement = {});
     void ShowOfferWall(const std::string& location, const std::string& placement = {});
     void CheckOfferwallReward();
-    virtual bool IsAppOpenAvailabie(const std::string& placement = {});
+    virtual bool IsAppOpenAvailabie(const std::string& placement = {}) const;
     bool ShowAppOpen(std::function<void(bool)> callback, const std::string& reason, const std::string& placement = {});
 
     int GetRewardAdsViewNumber() const { return mSaveData ? mSaveData->RewardAdsViewed : 0; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/ScriptedAdService.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -103,6 +105,9 @@ TEST_P(LaunchWaitTest, HandsOverAfterItsWaits) {
     if (c.adReady) {
         RemoveFromBoot<GameAds>();
         root->AddComponent<ReadyAds>();
+    } else if (auto* service = dynamic_cast<engine::ScriptedAdService*>(engine->GetService<engine::AdMediation>())) {
+        // The app-open unit's load never answers.
+        service->ScriptLoad("standin-appopen", {engine::ScriptedAdService::LoadOutcome::Never});
     }
     ASSERT_TRUE(engine->RunUntil([&] { return HubShown(); }, 20 * 60));
     const double hubAt = RealTime();
