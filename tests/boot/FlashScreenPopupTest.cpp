@@ -154,14 +154,15 @@ TEST_F(FlashScreenPopupTest, WarmsUpTheCommonScreensInOrderAndCachesThem) {
 TEST_F(FlashScreenPopupTest, AResumeWhileItLoadsAsksForNoInterstitial) {
     ASSERT_TRUE(RunUntilInited());
     ASSERT_TRUE(FlashScreenPopup::isLoading);
-    engine::LogCapture log;
+    // An unforced interstitial request counts in the ad rule, shown or not.
+    const int before = GameAds::interstitialCount;
     engine->SendApplicationPause(true);
     engine->SendApplicationPause(false);
-    EXPECT_FALSE(log.Contains("no interstitial at 'interrupt'"));
+    EXPECT_EQ(GameAds::interstitialCount, before);
     ASSERT_TRUE(RunUntilLaunchClosed());
     engine->SendApplicationPause(true);
     engine->SendApplicationPause(false);
-    EXPECT_TRUE(log.Contains("no interstitial at 'interrupt'"));
+    EXPECT_EQ(GameAds::interstitialCount, before + 1);
 }
 
 struct HandOverCase {
