@@ -10,6 +10,7 @@
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordEnums.h"
 #include "data/tables/ConfigDataManager.h"
+#include "economy/shop/ShopPackList.h"
 #include "economy/DailyRewardManager.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Engine.h"
@@ -93,11 +94,7 @@ void GameManager::ResetForTests() {
     pauseAds = false;
 }
 
-void GameManager::Vibration() {
-    GameData* data = GameData::I();
-    if (!data || !data->IsLoaded() || !data->VibrationStatus()) return;
-    engine::PlatformServices::GetHaptics().Vibrate();
-}
+void GameManager::Vibration() { GameData::Vibrate(); }
 
 void GameManager::Awake() {
     engine::Localization::I().SetCurrentLanguage("English");
@@ -133,6 +130,8 @@ void GameManager::OnTablesLoaded(const ConfigLoadResult& result) {
         Fail("The game could not start: its tables could not be loaded.", result.errors);
         return;
     }
+    // The shop's pack list, before the remote configuration prices the packs from it.
+    ShopPackList::LoadIntoCatalogue();
     mState = eBootState::Registering;
     StartCoroutine(StartupSequence());
 }
