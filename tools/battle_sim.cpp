@@ -61,6 +61,7 @@
 #include "fight/arena/MapInfo.h"
 #include "fight/character/BaseCharacter.h"
 #include "framework/ui/CanvasManager.h"
+#include "framework/ui/StartupScreen.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     engine::Ref<BattleMenu> screen;
     int resultPushes = 0;
     if (o.screen) {
+        KFramework::StartupScreen::isLoading = false; // no launch screen here
         KFramework::CanvasManager::I();
         KFramework::CanvasManager::DefaultDataPath = "UI/";
         KFramework::CanvasManager::EventOnMenuPushed = [&resultPushes](KFramework::BaseUIMenu* m) {
@@ -294,6 +296,9 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         maxUs = std::max(maxUs, us);
         ++frames;
         if (screen) {
+            // The player continues the booster popup without taking any.
+            if (auto* booster = KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBoosterPopup))
+                booster->HandleSafeChoice();
             if (wasLive && !screen->IsLive()) ++knockOuts;
             wasLive = screen->IsLive();
         }
