@@ -28,6 +28,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "services/GameAds.h"
 #include "services/GameAdsManager.h"
+#include "fight/BattleManager.h"
 #include "services/remote/GameRemoteConfig.h"
 #include "services/remote/GameRemoteConfigSingleton.h"
 #include "services/tracking/TrackingManager.h"
@@ -68,6 +69,17 @@ KF_REGISTER_RESET(GameManager::ResetForTests)
     seam.requestNotificationPermission = [] {
         if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
     };
+    return true;
+}();
+
+// The ads flows' seam: the run flag and the remove-ads pace are ours, their waits run on this object.
+[[maybe_unused]] static const bool kAdsSeamFilled = [] {
+    GameAds::GameSeam& seam = GameAds::Seam();
+    seam.setPauseAds = [](bool value) { GameManager::pauseAds = value; };
+    seam.pauseAds = [] { return GameManager::pauseAds; };
+    seam.countInterstitialShown = [] { ++GameManager::counterShowRemoveAdsPopup; };
+    seam.canSkipInterstitial = [] { return BattleManager::canSkipInterstitial; };
+    seam.flowHost = []() -> engine::Component* { return GameManager::IsInstanceValid() ? GameManager::I() : nullptr; };
     return true;
 }();
 
