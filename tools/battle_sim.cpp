@@ -7,7 +7,9 @@
 //              [--first-run] [--tutorial] [--lose-streak N] [--difficulty 0-2] [--mode 0-4] [--remote-rule]
 //              [--max-game-seconds S] [--max-frames N] [--screenshot-at FRAME FILE]... [--set KEY=VALUE]...
 //   battle_sim --play [...]                 the window, the player on the keys (README: Controls)
-//   battle_sim --soak N [--jobs J] [--seed N] [--max-game-seconds S] [--kit-report] [--full-energy]
+//   battle_sim --soak N [--jobs J] [--seed N] [--max-game-seconds S] [--screen] [--kit-report] [--full-energy]
+//   --screen                                the battle screen runs the fight (FIGHT, HUD, x2, KO, the result
+//                                           screen's push) in place of the referee
 //   battle_sim --capture-ultimate FILE [--seed N]   one tile per hero at its ultimate's first blow
 //
 // --kit-report adds "kit_report" to the line: per fighter and move, starts, ends by the kit and ends by a hit
@@ -72,8 +74,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "fight/ai/AIControl.h"
+#include "fight/states/CharacterUltimateState.h"
 #include "skills/BaseSkill.h"
 #include "skills/SkillReport.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/ui/StartupScreen.h"
 
 namespace {
 
@@ -100,6 +105,7 @@ struct Options {
     std::vector<Shot> shots;
     std::vector<std::string> settings;
     bool play = false;
+    bool screen = false;
     int soak = 0;
     int jobs = 4;
     bool kitReport = false;
@@ -121,6 +127,7 @@ std::optional<Options> Parse(int argc, char** argv) {
         else if (a == "--kit-report") o.kitReport = true;
         else if (a == "--full-energy") o.fullEnergy = true;
         else if (a == "--capture-ultimate" && (v = next())) o.captureUltimate = v;
+        else if (a == "--screen") o.screen = true;
         else if (a == "--player" && (v = next())) o.player = v;
         else if (a == "--enemy" && (v = next())) o.enemy = v;
         else if (a == "--map" && (v = next())) o.map = std::atoi(v);
@@ -240,20 +247,39 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         return fail(battle->LoadError().empty() ? "the battle did not load" : battle->LoadError());
     line["load"] = "ok";
 
-    // The battle screen's place: its stand-in lets the player's input be read; the referee runs the fight.
-    engine::GameObject* screen = engine::GameObject::Create("BattleScreen");
-    screen->AddComponent<BattleMenu>();
     BaseCharacter* player = battle->PlayerCharacter.Get();
     BaseCharacter* enemy = battle->EnemyCharacter.Get();
-    auto* referee = screen->AddComponent<FightReferee>();
+    engine::GameObject* host = engine::GameObject::Create("BattleSim");
     if (!o.play) {
-        auto* bot = screen->AddComponent<BattleInputBot>();
+        auto* bot = host->AddComponent<BattleInputBot>();
         bot->fighter.Reset(player);
         bot->seed = o.seed * 7919u + 17u;
     }
     if (battle->currentMap && battle->currentMap->charLight) battle->currentMap->charLight->SetActive(true);
     if (BattleCamera* camera = BattleCamera::I()) camera->isInitDone = true;
-    referee->StartBattle(player, enemy);
+    // Either the battle screen runs the fight, as after the hub's push, or its stand-in lets the player's input
+    // be read and the referee runs it.
+    FightReferee* referee = nullptr;
+    engine::Ref<BattleMenu> screen;
+    int resultPushes = 0;
+    if (o.screen) {
+        KFramework::StartupScreen::isLoading = false; // no launch screen here
+        KFramework::CanvasManager::I();
+        KFramework::CanvasManager::DefaultDataPath = "UI/";
+        KFramework::CanvasManager::EventOnMenuPushed = [&resultPushes](KFramework::BaseUIMenu* m) {
+            if (m && (m->UIIdentifier == GlobalInfo::UIWinPopup || m->UIIdentifier == GlobalInfo::UILosePopup)) ++resultPushes;
+        };
+        try {
+            screen.Reset(dynamic_cast<BattleMenu*>(KFramework::CanvasManager::Push(GlobalInfo::UIBattleMenu)));
+        } catch (const std::exception& e) {
+            return fail(std::string("the battle screen cannot open: ") + e.what());
+        }
+        if (!screen) return fail("the battle screen did not open");
+    } else {
+        host->AddComponent<BattleMenu>();
+        referee = host->AddComponent<FightReferee>();
+        referee->StartBattle(player, enemy);
+    }
     if (o.kitReport) {
         SkillReport::Enable(true);
         SkillReport::NameFighter(player, o.player);
@@ -287,7 +313,11 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     double totalUs = 0.0;
     double maxUs = 0.0;
     bool softLock = false;
-    while (!referee->Ended()) {
+    // The screen's run: knock-outs counted as the fight leaves its live phase, the end at the result.
+    int knockOuts = 0;
+    bool wasLive = false;
+    auto ended = [&] { return referee ? referee->Ended() : (screen && screen->HasShownResult()); };
+    while (!ended()) {
         if (frames >= cap || engine::Time::GetTime() - startTime > o.maxGameSeconds) {
             softLock = true;
             break;
@@ -299,7 +329,14 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         totalUs += us;
         maxUs = std::max(maxUs, us);
         ++frames;
-        if (o.kitReport) SkillReport::Sample(player, enemy, referee->Ended());
+        if (screen) {
+            // The player continues the booster popup without taking any.
+            if (auto* booster = KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBoosterPopup))
+                booster->HandleSafeChoice();
+            if (wasLive && !screen->IsLive()) ++knockOuts;
+            wasLive = screen->IsLive();
+        }
+        if (o.kitReport) SkillReport::Sample(player, enemy, ended());
         for (const Shot& s : o.shots)
             if (s.frame == frames && view) {
                 std::error_code ec;
@@ -309,7 +346,22 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
             }
     }
     std::string winner;
-    if (referee->Ended() && referee->Winner() != nullptr) winner = referee->Winner() == player ? "player" : "enemy";
+    if (referee && referee->Ended() && referee->Winner() != nullptr) winner = referee->Winner() == player ? "player" : "enemy";
+    bool screenFault = false;
+    if (screen) {
+        if (screen->HasShownResult()) winner = enemy && enemy->isDead() ? "player" : "enemy";
+        // Damage doubles after 30 s of fighting, never in training or a tutorial fight's own run.
+        const float fought = BattleMenu::counterTimeBattle;
+        const bool tutorial = o.tutorial || o.firstRun;
+        line["fight_seconds"] = fought;
+        line["x2"] = GlobalInfo::canMultipDame;
+        line["knock_outs"] = knockOuts;
+        line["result_pushes"] = resultPushes;
+        if (!tutorial && fought > BattleMenu::X2DamageAfterSeconds + 0.1 && !GlobalInfo::canMultipDame) screenFault = true;
+        if (fought < BattleMenu::X2DamageAfterSeconds - 0.1 && GlobalInfo::canMultipDame) screenFault = true;
+        if (screen->HasShownResult() && (knockOuts != 1 || resultPushes > 1)) screenFault = true;
+        line["screen_fault"] = screenFault;
+    }
     line["winner"] = winner.empty() ? engine::Json() : engine::Json(winner);
     line["frames"] = frames;
     line["game_seconds"] = engine::Time::GetTime() - startTime;
@@ -342,7 +394,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     line["exceptions"] = exceptions;
     line["error_lines"] = errors.size();
     if (!errors.empty()) line["first_error"] = errors.front();
-    r.failed = softLock || kitFailed || exceptions > 0 || !line["unloaded"].get<bool>();
+    r.failed = softLock || kitFailed || exceptions > 0 || screenFault || !line["unloaded"].get<bool>();
     engine.SendApplicationQuit();
     return r;
 }
@@ -431,7 +483,7 @@ bool CaptureOne(const std::string& hero, bool boss, uint64_t seed, const std::st
     }
     auto view = engine::HeadlessView::Create(480, 270, &error);
     if (!view) return false;
-    view->Frame().drawPhysicsDebug = true;
+    view->Frame().options.drawPhysicsDebug = true;
     tile.file = platform.dataDir + "/tile.png";
     tile.caption = (boss ? "Boss -> " + hero : hero) + "  " + what + (reacted ? "  first reaction" : "  at 1 s");
     return view->Screenshot(tile.file, &error);
@@ -577,6 +629,7 @@ int Soak(const Options& o, const char* self) {
     std::vector<std::string> passOn = {"--max-game-seconds", std::to_string(o.maxGameSeconds)};
     if (o.kitReport) passOn.push_back("--kit-report");
     if (o.fullEnergy) passOn.push_back("--full-energy");
+    if (o.screen) passOn.push_back("--screen");
     const std::vector<Spec> plan = SoakPlan(o.soak, o.seed, heroes, bossCount, passOn);
     const auto start = std::chrono::steady_clock::now();
     std::vector<Child> running;
@@ -651,6 +704,7 @@ int Soak(const Options& o, const char* self) {
                     if (!f.value().contains("moves")) continue;
                     for (auto m = f.value()["moves"].begin(); m != f.value()["moves"].end(); ++m) {
                         engine::Json& t = kitTotals[f.key() + " " + m.key()];
+                        if (!t.is_object()) t = engine::Json::object();
                         for (const char* field : {"starts", "ends_by_kit", "ends_by_hit"})
                             t[field] = t.value(field, 0) + m.value().value(field, 0);
                     }

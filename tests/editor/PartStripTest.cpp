@@ -21,6 +21,12 @@ using kftest::operator<<;
 
 class PartStripTest : public HubTest {
 protected:
+    // The strip's own rules are under test, not the ad flow: every rewarded ad is watched unless a test says
+    // otherwise.
+    void SetUp() override {
+        HubTest::SetUp();
+        GameAds::SetRewardedScript([](const std::string&, const std::string&) { return GameAds::RewardedOutcome::Watched; });
+    }
     // A cell of its own, outside the strip, showing one part.
     EditHeroPartCellView* Cell(int partId) {
         engine::GameObject* obj = engine::Template::InstantiateResource(EditHeroMenu::PartCellTemplate, hub->GetGameObject());
@@ -401,11 +407,11 @@ TEST_F(PartStripTest, OnlyAHandSetsTheWeaponFlag) {
     ASSERT_TRUE(weapon && body);
     data->CurrentCharacter()->isWeaponPart = false;
     hub->StartChangePart(std::make_shared<const ConfigPart>(*weapon), nullptr);
-    engine->RunFrames(2);
+    engine->RunUntil([&] { return hub->_isDoneAnimMergePart; }, 240);
     EXPECT_TRUE(data->CurrentCharacter()->isWeaponPart);
-    EXPECT_EQ(Slot(ePartType::L_Hand), weapon->partId + 1) << "the left twin comes with it";
+    EXPECT_EQ(Slot(ePartType::L_Hand), weapon->partId + 1) << "the left twin comes with its showcase";
     hub->StartChangePart(std::make_shared<const ConfigPart>(*body), nullptr);
-    engine->RunFrames(2);
+    engine->RunUntil([&] { return hub->_isDoneAnimMergePart; }, 240);
     EXPECT_TRUE(data->CurrentCharacter()->isWeaponPart);
     EXPECT_TRUE(hub->_isDoneAnimMergePart);
 }

@@ -102,6 +102,24 @@ protected:
         KFramework::PoolManager::I()->CacheCharacterData(++mScratchId, {data});
         KFramework::PoolManager::I()->AddCachePoolData(owner->CharacterId, data);
     }
+    // Both fighters back at these x (a first contact may have pushed them), facing each other, probes clear.
+    void PutAt(float playerX, float enemyX) {
+        for (auto [f, x] : {std::pair{player, playerX}, std::pair{enemy, enemyX}}) {
+            const glm::vec3 p = f->Trans().Position();
+            f->GetTransform().SetPosition(glm::vec3(x, p.y, p.z));
+            f->physicHandler->isHitOpponent = false;
+            f->physicHandler->isHitWall = false;
+        }
+        FaceEachOther();
+    }
+    // Both fighters face each other, as UpdateFacingEnemy leaves them on the ground.
+    void FaceEachOther() {
+        for (BaseCharacter* f : {player, enemy}) {
+            BaseCharacter* op = f == player ? enemy : player;
+            f->isFacingRight = op->Trans().Position().x > f->Trans().Position().x;
+            f->BodyTransform().SetLocalScale(glm::vec3(f->isFacingRight ? 1.0f : -1.0f, 1.0f, 1.0f));
+        }
+    }
     // Frames until the next engine frame count reaches `frame` (counts from the engine's start).
     int64_t FrameNow() const { return engine::Time::FrameCount(); }
 

@@ -185,10 +185,13 @@ def boss_bullet():
          "projectileData": {"propObject": "Bullet", "offset": v3(1.6, 1.4, 0), "moveSpeed": 0},
          "boxCollider2D": "HitBox:BoxCollider2D"}],
         "children": [
-            {"name": "Bullet", "tag": "SMALL_SKILL", "active": False, "components": [
+            # The big boss faces the player on its left: the bullet and its box are authored turned that way,
+            # since the kit places them along their own right vector.
+            {"name": "Bullet", "tag": "SMALL_SKILL", "active": False, "transform": {"rotation": [0, 180, 0]},
+             "components": [
                 {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": True},
                 shape(1, [1.0, 1.0], "#FF6040D0")]},
-            {"name": "HitBox", "tag": "SMALL_SKILL", "components": [
+            {"name": "HitBox", "tag": "SMALL_SKILL", "transform": {"rotation": [0, 180, 0]}, "components": [
                 {"type": "BoxCollider2D", "size": [1.6, 1.2], "isTrigger": True, "enabled": False}]}]}
 
 

@@ -18,9 +18,8 @@ protected:
     void Start(float playerX, float enemyX) {
         Fight("Bramblejack", "Kestra", playerX, enemyX);
         Release();
-        Frames(10); // both on the ground, facing each other
-        player->UpdateFacingEnemy();
-        enemy->UpdateFacingEnemy();
+        Frames(10);
+        PutAt(playerX, enemyX);
         player->SetMP(100.0f);
     }
     DefaultSkill* Skill() { return dynamic_cast<DefaultSkill*>(player->normalSkillState->skillData.Get()); }

@@ -19,9 +19,8 @@ protected:
     void Place(float x, float enemyX) {
         Fight("Bramblejack", "Kestra", x, enemyX);
         Release();
-        Frames(10); // both on the ground, facing each other
-        player->UpdateFacingEnemy();
-        enemy->UpdateFacingEnemy();
+        Frames(10);
+        PutAt(x, enemyX);
     }
     ProbeKit* Kit(int hits = 3, const std::string& tag = "SMALL_SKILL", std::vector<std::string> sounds = {}) {
         ProbeKit* kit = SpawnProbe<ProbeKit>(player, {PhaseOf({}, 5.0f, hits, sounds), PhaseOf({}, 5.0f, hits), PhaseOf({}, 5.0f)}, tag,
@@ -94,6 +93,7 @@ TEST_F(KitBlocksTest, EveryDashEndsAtAWallWhileBothFaceTheSameWayAndTheViewDashe
             // The opponent jumped over: both face the same way, the owner at a wall.
             enemy->isFacingRight = player->isFacingRight;
             player->physicHandler->isHitWall = true;
+            player->physicHandler->isHitOpponent = false;
             EXPECT_EQ(kit->ApproachDash(kind), R::Ended) << static_cast<int>(kind) << right;
             EXPECT_FALSE(kit->IsRunning());
         }

@@ -1,0 +1,112 @@
+// Writes screenshots of the story's popups over the real hub, for people to look at:
+//   story_screens OUTDIR
+// OUTDIR/level-map.png          the level map after the second big boss fell (the first greyed, the next ringed)
+// OUTDIR/bigboss-progress.png   the big-boss popup three wins into the first period (2 levels left)
+// OUTDIR/bigboss-ready.png      the big-boss popup once the boss can be fought
+// OUTDIR/difficulty.png         the difficulty popup with HARD chosen
+// The game boots headless over a fresh folder in OUTDIR/data (a new player), the record is shaped for each
+// shot and the popup is pushed through the menu stack as the game pushes it.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "boot/FlashScreenPopup.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
+#include "data/record/GameData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/render/Screen.h"
+#include "framework/ProcessState.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/ui/InitParams.h"
+#include "screens/story/BigBossPopup.h"
+#include "screens/story/DifficultPopup.h"
+#include "screens/story/LevelMapPopup.h"
+
+namespace fs = std::filesystem;
+using KFramework::CanvasManager;
+
+namespace {
+
+bool Shoot(const fs::path& dir, const std::string& file, const std::function<void(GameData&)> shape,
+           const std::string& identifier, const std::function<void(engine::Engine&)>& after = nullptr) {
+    KFramework::ProcessState::ResetForTests();
+    std::error_code ec;
+    fs::remove_all(dir / "data", ec);
+    fs::create_directories(dir / "data", ec);
+    bool ok = false;
+    {
+        engine::EngineSettings settings;
+        settings.headless = true;
+        engine::Engine engine(settings);
+        engine::Screen::SetSize(1280, 720);
+        std::string error;
+        auto view = engine::HeadlessView::Create(1280, 720, &error);
+        if (!view) {
+            std::fprintf(stderr, "story_screens: cannot render headless: %s\n", error.c_str());
+            return false;
+        }
+        engine::PlatformServices::InstallTestDoubles(engine, (dir / "data").string());
+        engine::GameObject* root = GameBoot::Start(engine);
+        GameManager* manager = root->GetComponent<GameManager>();
+        for (int i = 0; i < 4000 && !(manager->Inited() && !FlashScreenPopup::isLoading); ++i) engine.Tick();
+        GameData* data = GameData::I();
+        if (!data || !data->IsLoaded()) {
+            std::fprintf(stderr, "story_screens: the game did not start\n");
+        } else {
+            engine.RunFrames(120);
+            shape(*data);
+            CanvasManager::Push(identifier, KFramework::InitParams{KFramework::UIAction()});
+            engine.RunFrames(60);
+            if (after) after(engine);
+            const std::string path = (dir / file).string();
+            ok = view->Screenshot(path, &error);
+            if (ok) std::printf("%s\n", path.c_str());
+            else std::fprintf(stderr, "story_screens: cannot write %s: %s\n", path.c_str(), error.c_str());
+        }
+        engine.SendApplicationQuit();
+    }
+    KFramework::ProcessState::ResetForTests();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: story_screens OUTDIR\n");
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    bool ok = true;
+    ok &= Shoot(dir, "level-map.png", [](GameData& d) { d.SetIndexBigBoss(1); }, LevelMapPopup::Identifier);
+    ok &= Shoot(dir, "bigboss-progress.png",
+                [](GameData& d) {
+                    d.SetCanShowFirstBoss(true);
+                    d.SetLevelCounterBigBoss(3);
+                },
+                BigBossPopup::Identifier);
+    ok &= Shoot(dir, "bigboss-ready.png",
+                [](GameData& d) {
+                    d.SetCanShowFirstBoss(false);
+                    d.SetIndexBigBoss(2);
+                    d.SetLevelCounterBigBoss(20);
+                },
+                BigBossPopup::Identifier);
+    ok &= Shoot(dir, "difficulty.png", [](GameData& d) { d.SetDifficulty(d.CurrentGameMode(), GameDifficult::MEDIUM); },
+                DifficultPopup::Identifier, [](engine::Engine& e) {
+                    if (auto* p = dynamic_cast<DifficultPopup*>(CanvasManager::IsSpecificUIShown(DifficultPopup::Identifier)))
+                        p->ButtonDifficult[2]->OnClick();
+                    e.RunFrames(10);
+                });
+    fs::remove_all(dir / "data", ec);
+    return ok ? 0 : 1;
+}
