@@ -1,4 +1,5 @@
 #include "editor/EditHeroMenu.h"
+#include "screens/story/LevelBossManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -165,7 +166,10 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
         UpdateFilter(GlobalInfo::showPartTypeInit, true);
     }
     // 8.
-    if (areaLevelBoss) areaLevelBoss->SetActive(true);
+    if (areaLevelBoss) {
+        areaLevelBoss->SetActive(true);
+        if (auto* row = areaLevelBoss->GetComponentInChildren<LevelBossManager>(true)) row->UpdateUI();
+    }
     // 9.
     SetShown(highlightEffect, false);
     if (buttonFight) buttonFight->interactable = true;

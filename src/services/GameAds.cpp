@@ -65,6 +65,9 @@ void GameAds::SetRewardedScript(RewardedScript script) { RewardedScriptSlot() = 
 
 void GameAds::ResetForTests() {
     AdsManager::ResetForTests();
+    canShowAdsInter = false;
+    interstitialCount = 0;
+    isShowAdsRewardInWinPopup = false;
     RewardedScriptSlot() = {};
     RewardedLogged() = false;
 }

@@ -10,6 +10,13 @@
 
 class GameAds : public KFramework::Ads::AdsManager {
 public:
+    // The result screens' flags of the interstitial rules: whether the last interstitial flow showed an ad,
+    // the lose screen's interstitial count (1 while its flow runs, -1 after), and whether the win screen's
+    // multiplier ad was watched at the first level.
+    inline static bool canShowAdsInter = false;
+    inline static int interstitialCount = 0;
+    inline static bool isShowAdsRewardInWinPopup = false;
+
     // The interstitial flow for a place; the callback, when given, runs when the flow ends, shown or not.
     static void ShowInter(const std::function<void()>& callBack, const std::string& location, bool forceShowAds);
     // The app-open flow: without a ready app-open ad (or with ads removed) the callback runs at once.
