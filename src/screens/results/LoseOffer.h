@@ -14,7 +14,7 @@
 class LoseOffer : public KFramework::BaseUIComp {
 public:
     bool isInsideLosePopup = true;
-    std::vector<engine::Ref<LoseOfferPartItemUI>> LoseOfferPartItemUI;
+    std::vector<engine::Ref<::LoseOfferPartItemUI>> LoseOfferPartItemUI;
     engine::Ref<engine::ui::Button> buttonClose; // may be absent
     KF_FIELDS(LoseOffer, isInsideLosePopup, LoseOfferPartItemUI, buttonClose)
 

@@ -20,7 +20,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/StartupScreen.h"
 #include "services/GameAds.h"
-#include "services/remote/GameRemoteConfig.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
 #include "services/tracking/GameTracking.h"
 #include "services/tracking/TrackingManager.h"
 
@@ -32,7 +32,7 @@ namespace {
 
 const StoryResults::Levels& StoryLevels() {
     static const StoryResults::Levels none;
-    const GameRemoteConfig* remote = GameRemoteConfig::I();
+    const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
     return remote ? remote->listConfigLevel : none;
 }
 

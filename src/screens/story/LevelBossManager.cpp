@@ -14,7 +14,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "screens/story/RowModel.h"
-#include "services/remote/GameRemoteConfig.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
 
 KF_REGISTER_COMPONENT(LevelBossManager)
 
@@ -22,7 +22,7 @@ namespace {
 
 const std::vector<ConfigShowNpcOnMatchRecord>& StoryLevels() {
     static const std::vector<ConfigShowNpcOnMatchRecord> none;
-    const GameRemoteConfig* remote = GameRemoteConfig::I();
+    const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();
     return remote ? remote->listConfigLevel : none;
 }
 

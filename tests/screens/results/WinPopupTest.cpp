@@ -16,7 +16,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "screens/results/WinPopup.h"
 #include "services/GameAds.h"
-#include "services/remote/GameRemoteConfig.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
 #include "services/tracking/GameTracking.h"
 #include "support/CaseNames.h"
 #include "support/Ledger.h"
@@ -39,7 +39,7 @@ protected:
     // The level just won: a copy of the story's level record at the progress, with the given reward.
     void Level(RewardType reward, int amount, eUnlockType unlock = eUnlockType::None) {
         auto level = std::make_shared<ConfigShowNpcOnMatchRecord>(
-            GameRemoteConfig::I()->listConfigLevel[static_cast<size_t>(data->GetStoryModeProgress())]);
+            GameRemoteConfigSingleton::I()->listConfigLevel[static_cast<size_t>(data->GetStoryModeProgress())]);
         level->reward = RewardData(reward, amount);
         level->alternativeReward = RewardData(RewardType::COIN, 77);
         level->unlockType = unlock;
