@@ -75,6 +75,7 @@ template <class R> class Block : public KFramework::ISaveData {
 public:
     R record;
     engine::Json GetData() override { return engine::ToJson(record); }
+    std::string GetDataText() override { return engine::ToJsonText(record); }
     void SetData(const std::string& data) override {
         record = R{};
         if (!data.empty()) engine::FromJsonText(data, record);
@@ -187,10 +188,10 @@ void BM_EncodeFourBlocks(benchmark::State& state) {
     const std::string key = "0f4c2a9e-5b7d-4e21-9c3a-7d1e8b6f2a40";
     for (auto _ : state) {
         KFramework::SaveGameManager::LoadGameDictionary d;
-        d.Set("remote_config", engine::DumpJson(f.remote.GetData()));
-        d.Set("SaveGameData", engine::DumpJson(f.player.GetData()));
-        d.Set("dailyreward", engine::DumpJson(f.daily.GetData()));
-        d.Set("ads", engine::DumpJson(f.ads.GetData()));
+        d.Set("remote_config", f.remote.GetDataText());
+        d.Set("SaveGameData", f.player.GetDataText());
+        d.Set("dailyreward", f.daily.GetDataText());
+        d.Set("ads", f.ads.GetDataText());
         const std::string text = d.ToJsonText();
         std::vector<uint8_t> bytes(text.begin(), text.end());
         KFramework::SaveGameManager::Scramble(bytes, key);
@@ -200,3 +201,4 @@ void BM_EncodeFourBlocks(benchmark::State& state) {
 BENCHMARK(BM_EncodeFourBlocks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
+

@@ -9,7 +9,9 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
+#include "editor/AnimPartInfo.h"
 #include "editor/EditHeroPartCellView.h"
+#include "editor/HubHighlightEffect.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -99,6 +101,10 @@ void EditHeroMenu::Awake() {
         buttonDebug->GetGameObject()->SetActive(DebugPanels::StartedWithDebug());
         OnButton(buttonDebug, &EditHeroMenu::OnDebug);
     }
+    if (AnimPartInfo* show = AnimInfo()) show->hub.Reset(this);
+    if (highlightEffect)
+        if (auto* outline = highlightEffect->GetComponent<engine::OutlineHighlight>())
+            mHighlight = std::make_shared<HubHighlightEffect>(outline);
 }
 
 void EditHeroMenu::Start() {
@@ -158,14 +164,19 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
             },
             false);
     }
-    // 5.-6. The part strip.
+    // 5.-6. The part strip and, outside the first run, the hub model of the saved build.
     if (_listAllPart.empty()) LoadData();
     else SortAllParts();
     if (!isTutorialPart) {
+        CharacterPartsSave& saved = *data->CurrentCharacter();
+        LoadHero(saved, saved.isWeaponPart, ePartType::Invalid, -1);
         indexButtonFilter = static_cast<int>(GlobalInfo::showPartTypeInit);
         UpdateFilter(GlobalInfo::showPartTypeInit, true);
     }
+    // 7.
+    if (!initUpdatePart) PlayIdleAnim();
     // 8.
+    ShowSavedStats();
     if (areaLevelBoss) {
         areaLevelBoss->SetActive(true);
         if (auto* row = areaLevelBoss->GetComponentInChildren<LevelBossManager>(true)) row->UpdateUI();
@@ -196,6 +207,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     // 15.
     _isHaveLoadingMapBattle = false;
     mLoadFailed = false;
+    RefreshTypeButtons();
     // 16.
     if (data->stepTutorialEditHero() > 0) DelayPartScrollerJump(true);
 }
@@ -245,6 +257,13 @@ void EditHeroMenu::OnEnable() {
         self->CheckSound(status);
         self->CheckMusic(status);
     });
+    mListenMerge = eventFadeObjWhenMergePart.Add([self](bool status) {
+        if (self) self->EventFadeObjWhenMergePart(status);
+    });
+    mListenFull = eventFullPartChar.Add([self](bool status, std::function<void()> action) {
+        if (self) self->EventFullPartChar(status, action);
+    });
+    if (mHighlight) FightServices::SetHighlightEffect(mHighlight);
 }
 
 void EditHeroMenu::ClearHubListeners() {
@@ -252,11 +271,21 @@ void EditHeroMenu::ClearHubListeners() {
     mPlainListeners.clear();
     GameData::EventCheckStepShowPopup.Remove(mListenChain);
     GameData::EventCheckSound.Remove(mListenSound);
-    mListenChain = mListenSound = 0;
+    eventFadeObjWhenMergePart.Remove(mListenMerge);
+    eventFullPartChar.Remove(mListenFull);
+    mListenChain = mListenSound = mListenMerge = mListenFull = 0;
 }
 
 void EditHeroMenu::OnDisable() {
     ClearHubListeners();
+    if (mHighlight && FightServices::HighlightEffect() == mHighlight) FightServices::SetHighlightEffect({});
+    // Left during its reveal: the reveal counts as ended, so the next opening restarts the idle loop (else
+    // the return chain would wait for it and the next tap would reveal instead of equipping).
+    if (initUpdatePart && cR_ChangePart) {
+        initUpdatePart = false;
+        _isDoneAnimMergePart = true;
+        if (AnimPartInfo* show = AnimInfo()) show->mCanPlayAnim = false;
+    }
     // The new-part badges are gone once the hub was seen.
     GlobalInfo::newPartId.clear();
     GlobalInfo::showPartTypeInit = ePartType::Body;

@@ -10,6 +10,8 @@
 //   EditHeroMenuParts.cpp    the part strip: its sorted list, the type filter and stepping, the list view's
 //                            data source, the jump to the worn part, edge shrinking and the cells' sway
 //   EditHeroMenuEquip.cpp    equipping a part into the saved build and trying one on
+//   EditHeroMenuModel.cpp    the hub model: building it, its idle loop, the merge lock and full-set listeners,
+//                            the highlights, the stats panel and the part-type buttons
 //
 // Screens reach the open (or cached) hub through I(). Other folders' widgets on the hub (the story progress row,
 // the limited-offer button, the battle-pass badge, the fight gift) sit in holders of the template; the hub's
@@ -31,16 +33,22 @@
 #include "engine/core/Routine.h"
 #include "engine/data/Reflect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "editor/EditHeroCellData.h"
+#include "editor/EditHeroInfo.h"
+#include "editor/RotateModel.h"
+#include "fight/rig/SkinMapping.h"
 #include "editor/PanelInfo_Hero.h"
 #include "engine/ui/ListView.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/OpenOrHideByAnimator.h"
 #include "framework/ui/widgets/LocalizedText.h"
 
+class AnimPartInfo;
 class CharacterPartsSave;
+class HubHighlightEffect;
 struct ConfigCharacter;
 class LevelOfferInfo;
 
@@ -74,6 +82,8 @@ public:
     static constexpr float HiddenCellScale = 0.001f;
     // The cells sway only once this many show.
     static constexpr int SwayMinVisibleCells = 6;
+    // A full set glows this long (game time) before its outline fades.
+    static constexpr float FullSetGlowSeconds = 1.5f;
 
     // ---- the merge lock and the full-set event (raised by the part showcase) ----
     // false while a part merges into the hub model, true when it is done.
@@ -115,7 +125,12 @@ public:
     engine::Ref<engine::ui::ScrollRect> scrollRect;      // the part strip; no horizontal scrolling while a part merges
     engine::Ref<engine::GameObject> highlightEffect;     // the outline highlight on the hub model
     engine::Ref<engine::GameObject> particleFullBody;
-    engine::Ref<engine::GameObject> parentFighter;       // the hub model's holder
+    engine::Ref<engine::GameObject> parentFighter;       // the hub model's holder; carries the showcase
+    engine::Ref<EditHeroInfo> holderHeroInfo;            // the stats panel
+    engine::Ref<RotateModel> rotateModel;                // the touch area over the model
+    std::vector<std::string> listSpriteParts;            // part-type icons: body, hands, feet, head
+    // The hub's input groups that could leave the hub or change a part: touch-dead while a part merges.
+    std::vector<engine::Ref<engine::ui::CanvasGroup>> arrayfillObj;
     // The VS screen.
     engine::Ref<engine::ui::Image> imgVS;
     engine::Ref<PanelInfo_Hero> playerInfoUI;
@@ -137,7 +152,8 @@ public:
                       notifyBattlePass, textNoThanks, groupFight, groupOffer, fightOfferInfo, buttonPrevious,
                       buttonNext, filterButtons, scrollRect, highlightEffect, particleFullBody, parentFighter, imgVS,
                       playerInfoUI, enemyInfoUI, parentSound, soundCharFight, buttonSkipVS, parentNpc, buttonDebug,
-                      partScroller, transTargetLeft, transTargetRight, partCellPrefab)
+                      partScroller, transTargetLeft, transTargetRight, partCellPrefab, holderHeroInfo, rotateModel,
+                      listSpriteParts, arrayfillObj)
 
     // ---- run state of this hub object ----
     int indexButtonFilter = static_cast<int>(ePartType::Body);
@@ -158,6 +174,12 @@ public:
     int mIndexAnimIntroFight = 0;
     // The hero's menu animations and intros (the hub model's record); none before the model was built.
     std::optional<AnimationCharacterInfoRecord> mConfigIntroAnim;
+    // The hub model and its rig (none before LoadHero).
+    engine::Ref<engine::GameObject> mHeroModel;
+    engine::Ref<SkinMapping> skinMapping;
+    // The idle loop: the next entry of mConfigIntroAnim's listAnimInfo and the running loop.
+    int mIndexAnim = 0;
+    engine::RoutineHandle _CR_PlayLoopAnim;
     engine::Ref<engine::GameObject> _objFighterNpc;
     engine::RoutineHandle _CR_PlayAnimCharFight;
     engine::RoutineHandle _CR_PlaySoundCharFight;
@@ -277,6 +299,50 @@ public:
     void ChangePartCustom(int partId, ePartType partType);
     // The merge is done and the model goes back to its idle loop.
     void PlayIdleAnim();
+    // ---- the hub model (EditHeroMenuModel.cpp) ----
+    // Replaces the hub model: the build's hero with its six parts, slot partType still showing oldPart (no
+    // slot when partType is Invalid).
+    void LoadHero(CharacterPartsSave& characterSaveInfo, bool isWeaponPart, ePartType partType, int oldPart);
+    // The showcase on parentFighter, or null.
+    AnimPartInfo* AnimInfo() const;
+    engine::Routine RunAnimLoop();
+    // Stops both idle routines.
+    void StopIdleLoop();
+    // The hub's listeners of the merge lock and the full-set event.
+    void EventFadeObjWhenMergePart(bool status);
+    void EventFullPartChar(bool status, const std::function<void()>& action);
+    engine::Routine CR_EnableFullCharHighLight();
+    void StopFullCharHighLight();
+    // The stats panel shows the saved build (HP and damage to the nearest whole number, halves to even).
+    void ShowSavedStats();
+    // Both part-type buttons show where they lead from indexButtonFilter.
+    void RefreshTypeButtons();
+    // Where an idle entry starts (normalised) and how long one play of it lasts (real seconds).
+    static float IdleStart(const ConfigAnimationCharacterRecord& entry);
+    static float IdleLength(const ConfigAnimationCharacterRecord& entry);
+    // The index of a type's tutorial part and text: Head 3, hands 1, feet 2, anything else 0.
+    static int ConverIndexPartTutorial(ePartType partType);
+    // A cell starts an equip: a try-on ends, and the model shows the saved build again first.
+    void DropTrialBuild();
+    // The strip's shared row of a part (a view of the table's row when the strip lacks it), or null.
+    std::shared_ptr<const ConfigPart> SharedPart(int partId) const;
+    // ---- the editor tutorial's part of the hub (EditHeroMenuTutorial.cpp) ----
+    // A first-run pick: counted, tracked, and the next pick's text shown (the fourth ends the lesson).
+    void CountTutorialPick(const ConfigPart& part);
+    void StopTutorialStepDisplay();
+    // Shows the next first-run pick text after a wait (game time).
+    engine::Routine DelayShowStepTutorial(std::string nameContentPart, float durationShow);
+    // The end of the first-run picks: the first fight starts.
+    void EndFirstRunLesson();
+    engine::RoutineHandle _CR_DelayShowStepTutorial;
+    // The first-run pick text shown now (the overlay's bubble).
+    std::string tutorialStepText;
+    // The first-run lesson and the part-type lesson (the driver starts them).
+    void StartFirstRunLesson();
+    void StartPartTypeLesson();
+    // A lesson keeps the strip from scrolling; its end gives the strip its scrolling back.
+    void LockStripScrolling();
+    void RestoreStripScrolling();
     // The trial build of trying a part on over the saved build: a right hand or foot brings its left twin.
     static CharacterPartsSave BuildTrial(const CharacterPartsSave& saved, const ConfigPart& part);
 
@@ -330,8 +396,9 @@ private:
     // ---- the neighbours (EditHeroMenuLinks.cpp): stand-ins until their work is in the game, each logging
     // once per hub what it leaves out ----
     void MissingOnce(const std::string& what);
+public:
     engine::Animator* HubAnimator() const; // the hub model's animator, or null
-    void StopIdleLoop();
+private:
     void ResetModelForFight();
     void RestoreModelAfterFight();
     // The battle manager builds fighters (until then the map scenes carry none).
@@ -351,6 +418,9 @@ private:
     engine::Routine CRPlayOrStopAnimPart(bool isPlay);
     engine::Routine CRAtEndOfFrame(std::function<void()> action);
     void SortAllParts();
+    // Plays a part's showcase; returns how long the routines wait for it.
+    float PlayShowcase(const std::shared_ptr<const ConfigPart>& part);
+    void ShowWeaponArms();
     int mListenScroll = 0;
 
     std::function<void()> mChainCallback;
@@ -359,4 +429,12 @@ private:
     int mListenChain = 0;
     int mListenSound = 0;
     bool mLoadFailed = false;
+    int mListenMerge = 0;
+    int mListenFull = 0;
+    int mListenNextLesson = 0;
+    bool mStripScrollKept = false;
+    bool mKeptHorizontal = true;
+    bool mKeptVertical = false;
+    bool mKeptLoop = false;
+    std::shared_ptr<HubHighlightEffect> mHighlight;
 };

@@ -1,9 +1,12 @@
-// Equipping a part into the saved build and trying one on. The part showcase on the hub model (the merge and
-// its timed mesh swap) is not in the game yet: a change takes effect at once, a right hand or foot brings its
-// left twin in the same step, and the merge lock is released a frame later.
+// Equipping a part into the saved build and trying one on. Each change plays the part showcase on the hub
+// model (AnimPartInfo), whose timed events swap the new part in (a right hand or foot brings its left twin at
+// its own event) and whose end releases the merge lock; the routines wait the showcase's length and then
+// restart the idle loop.
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
+#include "editor/AnimPartInfo.h"
 #include "editor/EditHeroMenu.h"
+#include "engine/render/OutlineHighlight.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -51,20 +54,55 @@ CharacterPartsSave EditHeroMenu::BuildTrial(const CharacterPartsSave& saved, con
     return CharacterPartsSave(ids, weapon, fullSet);
 }
 
+// The table row of a part as the strip holds it (shared with the cells), else a view of the table's row.
+std::shared_ptr<const ConfigPart> EditHeroMenu::SharedPart(int partId) const {
+    for (const auto& cell : _listAllPart)
+        if (cell && cell->configPart && cell->configPart->partId == partId) return cell->configPart;
+    const ConfigPart* row = FindPart(partId);
+    // The tables live for the whole run: a view without ownership is safe.
+    return row ? std::shared_ptr<const ConfigPart>(std::shared_ptr<const ConfigPart>(), row) : nullptr;
+}
+
+// The showcase of a part, or (without a showcase on the hub) its effect at once.
+float EditHeroMenu::PlayShowcase(const std::shared_ptr<const ConfigPart>& part) {
+    AnimPartInfo* show = AnimInfo();
+    if (show) {
+        show->PlayAnim(part);
+        return show->DurationOf(part->partType);
+    }
+    if (!initUpdatePart && HasLeftTwin(part->partType))
+        ChangePartCustom(part->partId + 1, static_cast<ePartType>(static_cast<int>(part->partType) + 1));
+    eventFadeObjWhenMergePart.Invoke(true);
+    return 0.0f;
+}
+
+void EditHeroMenu::ShowWeaponArms() {
+    if (!skinMapping) return;
+    SetShown(skinMapping->objWeaponARM_R, true);
+    SetShown(skinMapping->objWeaponARM_L, true);
+}
+
 engine::Routine EditHeroMenu::CRChangePart(std::shared_ptr<const ConfigPart> configPart, std::function<void()> action) {
     GameData* data = GameData::I();
     if (!data || !data->IsLoaded() || !data->CurrentCharacter()) co_return;
     _isDoneAnimMergePart = false;
-    eventFadeObjWhenMergePart.Invoke(false);
+    StopTutorialStepDisplay();
     backupPartWeapon = data->CurrentCharacter()->isWeaponPart;
-    MissingOnce("the part showcase: parts change at once");
     if (initUpdatePart) {
         // The reveal of a fresh hub: the saved build as it is (the default hero's body on the first run).
         StopIdleLoop();
-        if (FirstRun(*data)) ChangePartCustom(GlobalInfo::charDefault[0], ePartType::Body);
+        if (FirstRun(*data)) {
+            LoadHero(*data->CurrentCharacter(), backupPartWeapon, ePartType::Invalid, -1);
+            ChangePartCustom(GlobalInfo::charDefault[0], ePartType::Body);
+        }
+        float wait = 0.0f;
+        if (auto body = SharedPart(data->CurrentCharacter()->partsId[0])) wait = PlayShowcase(body);
+        else eventFadeObjWhenMergePart.Invoke(true);
         SetShown(highlightEffect, true);
         SetShown(particleFullBody, true);
-        co_await engine::NextFrame();
+        co_await engine::WaitSeconds(wait);
+        if (auto* outline = highlightEffect ? highlightEffect->GetComponent<engine::OutlineHighlight>() : nullptr)
+            outline->SetOn(false);
         SetShown(highlightEffect, false);
         SetShown(particleFullBody, false);
         PlayIdleAnim();
@@ -74,21 +112,31 @@ engine::Routine EditHeroMenu::CRChangePart(std::shared_ptr<const ConfigPart> con
     }
     if (!configPart) co_return;
     const ConfigPart& part = *configPart;
+    CharacterPartsSave& saved = *data->CurrentCharacter();
+    const int oldPart = saved.partsId[static_cast<size_t>(part.partType)];
+    const ConfigCharacter* heroBefore = GetMappingId(saved);
     try {
         data->UpdateCurrentCharacterPart(part);
     } catch (const std::exception& e) {
         engine::Log::Error("hub: part ", part.partId, " cannot be worn: ", e.what());
+        eventFadeObjWhenMergePart.Invoke(true);
         PlayIdleAnim();
         cR_ChangePart = {};
         co_return;
     }
+    if (GetMappingId(saved) == heroBefore) {
+        if (rotateModel) rotateModel->ResetRotation();
+    } else if (data->GetMatchCount() != 0 && data->stepTutorialEditHero() != 0) {
+        // Another hero: its model, still showing the old part in this slot until the showcase swaps it.
+        LoadHero(saved, backupPartWeapon, part.partType, oldPart);
+        if (backupPartWeapon) ShowWeaponArms();
+    }
     data->SetDataChanged(true);
+    if (FirstRun(*data)) CountTutorialPick(part);
     RefreshVisibleCells();
     StopIdleLoop();
-    // The showcase's left-part event, at once.
-    if (HasLeftTwin(part.partType))
-        ChangePartCustom(part.partId + 1, static_cast<ePartType>(static_cast<int>(part.partType) + 1));
-    co_await engine::NextFrame();
+    const float wait = PlayShowcase(configPart);
+    co_await engine::WaitSeconds(wait);
     PlayIdleAnim();
     cR_ChangePart = {};
     if (action) action();
@@ -96,21 +144,32 @@ engine::Routine EditHeroMenu::CRChangePart(std::shared_ptr<const ConfigPart> con
 
 engine::Routine EditHeroMenu::CRChangePart(int partId, std::function<void()> action) {
     GameData* data = GameData::I();
-    const ConfigPart* part = FindPart(partId);
+    std::shared_ptr<const ConfigPart> part = SharedPart(partId);
     if (!data || !data->IsLoaded() || !data->CurrentCharacter() || !part) {
         engine::Log::Error("hub: part ", partId, " cannot be tried on");
         co_return;
     }
     _isDoneAnimMergePart = false;
-    eventFadeObjWhenMergePart.Invoke(false);
+    if (auto* outline = highlightEffect ? highlightEffect->GetComponent<engine::OutlineHighlight>() : nullptr)
+        outline->SetOn(false);
     SetShown(highlightEffect, false);
     SetShown(particleFullBody, false);
-    GlobalInfo::characterPartsSaveTrial = std::make_shared<CharacterPartsSave>(BuildTrial(*data->CurrentCharacter(), *part));
+    const CharacterPartsSave& saved = *data->CurrentCharacter();
+    GlobalInfo::characterPartsSaveTrial = std::make_shared<CharacterPartsSave>(BuildTrial(saved, *part));
+    CharacterPartsSave& trial = *GlobalInfo::characterPartsSaveTrial;
+    const int oldPart = trial.partsId[static_cast<size_t>(part->partType)];
+    if (GetMappingId(saved) == GetMappingId(trial)) {
+        if (rotateModel) rotateModel->ResetRotation();
+    } else if (data->GetMatchCount() != 0 && data->stepTutorialEditHero() != 0) {
+        LoadHero(trial, backupPartWeapon, part->partType, oldPart);
+        if (backupPartWeapon) ShowWeaponArms();
+    }
     RefreshVisibleCells();
     StopIdleLoop();
+    const float wait = PlayShowcase(part);
     SetShown(highlightEffect, true);
     SetShown(particleFullBody, true);
-    co_await engine::NextFrame();
+    co_await engine::WaitSeconds(wait);
     PlayIdleAnim();
     cR_ChangePart02 = {};
     if (action) action();
@@ -124,9 +183,6 @@ void EditHeroMenu::ChangePartCustom(int partId, ePartType) {
         return;
     }
     if (!GlobalInfo::characterPartsSaveTrial) data->UpdateCurrentCharacterPart(*row);
-}
-
-void EditHeroMenu::PlayIdleAnim() {
-    _isDoneAnimMergePart = true;
-    eventFadeObjWhenMergePart.Invoke(true);
+    std::shared_ptr<CharacterPartsSave> fightBuild = GlobalInfo::GetCharacterPartsSave();
+    if (skinMapping && fightBuild) skinMapping->ChangePart(*row, *fightBuild, fightBuild->isWeaponPart, false);
 }

@@ -1,5 +1,5 @@
-// Where the hub meets the work of other folders that is not in the game yet: the hub model and its rig, the
-// battle builder, the avatar capture, the battle camera and lights, the fight gift, the limited offer's widget
+// Where the hub meets the work of other folders that is not in the game yet: the battle builder, the avatar
+// capture, the battle camera and lights, the fight gift, the limited offer's widget
 // and the tutorial overlay. Each of these does what can be done without its neighbour and says once per hub
 // that the rest is missing.
 #include "data/record/CharacterPartsSave.h"
@@ -12,16 +12,6 @@
 void EditHeroMenu::MissingOnce(const std::string& what) {
     if (mMissingLogged.insert(what).second) engine::Log::Info("hub: ", what, " (not in the game yet)");
 }
-
-engine::Animator* EditHeroMenu::HubAnimator() const { return nullptr; }
-
-void EditHeroMenu::StopIdleLoop() {}
-
-void EditHeroMenu::ResetModelForFight() { MissingOnce("the hub model's rotation and part taps"); }
-
-void EditHeroMenu::RestoreModelAfterFight() {}
-
-void EditHeroMenu::LoadHeroNpc() { MissingOnce("the opponent's model on the VS screen"); }
 
 bool EditHeroMenu::BattleBuilderInGame() const { return false; }
 

@@ -347,8 +347,12 @@ void EditHeroPartCellView::OnUpdatePart() {
 }
 
 void EditHeroPartCellView::ChangePart() {
-    GlobalInfo::characterPartsSaveTrial = nullptr;
     EditHeroMenu* hub = EditHeroMenu::I();
-    if (!hub || !currentData || !currentData->configPart) return;
+    if (!hub) {
+        GlobalInfo::characterPartsSaveTrial = nullptr;
+        return;
+    }
+    hub->DropTrialBuild();
+    if (!currentData || !currentData->configPart) return;
     hub->StartChangePart(currentData->configPart, nullptr);
 }

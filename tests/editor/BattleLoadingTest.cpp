@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -76,8 +78,13 @@ TEST_F(BattleLoadingTest, AfterThePreloadTheFirstFightOnlySwitchesScenes) {
     GlobalInfo::canShowBigBoss = true;
     const size_t scenesBefore = engine::SceneManager::I().LoadedScenes().size();
     hub->LoadingPreBattle();
-    // The next frame starts it; no load and no quarter-second wait come before the battle screen.
-    ASSERT_TRUE(RunUntilBattleScreen(4));
+    // The hero's intro plays on the hub model first; after it no load and no quarter-second wait come before
+    // the battle screen.
+    const auto& intros = hub->mConfigIntroAnim->listAnimIntroFightInfo;
+    ASSERT_FALSE(intros.empty());
+    float longest = 0.0f;
+    for (const auto& intro : intros) longest = std::max(longest, intro.delay + intro.durationAnim / intro.speed);
+    ASSERT_TRUE(RunUntilBattleScreen(static_cast<int>(longest * 60.0f) + 4));
     EXPECT_EQ(BattleScreenPushes(), 1);
     EXPECT_EQ(engine::SceneManager::I().LoadedScenes().size(), scenesBefore);
     EXPECT_EQ(engine::SceneManager::I().GetActiveScene(), engine::SceneManager::I().GetSceneByBuildIndex(4));

@@ -8,6 +8,7 @@
 #include "boot/StartupTestEnv.h"
 #include "data/record/GlobalInfo.h"
 #include "editor/EditHeroMenu.h"
+#include "editor/TutorialEditHeroMenu.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/CanvasManager.h"
@@ -59,6 +60,9 @@ TEST_F(EditHeroMenuTest, SettingsOpensTheSettingsPopupWithTheHubsCallback) {
     popup->_UILayer = KFramework::eUILayer::Popup;
     popup->UIIdentifier = GlobalInfo::UISettingPopup;
     CanvasManager::AddUIToCache(popup);
+    // The first run's lesson keeps the settings button hidden; it is over here.
+    if (CanvasManager::IsSpecificUIShown(TutorialEditHeroMenu::Identifier)) CanvasManager::Pop(TutorialEditHeroMenu::Identifier);
+    hub->CheckShowOrHideObj(true);
 
     hub->buttonSetting->Press();
     ASSERT_EQ(CanvasManager::IsSpecificUIShown(GlobalInfo::UISettingPopup), popup);

@@ -14,6 +14,8 @@
 #include "data/record/GlobalInfo.h"
 #include "economy/DailyRewardManager.h"
 #include "editor/EditHeroMenu.h"
+#include "editor/TutorialEditHeroMenu.h"
+#include "framework/ui/BlockUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/BaseUIMenu.h"
@@ -50,11 +52,17 @@ protected:
         ASSERT_TRUE(data && data->IsLoaded());
     }
 
-    // A player past the first fight and the editor tutorial, at a story progress.
+    // A player past the first fight and the editor tutorial, at a story progress. The boot ran the first
+    // run's lesson: its overlay goes and the hub's widgets and strip come back, as after that lesson.
     void Played(int progress, int tutorialStep = 7) {
         data->Data().MatchCount = progress + 1;
         data->SetStoryModeProgress(progress);
         data->SetStepTutorialEditHero(tutorialStep);
+        if (KFramework::CanvasManager::IsSpecificUIShown(TutorialEditHeroMenu::Identifier))
+            KFramework::CanvasManager::Pop(TutorialEditHeroMenu::Identifier);
+        hub->CheckShowOrHideObj(true);
+        hub->RestoreStripScrolling();
+        KFramework::BlockUI::Hide();
     }
     // Today's daily reward is claimed (so its popup does not lead the return chain).
     void ClaimToday() {

@@ -401,11 +401,11 @@ TEST_F(PartStripTest, OnlyAHandSetsTheWeaponFlag) {
     ASSERT_TRUE(weapon && body);
     data->CurrentCharacter()->isWeaponPart = false;
     hub->StartChangePart(std::make_shared<const ConfigPart>(*weapon), nullptr);
-    engine->RunFrames(2);
+    engine->RunUntil([&] { return hub->_isDoneAnimMergePart; }, 240);
     EXPECT_TRUE(data->CurrentCharacter()->isWeaponPart);
-    EXPECT_EQ(Slot(ePartType::L_Hand), weapon->partId + 1) << "the left twin comes with it";
+    EXPECT_EQ(Slot(ePartType::L_Hand), weapon->partId + 1) << "the left twin comes with its showcase";
     hub->StartChangePart(std::make_shared<const ConfigPart>(*body), nullptr);
-    engine->RunFrames(2);
+    engine->RunUntil([&] { return hub->_isDoneAnimMergePart; }, 240);
     EXPECT_TRUE(data->CurrentCharacter()->isWeaponPart);
     EXPECT_TRUE(hub->_isDoneAnimMergePart);
 }

@@ -542,7 +542,7 @@ def fight_tables(parts):
     intro = []
     for key, _, _, _, _ in ROSTER:
         info = [{"nameAnim": f"{key}_menu_idle", "nameAnimBase": "idle", "durationAnim": 1.6, "animStartWithFrame": v2(0, 0),
-                 "durationStartWithFrame": 0, "speed": 1.0, "delay": 0, "valueSmoothAnim": 0.15, "loopTime": -1}]
+                 "durationStartWithFrame": 0, "speed": 1.0, "delay": 0, "valueSmoothAnim": 0.15, "loopTime": 1}]
         info += [{"nameAnim": f"{key}_menu_pose_{i:02d}", "nameAnimBase": f"combat_{i:02d}", "durationAnim": r2(1.0 + 0.1 * i),
                   "animStartWithFrame": v2(0, 0), "durationStartWithFrame": 0, "speed": 1.0, "delay": 0.2,
                   "valueSmoothAnim": 0.1, "loopTime": 1} for i in range(1, 6)]

@@ -120,7 +120,8 @@ def char_empty(roster, parts, classes):
                                "transform": {"position": list(REST[2 if side == "R" else 3])}, "components": [
         {"type": "SkinnedMeshRenderer", "sortingOrder": WEAPON_ORDER[side], "shape": CAPSULE, "size": [0.09, 0.78],
          "offset": [0.0, 0.34], "material": "Mat_WeaponArm"}]}
-    colliders = [{"name": "Collider_" + t, "components": [
+    # Named after their part types: a tap on the hub model lists the type of the part it hits.
+    colliders = [{"name": t, "components": [
         {"type": "PickableBox", "center": [REST[i][0], REST[i][1], 0], "size": [0.5, 0.8, 0.5] if i == 0 else [0.3, 0.3, 0.3]}]}
         for i, t in enumerate(PART_TYPES)]
     libraries = ["Base", "Anim_Fix"] + [e[0] for e in roster]

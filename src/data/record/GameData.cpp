@@ -83,6 +83,7 @@ const SaveGameData& GameData::Data() const {
 }
 
 engine::Json GameData::GetData() { return engine::ToJson(Data()); }
+std::string GameData::GetDataText() { return engine::ToJsonText(Data()); }
 
 SaveGameData::Limits GameData::CurrentLimits() {
     SaveGameData::Limits limits;

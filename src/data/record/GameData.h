@@ -42,6 +42,7 @@ public:
 
     // ---- the saved block ----
     engine::Json GetData() override;
+    std::string GetDataText() override;
     void SetData(const std::string& data) override;
     void OnAllDataLoaded() override {}
     void RegisterSaveData() override;

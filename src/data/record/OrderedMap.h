@@ -70,6 +70,10 @@ template <class K, class V> void WriteJsonValue(engine::Json& out, const Ordered
     out["_values"] = std::move(values);
 }
 
+template <class K, class V> void WriteJsonTextValue(std::string& out, const OrderedMap<K, V>& map) {
+    engine::WriteJsonTextKeyValues(out, map);
+}
+
 template <class K, class V> bool ReadJsonValue(const engine::Json& j, OrderedMap<K, V>& out, engine::JsonReader& r) {
     if (!j.is_object())
         return r.Fail(std::string("expected an object with _keys and _values, got ") + engine::JsonTypeName(j)), false;

@@ -14,8 +14,9 @@ template <class T> struct RecordPointer : std::false_type {};
 template <class T> struct RecordPointer<std::shared_ptr<T>> : std::bool_constant<IsPlainRecord<T>> {};
 template <class T> constexpr bool IsRecord = IsPlainRecord<T> || RecordPointer<T>::value;
 
-// Reads what can be read and keeps the default for the rest, so one damaged value costs only itself.
-template <class T> void ReadLenient(const Json& j, T& out, const std::string& path, Warnings& w) {
+// Reads what can be read and keeps the default for the rest, so one damaged value costs only itself. The
+// path is put into words only for a warning.
+template <class T> void ReadLenient(const Json& j, T& out, const engine::JsonPath& path, Warnings& w) {
     if constexpr (engine::CustomJson<T> || !(engine::IsSharedPtr<T>::value || engine::IsVectorLike<T>::value ||
                                              engine::IsStdArray<T>::value || engine::Reflected<T>)) {
         engine::JsonReader r(path);
@@ -25,7 +26,7 @@ template <class T> void ReadLenient(const Json& j, T& out, const std::string& pa
     } else if constexpr (engine::IsSharedPtr<T>::value) {
         using E = typename T::element_type;
         if (j.is_null()) {
-            w.push_back(engine::Log::Concat(path, ": no record; kept the default"));
+            w.push_back(engine::Log::Concat(path.Text(), ": no record; kept the default"));
             return;
         }
         auto copy = out ? std::make_shared<E>(*out) : std::make_shared<E>();
@@ -34,18 +35,18 @@ template <class T> void ReadLenient(const Json& j, T& out, const std::string& pa
     } else if constexpr (engine::IsVectorLike<T>::value) {
         if (!j.is_array()) {
             w.push_back(
-                engine::Log::Concat(path, ": expected an array, got ", engine::JsonTypeName(j), "; kept the default"));
+                engine::Log::Concat(path.Text(), ": expected an array, got ", engine::JsonTypeName(j), "; kept the default"));
             return;
         }
         T result;
         for (size_t i = 0; i < j.size(); ++i) {
-            const std::string itemPath = engine::Log::Concat(path, "[", i, "]");
+            const engine::JsonPath itemPath = path.Index(i);
             using Item = typename T::value_type;
             Item item{};
             if constexpr (IsRecord<Item>) {
                 // Records carry their own ids, so one that is not even an object is dropped.
                 if (!j[i].is_object()) {
-                    w.push_back(engine::Log::Concat(itemPath, ": expected an object, got ", engine::JsonTypeName(j[i]),
+                    w.push_back(engine::Log::Concat(itemPath.Text(), ": expected an object, got ", engine::JsonTypeName(j[i]),
                                                     "; dropped"));
                     continue;
                 }
@@ -66,23 +67,23 @@ template <class T> void ReadLenient(const Json& j, T& out, const std::string& pa
     } else if constexpr (engine::IsStdArray<T>::value) {
         if (!j.is_array()) {
             w.push_back(
-                engine::Log::Concat(path, ": expected an array, got ", engine::JsonTypeName(j), "; kept the default"));
+                engine::Log::Concat(path.Text(), ": expected an array, got ", engine::JsonTypeName(j), "; kept the default"));
             return;
         }
         if (j.size() != out.size())
-            w.push_back(engine::Log::Concat(path, ": expected ", out.size(), " items, got ", j.size(),
+            w.push_back(engine::Log::Concat(path.Text(), ": expected ", out.size(), " items, got ", j.size(),
                                             "; missing items keep their defaults, extra items are ignored"));
         for (size_t i = 0; i < out.size() && i < j.size(); ++i)
-            ReadLenient(j[i], out[i], engine::Log::Concat(path, "[", i, "]"), w);
+            ReadLenient(j[i], out[i], path.Index(i), w);
     } else {
         if (!j.is_object()) {
             w.push_back(
-                engine::Log::Concat(path, ": expected an object, got ", engine::JsonTypeName(j), "; kept the default"));
+                engine::Log::Concat(path.Text(), ": expected an object, got ", engine::JsonTypeName(j), "; kept the default"));
             return;
         }
+        engine::JsonMemberFinder members(j);
         engine::ForEachField(out, [&](const char* name, auto& member) {
-            auto it = j.find(name);
-            if (it != j.end()) ReadLenient(*it, member, engine::Log::Concat(path, ".", name), w);
+            if (const Json* value = members.Find(name)) ReadLenient(*value, member, path.Key(name), w);
         });
     }
 }
@@ -167,7 +168,7 @@ SaveGameData SaveGameData::FromSavedJson(const Json& json, const Limits& limits,
         warnings.push_back(
             engine::Log::Concat("$: expected an object, got ", engine::JsonTypeName(json), "; started a new record"));
     } else {
-        ReadLenient(json, data, "$", warnings);
+        ReadLenient(json, data, engine::JsonPath("$"), warnings);
         // An old record without the list gets the new player's; one of another length keeps what it has.
         auto stored = json.find("ModeDifficult");
         if (stored == json.end() || !stored->is_array()) data.ModeDifficult = DefaultModeDifficult();

@@ -36,6 +36,7 @@ std::string Component::TypeName() const {
 void Component::SetEnabled(bool enabled) {
     if (mEnabled == enabled) return;
     mEnabled = enabled;
+    if (mGameObject) mGameObject->TouchStructure();
     if (mDestroyed || !mAwoken || !mGameObject || !mGameObject->ActiveInHierarchy()) return;
     if (Engine* e = Engine::Current()) e->SetLive(this, enabled);
 }

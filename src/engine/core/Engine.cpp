@@ -388,6 +388,7 @@ void Engine::DestroyNow(Component* c, bool detach) {
             mGraveyard.push_back(*it);
             list.erase(it);
         }
+        c->mGameObject->TouchStructure();
     }
 }
 
@@ -428,6 +429,7 @@ void Engine::SetActiveScene(Scene* scene) {
 }
 
 Scene* Engine::CreateScene(const std::string& name, int buildIndex) {
+    TouchStructure();
     mScenes.push_back(std::make_unique<Scene>(name, buildIndex));
     return mScenes.back().get();
 }
@@ -437,6 +439,7 @@ void Engine::UnloadScene(Scene* scene) {
     auto roots = scene->mRoots;
     for (auto& r : roots) DestroyNow(r.get());
     scene->mLoaded = false;
+    TouchStructure();
     auto it = std::find_if(mScenes.begin(), mScenes.end(), [scene](auto& s) { return s.get() == scene; });
     if (it == mScenes.end()) return;
     // Buried objects may still point at the scene until the graveyard empties; keep it alive that long.
@@ -478,6 +481,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
     auto self = *it;
     from.erase(it);
     mPersistent->mRoots.push_back(self);
+    TouchStructure();
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* g : tree) g->mScene = mPersistent.get();

@@ -109,6 +109,9 @@ public:
     }
 
     size_t LiveComponentCount() const;
+    // Bumped whenever any object's structure version is (see GameObject::StructureVersion) and whenever a
+    // scene's list of roots changes: caches over the whole hierarchy compare it.
+    uint64_t StructureEpoch() const { return mStructureEpoch; }
     // How many components each per-frame phase calls (diagnostics and tests): components that override none
     // of those calls leave the lists after their first frame.
     struct PhaseSizes {
@@ -151,6 +154,7 @@ private:
     void DestroyNow(GameObject* o);
     void DestroyNow(Component* c, bool detach);
     void Bury(std::shared_ptr<Object> o) { mGraveyard.push_back(std::move(o)); }
+    void TouchStructure() { ++mStructureEpoch; }
 
     void RunHooks(FramePhase phase);
     void RunFixedStep();
@@ -178,6 +182,7 @@ private:
     PhaseList mLateUpdateList;
     PhaseList* const mPhaseLists[3] = {&mUpdateList, &mFixedUpdateList, &mLateUpdateList};
     size_t mLiveCount = 0;
+    uint64_t mStructureEpoch = 1;
     int mIterating = 0;
     uint64_t mNextEnableSeq = 1;
     std::vector<Ref<Component>> mStartQueue;

@@ -24,6 +24,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
         scene->mRoots.push_back(std::move(o));
         raw->mActiveInHierarchy = true;
     }
+    raw->TouchStructure();
     return raw;
 }
 
@@ -34,6 +35,7 @@ GameObject* GameObject::CreateInScene(const std::string& name, Scene* scene) {
     raw->mScene = scene;
     raw->mActiveInHierarchy = true;
     scene->mRoots.push_back(std::move(o));
+    raw->TouchStructure();
     return raw;
 }
 
@@ -57,7 +59,13 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::SetActive(bool active) {
     if (mActiveSelf == active) return;
     mActiveSelf = active;
+    TouchStructure();
     UpdateActiveInHierarchy(mParent ? mParent->mActiveInHierarchy : true);
+}
+
+void GameObject::TouchStructure() {
+    for (GameObject* o = this; o; o = o->mParent) ++o->mStructureVersion;
+    if (Engine* e = Engine::Current()) e->TouchStructure();
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
@@ -84,6 +92,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     Component* raw = component.get();
     raw->mGameObject = this;
     mComponents.push_back(std::move(component));
+    TouchStructure();
     if (Engine* e = Engine::Current()) e->OnComponentAttached(raw);
 }
 
@@ -107,6 +116,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(self));
+    TouchStructure();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -162,6 +172,8 @@ void GameObject::DetachFromOwner() {
         if (Engine* e = Engine::Current()) e->Bury(*it);
         list.erase(it);
     }
+    if (mParent) mParent->TouchStructure();
+    else if (Engine* e = Engine::Current()) e->TouchStructure();
     mParent = nullptr;
 }
 
@@ -179,12 +191,14 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::shared_ptr<GameObject> self = *it;
     from.erase(it);
+    if (mParent) mParent->TouchStructure();
 
     mParent = parent;
     Scene* scene = parent ? parent->mScene : mScene;
     if (parent) parent->mChildren.push_back(self);
     else scene->mRoots.push_back(self);
     if (scene != mScene) AdoptScene(this, scene, [](GameObject* o, Scene* s) { o->mScene = s; });
+    TouchStructure();
 
     if (worldPositionStays) {
         mTransform.SetPosition(worldPos);

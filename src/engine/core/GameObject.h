@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, parent and ordered children, transform and components.
 // Children are owned by their parent, root objects by their scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,12 +78,20 @@ public:
     // Full path from the scene root, names joined by '/'.
     std::string Path() const;
 
+    // Bumped for this object and every object above it when something below it (or it) changes shape: an
+    // object added, removed, moved or reordered, activity switched, a component added, removed, enabled or
+    // disabled. Systems that keep a flattened copy of a subtree (the UI's canvases) compare it.
+    uint64_t StructureVersion() const { return mStructureVersion; }
+
 private:
     friend class Engine;
     friend class Scene;
+    friend class Component;
 
     void UpdateActiveInHierarchy(bool parentActive);
     void DetachFromOwner();
+    // This object, its ancestors and the engine's epoch.
+    void TouchStructure();
 
     std::string mName;
     std::string mTag = "Untagged";
@@ -90,6 +99,7 @@ private:
     bool mActiveSelf = true;
     bool mActiveInHierarchy = false;
     bool mDestroyQueued = false;
+    uint64_t mStructureVersion = 1;
     Transform mTransform{this};
     GameObject* mParent = nullptr;
     Scene* mScene = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cfenv>
 #include <charconv>
+#include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -43,13 +45,151 @@ std::string FormatFloat(double value) {
     return std::string(buf, res.ptr);
 }
 
+namespace {
+// The fewest significant digits that give the float back, in scientific form ("1.2345678e+00"), so a big
+// whole number is not spelled out to the unit. The reader parses a double and narrows it, so the text is
+// checked along that path too; nine digits always get there.
+char* ShortestFloatText(float value, char* buf, char* end, double& back) {
+    auto res = std::to_chars(buf, end, value, std::chars_format::scientific);
+    std::from_chars(buf, res.ptr, back);
+    if (static_cast<float>(back) != value) {
+        res = std::to_chars(buf, end, value, std::chars_format::scientific, 8);
+        std::from_chars(buf, res.ptr, back);
+    }
+    return res.ptr;
+}
+} // namespace
+
 double FloatForJson(float value) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 7);
     double back = 0.0;
-    std::from_chars(buf, res.ptr, back);
+    ShortestFloatText(value, buf, buf + sizeof buf, back);
     return back;
 }
+
+namespace detail {
+
+FloatValue FloatJsonValue(float v) {
+    const double d = std::isfinite(v) ? FloatForJson(v) : 0.0;
+    if (std::floor(d) == d && std::fabs(d) < 1e15) return {true, static_cast<int64_t>(d), d};
+    return {false, 0, d};
+}
+
+void AppendJsonDouble(std::string& out, double value) {
+    // The dump's own conversion, so the text is the same to the byte.
+    char buf[64];
+    char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, end);
+}
+
+void AppendJsonFloat(std::string& out, float value) {
+    const FloatValue f = FloatJsonValue(value);
+    if (f.whole) {
+        AppendJsonInteger(out, f.integer);
+        return;
+    }
+    // The float's own digits, laid out as the dump lays out a double (same switch between plain and
+    // exponent forms). The dump's double printer gives the same digits, except for the odd double where it
+    // needs more than the float does: those keep the float's.
+    char text[64];
+    double back = 0.0;
+    const char* end = ShortestFloatText(value, text, text + sizeof text, back);
+    const char* p = text;
+    if (*p == '-') {
+        out += '-';
+        ++p;
+    }
+    char digits[64];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits[count++] = *p;
+    int exponent = 0;
+    if (p < end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+    while (count > 1 && digits[count - 1] == '0') --count;
+    char buf[64];
+    std::memcpy(buf, digits, static_cast<size_t>(count));
+    char* last = nlohmann::detail::dtoa_impl::format_buffer(buf, count, exponent - (count - 1), -4,
+                                                            std::numeric_limits<double>::digits10);
+    out.append(buf, last);
+}
+
+namespace {
+// Length of the well-formed UTF-8 sequence at s[i] (Unicode's table of well-formed byte sequences: no
+// overlong forms, no surrogates, nothing above U+10FFFF), or 0 when it is not one.
+size_t Utf8SequenceAt(std::string_view s, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = at(i);
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) n = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+} // namespace
+
+void AppendJsonString(std::string& out, std::string_view s) {
+    static const char* kHex = "0123456789abcdef";
+    const size_t start = out.size();
+    out.reserve(start + s.size() + 2);
+    out += '"';
+    size_t i = 0;
+    while (i < s.size()) {
+        // The plain run up to the next byte that needs a look.
+        size_t run = i;
+        while (run < s.size()) {
+            const unsigned char c = static_cast<unsigned char>(s[run]);
+            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+            ++run;
+        }
+        out.append(s.data() + i, run - i);
+        i = run;
+        if (i == s.size()) break;
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const size_t n = Utf8SequenceAt(s, i);
+            if (n == 0) {
+                // Not valid UTF-8: the dump decides how much each bad byte run is replaced by.
+                out.resize(start);
+                out += DumpJson(Json(std::string(s)));
+                return;
+            }
+            out.append(s.data() + i, n);
+            i += n;
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(escape, sizeof escape);
+        }
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+} // namespace detail
 
 const char* JsonTypeName(const Json& j) {
     switch (j.type()) {
@@ -65,9 +205,38 @@ const char* JsonTypeName(const Json& j) {
     }
 }
 
+void JsonPath::AppendTo(std::string& out) const {
+    if (mParent) mParent->AppendTo(out);
+    if (!mParent) {
+        out += mKey ? mKey : "";
+    } else if (mKey) {
+        out += '.';
+        out += mKey;
+    } else {
+        out += '[';
+        out += std::to_string(mIndex);
+        out += ']';
+    }
+}
+
+std::string JsonPath::Text() const {
+    std::string out;
+    AppendTo(out);
+    return out;
+}
+
 std::string JsonReader::Path() const {
-    std::string p;
-    for (auto& part : mPath) p += part;
+    std::string p = mBase ? mBase->Text() : mRoot;
+    for (const Step& step : mPath) {
+        if (step.isIndex) {
+            p += '[';
+            p += std::to_string(step.index);
+            p += ']';
+        } else {
+            p += '.';
+            p += step.key ? step.key : step.ownedKey.c_str();
+        }
+    }
     return p;
 }
 

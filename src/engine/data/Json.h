@@ -1,11 +1,15 @@
 #pragma once
 // The ordered-JSON codec over reflected records (Reflect.h).
 //   Writing: fields in declaration order, enums as integers, nested records as objects, sequences as arrays,
-//   maps as {"_keys":[...],"_values":[...]}, floats as the shortest text of at most 7 significant digits
-//   (whole values as integers: 15, not 15.0).
+//   maps as {"_keys":[...],"_values":[...]}, floats as the shortest text that reads back as the same float
+//   (at most 9 significant digits: 1.1 stays "1.1", 1.2345678 is "1.2345678"; whole values as integers: 15,
+//   not 15.0). ToJsonText writes that text straight from the record, byte for byte what DumpJson(ToJson(v))
+//   gives, without building the tree.
 //   Reading is lenient: a missing member keeps its default, an unknown member is ignored; a value of the wrong
 //   type fails the read with the JSON path of the value ("$.parts[3].id: expected a number, got a string").
+//   The path is only put into words when a read fails.
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -36,9 +40,11 @@ bool ParseJson(std::string_view text, Json& out, std::string* error = nullptr, b
 // Half-to-even rounding to a whole number (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double value);
 int RoundToInt(double value);
-// Shortest text with at most 7 significant digits: 15.000001f -> "15", 0.1f -> "0.1".
+// Text for people (messages, labels): the shortest form with at most 7 significant digits, so float noise
+// does not show: 15.000001f -> "15", 0.1f -> "0.1". Saved data does not use it (see FloatForJson).
 std::string FormatFloat(double value);
-// The value a float field is written as: the 7-digit text read back.
+// The value a float field is written as: the double of the shortest text that reads back as the same float
+// (at most 9 significant digits), so a value survives any number of saves.
 double FloatForJson(float value);
 
 struct JsonReadError {
@@ -47,10 +53,31 @@ struct JsonReadError {
     std::string Text() const { return path + ": " + message; }
 };
 
-// Tracks the JSON path while reading and holds the first error.
+// A JSON path as a walk goes down ("$.parts[3].id"): each step lives on the stack of the walk and points at
+// the step above, so nothing is put into words unless Text() is asked for (when something is reported).
+// A key is kept as a pointer and must outlive the step (field names and literals do).
+class JsonPath {
+public:
+    explicit JsonPath(const char* root = "$") : mKey(root) {}
+    JsonPath Key(const char* key) const { return JsonPath(this, key, 0); }
+    JsonPath Index(size_t index) const { return JsonPath(this, nullptr, index); }
+    std::string Text() const;
+
+private:
+    JsonPath(const JsonPath* parent, const char* key, size_t index) : mParent(parent), mKey(key), mIndex(index) {}
+    void AppendTo(std::string& out) const;
+
+    const JsonPath* mParent = nullptr;
+    const char* mKey;  // nullptr for an index step
+    size_t mIndex = 0;
+};
+
+// Tracks the JSON path while reading and holds the first error. The path is built only for that error.
 class JsonReader {
 public:
-    explicit JsonReader(std::string root = "$") { mPath.push_back(std::move(root)); }
+    explicit JsonReader(std::string root = "$") : mRoot(std::move(root)) {}
+    // Below a path of the caller's, which must outlive the reader.
+    explicit JsonReader(const JsonPath& base) : mBase(&base) {}
     bool Failed() const { return mError.has_value(); }
     const std::optional<JsonReadError>& Error() const { return mError; }
     std::string ErrorText() const { return mError ? mError->Text() : std::string(); }
@@ -58,12 +85,22 @@ public:
         if (!mError) mError = JsonReadError{Path(), message};
     }
     std::string Path() const;
-    void PushKey(const std::string& key) { mPath.push_back("." + key); }
-    void PushIndex(size_t i) { mPath.push_back("[" + std::to_string(i) + "]"); }
+    // A key that outlives the push (a field name, a literal); any other key is copied.
+    void PushKey(const char* key) { mPath.push_back({key, 0, {}, false}); }
+    void PushKey(const std::string& key) { mPath.push_back({nullptr, 0, key, false}); }
+    void PushIndex(size_t i) { mPath.push_back({nullptr, i, {}, true}); }
     void Pop() { mPath.pop_back(); }
 
 private:
-    std::vector<std::string> mPath;
+    struct Step {
+        const char* key;
+        size_t index;
+        std::string ownedKey;
+        bool isIndex;
+    };
+    std::string mRoot;
+    const JsonPath* mBase = nullptr;
+    std::vector<Step> mPath;
     std::optional<JsonReadError> mError;
 };
 
@@ -96,6 +133,17 @@ concept CustomJson = requires(Json& out, const Json& in, const T& cv, T& v, Json
 
 // ---- writing ------------------------------------------------------------------------------------------------
 
+namespace detail {
+// How a float field is written: a whole number as an integer (15, not 15.0), anything else as the double of
+// its shortest text; JSON has no infinities, so those and NaN are 0.
+struct FloatValue {
+    bool whole;
+    int64_t integer;
+    double value;
+};
+FloatValue FloatJsonValue(float v);
+} // namespace detail
+
 template <class T> void WriteJson(Json& out, const T& v);
 
 template <class T> Json ToJson(const T& v) {
@@ -112,9 +160,9 @@ template <class T> void WriteJson(Json& out, const T& v) {
     } else if constexpr (std::is_enum_v<T>) {
         out = static_cast<int64_t>(static_cast<std::underlying_type_t<T>>(v));
     } else if constexpr (std::is_same_v<T, float>) {
-        const double d = std::isfinite(v) ? FloatForJson(v) : 0.0; // JSON has no infinities
-        if (std::floor(d) == d && std::fabs(d) < 1e15) out = static_cast<int64_t>(d);
-        else out = d;
+        const detail::FloatValue f = detail::FloatJsonValue(v);
+        if (f.whole) out = f.integer;
+        else out = f.value;
     } else if constexpr (std::is_floating_point_v<T>) {
         out = std::isfinite(v) ? static_cast<double>(v) : 0.0;
     } else if constexpr (std::is_integral_v<T>) {
@@ -158,9 +206,134 @@ template <class T> void WriteJson(Json& out, const T& v) {
     }
 }
 
-template <class T> std::string ToJsonText(const T& v) { return DumpJson(ToJson(v)); }
+// ---- writing straight to text ---------------------------------------------------------------------------------
+// WriteJsonText appends what DumpJson(ToJson(v)) would give, byte for byte, without the tree. A custom type
+// can give its text form with a free function found by argument-dependent lookup,
+//   void WriteJsonTextValue(std::string& out, const T& v);
+// one without it is written through its WriteJsonValue tree.
+
+template <class T>
+concept CustomJsonText = requires(std::string& out, const T& cv) { WriteJsonTextValue(out, cv); };
+
+namespace detail {
+// A string as the dump writes it: quotes, the short escapes, \u00XX for other control characters, UTF-8 as
+// it is; a string that is not valid UTF-8 goes through the dump's own replacement.
+void AppendJsonString(std::string& out, std::string_view s);
+// A double as the dump writes it (the shortest text that reads back the same; 2.0 stays "2.0").
+void AppendJsonDouble(std::string& out, double value);
+void AppendJsonFloat(std::string& out, float value);
+template <class I> void AppendJsonInteger(std::string& out, I value) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+}
+} // namespace detail
+
+template <class T> void WriteJsonText(std::string& out, const T& v);
+
+// Key-value pairs (a map's entries) as {"_keys":[...],"_values":[...]}.
+template <class Entries> void WriteJsonTextKeyValues(std::string& out, const Entries& entries) {
+    out += "{\"_keys\":[";
+    bool first = true;
+    for (const auto& entry : entries) {
+        if (!first) out += ',';
+        first = false;
+        WriteJsonText(out, entry.first);
+    }
+    out += "],\"_values\":[";
+    first = true;
+    for (const auto& entry : entries) {
+        if (!first) out += ',';
+        first = false;
+        WriteJsonText(out, entry.second);
+    }
+    out += "]}";
+}
+
+template <class T> void WriteJsonText(std::string& out, const T& v) {
+    if constexpr (CustomJsonText<T>) {
+        WriteJsonTextValue(out, v);
+    } else if constexpr (CustomJson<T>) {
+        Json j;
+        WriteJsonValue(j, v);
+        out += DumpJson(j);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += v ? "true" : "false";
+    } else if constexpr (std::is_enum_v<T>) {
+        detail::AppendJsonInteger(out, static_cast<int64_t>(static_cast<std::underlying_type_t<T>>(v)));
+    } else if constexpr (std::is_same_v<T, float>) {
+        detail::AppendJsonFloat(out, v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        detail::AppendJsonDouble(out, std::isfinite(v) ? static_cast<double>(v) : 0.0);
+    } else if constexpr (std::is_integral_v<T>) {
+        detail::AppendJsonInteger(out, v);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        detail::AppendJsonString(out, v);
+    } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
+        if (v) WriteJsonText(out, *v);
+        else out += "null";
+    } else if constexpr (IsVectorLike<T>::value || IsStdArray<T>::value) {
+        out += '[';
+        bool first = true;
+        for (const auto& e : v) {
+            if (!first) out += ',';
+            first = false;
+            WriteJsonText(out, e);
+        }
+        out += ']';
+    } else if constexpr (IsMapLike<T>::value) {
+        WriteJsonTextKeyValues(out, v);
+    } else if constexpr (IsGlmVec<T>::value) {
+        static const char* names[] = {"\"x\":", "\"y\":", "\"z\":", "\"w\":"};
+        out += '{';
+        for (glm::length_t i = 0; i < T::length(); ++i) {
+            if (i > 0) out += ',';
+            out += names[i];
+            WriteJsonText(out, v[i]);
+        }
+        out += '}';
+    } else if constexpr (Reflected<T>) {
+        out += '{';
+        bool first = true;
+        ForEachField(v, [&](const char* name, const auto& member) {
+            // Field names are identifiers: nothing in them to escape.
+            out += first ? "\"" : ",\"";
+            first = false;
+            out += name;
+            out += "\":";
+            WriteJsonText(out, member);
+        });
+        out += '}';
+    } else {
+        static_assert(sizeof(T) == 0, "type cannot be written as JSON: add KF_FIELDS or WriteJsonValue");
+    }
+}
+
+template <class T> std::string ToJsonText(const T& v) {
+    std::string out;
+    WriteJsonText(out, v);
+    return out;
+}
 
 // ---- reading ------------------------------------------------------------------------------------------------
+
+// Finds the members of an object by name for a reader that asks in field order. Files we wrote list the
+// fields in that order, so the member after the last one found is tried first; anything else is looked up.
+class JsonMemberFinder {
+public:
+    explicit JsonMemberFinder(const Json& object) : mObject(object), mNext(object.begin()) {}
+    const Json* Find(const char* name) {
+        if (mNext != mObject.end() && mNext.key() == name) return &*mNext++;
+        auto it = mObject.find(name);
+        if (it == mObject.end()) return nullptr;
+        mNext = std::next(it);
+        return &*it;
+    }
+
+private:
+    const Json& mObject;
+    Json::const_iterator mNext;
+};
 
 template <class T> bool ReadJson(const Json& j, T& out, JsonReader& r);
 
@@ -322,12 +495,13 @@ template <class T> bool ReadJson(const Json& j, T& out, JsonReader& r) {
     } else if constexpr (Reflected<T>) {
         if (!j.is_object()) return r.Fail(std::string("expected an object, got ") + JsonTypeName(j)), false;
         bool ok = true;
+        JsonMemberFinder members(j);
         ForEachField(out, [&](const char* name, auto& member) {
             if (!ok) return;
-            auto it = j.find(name);
-            if (it == j.end()) return; // missing: keep the default
+            const Json* value = members.Find(name);
+            if (!value) return; // missing: keep the default
             r.PushKey(name);
-            ok = ReadJson(*it, member, r);
+            ok = ReadJson(*value, member, r);
             r.Pop();
         });
         return ok;

@@ -73,7 +73,8 @@ glm::vec3 ShapeRenderer::BoundsCenter() const {
 void ShapeRenderer::Draw(WorldPainter& painter) {
     const Material* m = GetMaterial();
     const glm::vec4 fill = m ? color * m->color : color;
-    // The rim is the same shape a little larger, drawn first, so it shows as an outline around the fill.
+    // The glow and the rim are the same shape a little larger, drawn first, so they show round the fill.
+    if (glowColor.a > 0.0f && glowWidth > 0.0f) DrawShape(painter, glowColor * glm::vec4(1, 1, 1, color.a), glowWidth);
     if (m && m->HasRim() && !outline) DrawShape(painter, m->rim * glm::vec4(1, 1, 1, color.a), kRimWidth);
     DrawShape(painter, fill, 0.0f);
 }

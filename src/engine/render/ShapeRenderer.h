@@ -41,6 +41,10 @@ public:
     KF_FIELDS_DERIVED(ShapeRenderer, WorldRenderer, shape, size, offset, lineStart, lineEnd, thickness, outline,
                       material)
 
+    // A glow drawn round the shape, `glowWidth` local units wide (set by an OutlineHighlight; alpha 0: none).
+    glm::vec4 glowColor{0.0f};
+    float glowWidth = 0.0f;
+
     void Draw(WorldPainter& painter) override;
 
     // This renderer's own material (made from the library by `material` on first use). Null when it has none.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -64,11 +65,18 @@ Rect Canvas::PixelRect() const {
     return {0.0f, 0.0f, size.x, size.y};
 }
 
-void Canvas::ForceUpdateCanvases() { LayoutRebuilder::RebuildAll(); }
+void Canvas::ForceUpdateCanvases() {
+    if (Engine::Current()) UIContext::Current().Canvases().Layout(true);
+}
 
 void Canvas::Awake() {
     RectTransform::Ensure(GetGameObject());
-    UIContext::Current(); // installs the layout pass for this engine
+    UIContext::Current().Canvases().Add(this); // also installs the layout pass for this engine
+}
+
+void Canvas::OnDestroy() {
+    if (Engine* e = Engine::Current())
+        if (UIContext* context = e->GetService<UIContext>()) context->Canvases().Remove(this);
 }
 
 } // namespace engine::ui

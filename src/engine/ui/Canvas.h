@@ -49,6 +49,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 };
 
 } // namespace engine::ui

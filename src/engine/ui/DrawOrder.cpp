@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIContext.h"
@@ -45,54 +45,83 @@ struct Walker {
         return Rect::MinMax(lo, hi);
     }
 
-    // Carries each parent's matrix and rect down, so no object climbs back up the tree.
-    void Walk(GameObject* o, const glm::mat4& parent, const Rect& parentRect, GroupState group, std::optional<Rect> clip, int batch) {
-        if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
-        RectTransform* rt = RectTransform::Of(o);
-        const bool isRoot = o == root->GetGameObject();
-        const glm::mat4 m = isRoot ? glm::mat4(1.0f) : rt ? parent * rt->LocalMatrixIn(parentRect) : parent;
-        const Rect own = isRoot ? rootRect : rt ? rt->LocalRectIn(parentRect) : Rect{};
-        if (!isRoot)
-            if (Canvas* nested = o->GetComponent<Canvas>()) {
-                if (!nested->Enabled()) return;
+    // What a node hands down to its children.
+    struct Frame {
+        glm::mat4 m{1.0f};
+        Rect own;
+        GroupState group;
+        std::optional<Rect> clip;
+        int batch = 0;
+    };
+
+    // The canvas's flattened tree in order, each node starting from its parent's frame, so no object climbs
+    // back up the tree and no component is looked up.
+    void Walk(const std::vector<CanvasNode>& nodes, int rootBatch) {
+        frames.resize(nodes.size());
+        size_t i = 0;
+        while (i < nodes.size()) {
+            const CanvasNode& node = nodes[i];
+            GameObject* o = node.object;
+            if (!o->ActiveInHierarchy() || o->IsDestroyed()) {
+                i = node.end;
+                continue;
+            }
+            const bool isRoot = node.parent < 0;
+            Frame up;
+            if (isRoot) up.batch = rootBatch;
+            else up = frames[static_cast<size_t>(node.parent)];
+            Frame& f = frames[i];
+            RectTransform* rt = node.rect;
+            f.m = isRoot ? glm::mat4(1.0f) : rt ? up.m * rt->LocalMatrixIn(up.own) : up.m;
+            f.own = isRoot ? rootRect : rt ? rt->LocalRectIn(up.own) : Rect{};
+            f.group = up.group;
+            f.clip = up.clip;
+            f.batch = up.batch;
+            if (Canvas* nested = node.nestedCanvas) {
+                if (!nested->Enabled()) {
+                    i = node.end;
+                    continue;
+                }
                 if (nested->overrideSorting) {
                     batches->push_back({nested, nested->sortingOrder, {}});
-                    batch = static_cast<int>(batches->size()) - 1;
+                    f.batch = static_cast<int>(batches->size()) - 1;
                 }
             }
-        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>())
-            if (g->Enabled()) group = g->Apply(group);
-        if (rt) {
-            for (Graphic* gr : o->GetComponents<Graphic>()) {
-                if (!gr->Enabled()) continue;
-                UIDrawItem item;
-                item.object = o;
-                item.rect = rt;
-                item.graphic = gr;
-                item.canvas = (*batches)[batch].canvas;
-                item.rootCanvas = root;
-                item.corners = Corners(m, gr->DrawRectFor(own));
-                item.bounds = Bounds(item.corners);
-                item.clip = clip;
-                Color c = gr->color * gr->CanvasColor();
-                c.a *= group.alpha;
-                item.color = c;
-                item.group = group;
-                item.scaleFactor = scale;
-                item.sortingOrder = (*batches)[batch].sortingOrder;
-                item.toRoot = m;
-                item.localRect = own;
-                (*batches)[batch].items.push_back(item);
+            for (const CanvasGroup* g : node.groups)
+                if (g->Enabled()) f.group = g->Apply(f.group);
+            if (rt) {
+                for (Graphic* gr : node.graphics) {
+                    if (!gr->Enabled()) continue;
+                    UIDrawItem item;
+                    item.object = o;
+                    item.rect = rt;
+                    item.graphic = gr;
+                    item.canvas = (*batches)[static_cast<size_t>(f.batch)].canvas;
+                    item.rootCanvas = root;
+                    item.corners = Corners(f.m, gr->DrawRectFor(f.own));
+                    item.bounds = Bounds(item.corners);
+                    item.clip = f.clip;
+                    Color c = gr->color * gr->CanvasColor();
+                    c.a *= f.group.alpha;
+                    item.color = c;
+                    item.group = f.group;
+                    item.scaleFactor = scale;
+                    item.sortingOrder = (*batches)[static_cast<size_t>(f.batch)].sortingOrder;
+                    item.toRoot = f.m;
+                    item.localRect = f.own;
+                    (*batches)[static_cast<size_t>(f.batch)].items.push_back(item);
+                }
+                for (const RectMask2D* mask : node.masks) {
+                    if (!mask->Enabled()) continue;
+                    const Rect r = Bounds(Corners(f.m, f.own));
+                    f.clip = f.clip ? Rect::Intersect(*f.clip, r) : r;
+                }
             }
-            for (const RectMask2D* mask : o->GetComponents<RectMask2D>()) {
-                if (!mask->Enabled()) continue;
-                const Rect r = Bounds(Corners(m, own));
-                clip = clip ? Rect::Intersect(*clip, r) : r;
-            }
+            ++i;
         }
-        const auto children = o->Children();
-        for (const auto& child : children) Walk(child.get(), m, own, group, clip, batch);
     }
+
+    std::vector<Frame> frames;
 };
 
 } // namespace
@@ -116,31 +145,34 @@ bool UIDrawItem::Hits(glm::vec2 screen) const {
 }
 
 std::vector<Canvas*> DrawOrder::RootCanvases() {
-    std::vector<Canvas*> out;
-    Engine* e = Engine::Current();
-    if (!e) return out;
-    for (Canvas* c : e->FindObjectsOfType<Canvas>())
-        if (c->Enabled() && c->IsRootCanvas()) out.push_back(c);
-    return out;
+    if (!Engine::Current()) return {};
+    return UIContext::Current().Canvases().RootCanvases();
 }
 
 std::vector<UIDrawItem> DrawOrder::Collect() {
-    LayoutRebuilder::RebuildAll();
+    if (!Engine::Current()) return {};
+    CanvasRegistry& canvases = UIContext::Current().Canvases();
+    canvases.Layout(false);
     std::vector<Batch> batches;
     const glm::vec2 screen = UIContext::ScreenSize();
-    for (Canvas* c : RootCanvases()) {
-        Walker w;
+    Walker w;
+    w.screen = screen;
+    w.batches = &batches;
+    // Copies: nothing below adds canvases, but the list is the registry's.
+    const std::vector<Canvas*> roots = canvases.RootCanvases();
+    for (Canvas* c : roots) {
         w.root = c;
         w.scale = c->ScaleFactor();
-        w.screen = screen;
-        w.batches = &batches;
         const glm::vec2 size = c->CanvasSize();
         w.rootRect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
         batches.push_back({c, c->sortingOrder, {}});
-        w.Walk(c->GetGameObject(), glm::mat4(1.0f), Rect{}, GroupState{}, std::nullopt, static_cast<int>(batches.size()) - 1);
+        w.Walk(canvases.Tree(c).Nodes(), static_cast<int>(batches.size()) - 1);
     }
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.sortingOrder < b.sortingOrder; });
+    size_t total = 0;
+    for (const auto& b : batches) total += b.items.size();
     std::vector<UIDrawItem> out;
+    out.reserve(total);
     for (auto& b : batches)
         for (auto& item : b.items) {
             item.depth = static_cast<int>(out.size());

@@ -54,7 +54,7 @@ struct UIDrawItem {
 
 class DrawOrder {
 public:
-    // Runs the layout pass, then lists every item back to front.
+    // Runs the layout pass where one is due, then lists every item back to front.
     static std::vector<UIDrawItem> Collect();
     static void ForEach(const std::function<void(const UIDrawItem&)>& fn);
     // The root canvases of the loaded scenes that are active and enabled, in scene order.

@@ -32,6 +32,10 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     return out;
 }
 
+void LayoutGroup::AppendLayoutSettings(std::vector<float>& out) const {
+    out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment)});
+}
+
 void LayoutGroup::SetTotals(Axis a, float min, float preferred, float flexible) {
     mTotalMin[Idx(a)] = min;
     mTotalPreferred[Idx(a)] = preferred;
@@ -60,6 +64,14 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, Axis a, float pos, flo
 }
 
 // ---- row / column ----------------------------------------------------------------------------------------------
+
+void HorizontalOrVerticalLayoutGroup::AppendLayoutSettings(std::vector<float>& out) const {
+    LayoutGroup::AppendLayoutSettings(out);
+    const bool flags[] = {childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight,
+                          childScaleWidth,       childScaleHeight,       reverseArrangement};
+    out.push_back(spacing);
+    for (bool f : flags) out.push_back(f ? 1.0f : 0.0f);
+}
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, Axis axis, bool control, bool expand, float& min,
                                                  float& preferred, float& flexible) const {

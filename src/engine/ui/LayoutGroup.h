@@ -29,6 +29,10 @@ public:
 
     std::vector<RectTransform*> RectChildren() const;
 
+    // The settings the group lays its children out by, for the canvas's dirty rule (a subclass with settings
+    // of its own appends them too).
+    virtual void AppendLayoutSettings(std::vector<float>& out) const;
+
 protected:
     void SetTotals(Axis a, float min, float preferred, float flexible);
     float AlignmentOnAxis(Axis a) const;
@@ -58,6 +62,8 @@ public:
     KF_FIELDS(HorizontalOrVerticalLayoutGroup, padding, childAlignment, spacing, childForceExpandWidth,
               childForceExpandHeight, childControlWidth, childControlHeight, childScaleWidth, childScaleHeight,
               reverseArrangement)
+
+    void AppendLayoutSettings(std::vector<float>& out) const override;
 
 protected:
     void CalcAlongAxis(Axis axis, bool isVertical);

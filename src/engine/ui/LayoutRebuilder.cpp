@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIContext.h"
 
 namespace engine::ui {
 
@@ -128,7 +129,11 @@ void RebuildIn(GameObject* o, const Rect& parentRect, bool isRoot) {
 void LayoutRebuilder::Rebuild(GameObject* o) { RebuildIn(o, Rect{}, true); }
 
 void LayoutRebuilder::RebuildAll() {
-    for (Canvas* c : DrawOrder::RootCanvases()) Rebuild(c->GetGameObject());
+    if (Engine::Current()) UIContext::Current().Canvases().Layout(false);
+}
+
+void LayoutRebuilder::MarkLayoutDirty(const GameObject* object) {
+    if (Engine::Current()) UIContext::Current().Canvases().MarkDirty(object);
 }
 
 } // namespace engine::ui

@@ -1,7 +1,8 @@
 #pragma once
-// The layout pass: top down through every canvas, each rect first picks up a move made through its
-// Transform, then its size fitter and layout group set sizes and places, then its Transform is written.
-// It runs once per frame before rendering, before every pointer hit test, and on Canvas::ForceUpdateCanvases.
+// The layout pass: top down through a canvas, each rect first picks up a move made through its Transform,
+// then its size fitter and layout group set sizes and places, then its Transform is written. It is checked for
+// once per frame before rendering and before every pointer hit test, and runs on the root canvases whose
+// layout may have changed (the dirty rule in CanvasRegistry.h); Canvas::ForceUpdateCanvases runs it on all.
 //
 // Layout sizes of an element (the min / preferred / flexible sizes groups and fitters ask for) come from its
 // LayoutElement, layout group, text or image: the highest layoutPriority wins, ties take the largest value,
@@ -18,7 +19,10 @@ class RectTransform;
 
 class LayoutRebuilder {
 public:
+    // The layout pass over the root canvases whose layout may have changed (see CanvasRegistry.h).
     static void RebuildAll();
+    // The next pass lays out the canvas above this object whatever the dirty rule says.
+    static void MarkLayoutDirty(const GameObject* object);
     // The pass for one subtree (its root's parent must already be laid out).
     static void Rebuild(GameObject* root);
 

@@ -5,6 +5,7 @@
 // cut at the rect. World cameras never draw these renderers.
 #include <glm/glm.hpp>
 
+#include "engine/render/Ray.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -16,6 +17,10 @@ public:
     KF_FIELDS_DERIVED(ModelView, Graphic, viewHeight, center)
 
     ModelView() { raycastTarget = false; }
+
+    // The ray through a screen point (pixels, origin bottom-left) of the view that draws this rect, for
+    // picking what the rect shows.
+    Ray ScreenPointToRay(glm::vec2 screen) const;
 };
 
 } // namespace engine::ui

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine::ui {
 
@@ -19,7 +18,8 @@ UIContext& UIContext::Current() {
 
 UIContext::UIContext(Engine& engine) : mEngine(&engine), mEvents(std::make_unique<EventSystem>()) {
     // Layout before the renderer's hooks (order 0 and up).
-    mLayoutHook = engine.AddHook(FramePhase::Render, [] { LayoutRebuilder::RebuildAll(); }, -100);
+    CanvasRegistry* canvases = &mCanvases;
+    mLayoutHook = engine.AddHook(FramePhase::Render, [canvases] { canvases->Layout(false); }, -100);
     EventSystem* events = mEvents.get();
     mFrameEndHook = engine.AddHook(FramePhase::FrameEnd, [events] { events->EndFrame(); });
 }

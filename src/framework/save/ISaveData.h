@@ -12,6 +12,9 @@ public:
 
     // The block's record, as the JSON the manager writes (engine::ToJson of the record).
     virtual engine::Json GetData() = 0;
+    // The same as compact text; the manager writes this. A block with a record overrides it with
+    // engine::ToJsonText(record), which writes the text straight from the record.
+    virtual std::string GetDataText() { return engine::DumpJson(GetData()); }
     // The JSON text stored under the block's key; empty text means nothing was stored (first run, missing
     // or unreadable file): the block builds its defaults.
     virtual void SetData(const std::string& data) = 0;

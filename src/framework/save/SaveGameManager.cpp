@@ -65,16 +65,9 @@ const std::optional<std::string>* SaveGameManager::LoadGameDictionary::Find(cons
 }
 
 std::string SaveGameManager::LoadGameDictionary::ToJsonText() const {
-    engine::Json keys = engine::Json::array(), values = engine::Json::array();
-    for (const auto& [k, v] : mEntries) {
-        keys.push_back(k);
-        if (v) values.push_back(*v);
-        else values.push_back(nullptr);
-    }
-    engine::Json root = engine::Json::object();
-    root["_keys"] = std::move(keys);
-    root["_values"] = std::move(values);
-    return engine::DumpJson(root);
+    std::string text;
+    engine::WriteJsonTextKeyValues(text, mEntries);
+    return text;
 }
 
 bool SaveGameManager::LoadGameDictionary::Parse(const std::string& text, LoadGameDictionary& out, std::string* error) {
@@ -126,8 +119,14 @@ void SaveGameManager::RegisterOptionalData(const std::string& name, ISaveData* d
 
 void SaveGameManager::Scramble(std::vector<uint8_t>& data, const std::string& key) {
     if (key.empty()) return;
+    // data[i] ^= key[i % n], a key's length at a time so the compiler can do it in wide steps.
     const size_t n = key.size();
-    for (size_t i = 0; i < data.size(); ++i) data[i] ^= static_cast<uint8_t>(key[i % n]);
+    const auto* k = reinterpret_cast<const uint8_t*>(key.data());
+    for (size_t start = 0; start < data.size(); start += n) {
+        uint8_t* d = data.data() + start;
+        const size_t len = std::min(n, data.size() - start);
+        for (size_t i = 0; i < len; ++i) d[i] ^= k[i];
+    }
 }
 
 // ---- saving ------------------------------------------------------------------------------------------------
@@ -159,7 +158,7 @@ SaveGameManager::WriteResult SaveGameManager::SaveSet(SaveGameDictionary& set, S
         for (size_t i = 0; i < set.Entries().size(); ++i) {
             auto& e = set.Entries()[i];
             if (ISaveData* d = e.Live()) {
-                texts[i] = engine::DumpJson(d->GetData());
+                texts[i] = d->GetDataText();
                 dictionary.Set(e.key, texts[i]);
             } else if (e.lastText) {
                 // The block is gone: keep what it last stored.
