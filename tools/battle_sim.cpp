@@ -7,7 +7,15 @@
 //              [--first-run] [--tutorial] [--lose-streak N] [--difficulty 0-2] [--mode 0-4] [--remote-rule]
 //              [--max-game-seconds S] [--max-frames N] [--screenshot-at FRAME FILE]... [--set KEY=VALUE]...
 //   battle_sim --play [...]                 the window, the player on the keys (README: Controls)
-//   battle_sim --soak N [--jobs J] [--seed N] [--max-game-seconds S]
+//   battle_sim --soak N [--jobs J] [--seed N] [--max-game-seconds S] [--screen] [--kit-report] [--full-energy]
+//   --screen                                the battle screen runs the fight (FIGHT, HUD, x2, KO, the result
+//                                           screen's push) in place of the referee
+//   battle_sim --capture-ultimate FILE [--seed N]   one tile per hero at its ultimate's first blow
+//
+// --kit-report adds "kit_report" to the line: per fighter and move, starts, ends by the kit and ends by a hit
+// on the owner, the longest hold in the skill states (8, 10, 12, 13) without a landed hit, and the skill
+// objects still running 1 s after the knock-out; a hold of 10 s of game time is a soft lock and a leftover
+// fails the battle. --full-energy keeps both fighters' energy full, so skills and ultimates come often.
 //
 // One battle prints one JSON line (heroes, seed, pair class, map, winner, frames, frame µs, exceptions,
 // error lines, soft lock, load). A soak runs N battles as separate processes over every pair class (ordered
@@ -58,6 +66,19 @@
 #include "fight/arena/BattleInputBot.h"
 #include "fight/arena/MapInfo.h"
 #include "fight/character/BaseCharacter.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "fight/ai/AIControl.h"
+#include "fight/states/CharacterUltimateState.h"
+#include "skills/BaseSkill.h"
+#include "skills/SkillReport.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/ui/StartupScreen.h"
 
 namespace {
 
@@ -84,8 +105,12 @@ struct Options {
     std::vector<Shot> shots;
     std::vector<std::string> settings;
     bool play = false;
+    bool screen = false;
     int soak = 0;
     int jobs = 4;
+    bool kitReport = false;
+    bool fullEnergy = false;
+    std::string captureUltimate;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -99,6 +124,10 @@ std::optional<Options> Parse(int argc, char** argv) {
         else if (a == "--tutorial") o.tutorial = true;
         else if (a == "--remote-rule") o.remoteRule = true;
         else if (a == "--play") o.play = true;
+        else if (a == "--kit-report") o.kitReport = true;
+        else if (a == "--full-energy") o.fullEnergy = true;
+        else if (a == "--capture-ultimate" && (v = next())) o.captureUltimate = v;
+        else if (a == "--screen") o.screen = true;
         else if (a == "--player" && (v = next())) o.player = v;
         else if (a == "--enemy" && (v = next())) o.enemy = v;
         else if (a == "--map" && (v = next())) o.map = std::atoi(v);
@@ -218,20 +247,49 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         return fail(battle->LoadError().empty() ? "the battle did not load" : battle->LoadError());
     line["load"] = "ok";
 
-    // The battle screen's place: its stand-in lets the player's input be read; the referee runs the fight.
-    engine::GameObject* screen = engine::GameObject::Create("BattleScreen");
-    screen->AddComponent<BattleMenu>();
     BaseCharacter* player = battle->PlayerCharacter.Get();
     BaseCharacter* enemy = battle->EnemyCharacter.Get();
-    auto* referee = screen->AddComponent<FightReferee>();
+    engine::GameObject* host = engine::GameObject::Create("BattleSim");
     if (!o.play) {
-        auto* bot = screen->AddComponent<BattleInputBot>();
+        auto* bot = host->AddComponent<BattleInputBot>();
         bot->fighter.Reset(player);
         bot->seed = o.seed * 7919u + 17u;
     }
     if (battle->currentMap && battle->currentMap->charLight) battle->currentMap->charLight->SetActive(true);
     if (BattleCamera* camera = BattleCamera::I()) camera->isInitDone = true;
-    referee->StartBattle(player, enemy);
+    // Either the battle screen runs the fight, as after the hub's push, or its stand-in lets the player's input
+    // be read and the referee runs it.
+    FightReferee* referee = nullptr;
+    engine::Ref<BattleMenu> screen;
+    int resultPushes = 0;
+    if (o.screen) {
+        KFramework::StartupScreen::isLoading = false; // no launch screen here
+        KFramework::CanvasManager::I();
+        KFramework::CanvasManager::DefaultDataPath = "UI/";
+        KFramework::CanvasManager::EventOnMenuPushed = [&resultPushes](KFramework::BaseUIMenu* m) {
+            if (m && (m->UIIdentifier == GlobalInfo::UIWinPopup || m->UIIdentifier == GlobalInfo::UILosePopup)) ++resultPushes;
+        };
+        try {
+            screen.Reset(dynamic_cast<BattleMenu*>(KFramework::CanvasManager::Push(GlobalInfo::UIBattleMenu)));
+        } catch (const std::exception& e) {
+            return fail(std::string("the battle screen cannot open: ") + e.what());
+        }
+        if (!screen) return fail("the battle screen did not open");
+    } else {
+        host->AddComponent<BattleMenu>();
+        referee = host->AddComponent<FightReferee>();
+        referee->StartBattle(player, enemy);
+    }
+    if (o.kitReport) {
+        SkillReport::Enable(true);
+        SkillReport::NameFighter(player, o.player);
+        SkillReport::NameFighter(enemy, o.boss ? "Boss" : o.enemy);
+    }
+    auto fillEnergy = [&] {
+        if (!o.fullEnergy) return;
+        for (BaseCharacter* f : {player, enemy})
+            if (f && !f->isDead() && f->MP() < f->maxMP) f->SetMP(f->maxMP);
+    };
 
     if (o.play) {
         engine::WindowSettings ws;
@@ -255,17 +313,30 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     double totalUs = 0.0;
     double maxUs = 0.0;
     bool softLock = false;
-    while (!referee->Ended()) {
+    // The screen's run: knock-outs counted as the fight leaves its live phase, the end at the result.
+    int knockOuts = 0;
+    bool wasLive = false;
+    auto ended = [&] { return referee ? referee->Ended() : (screen && screen->HasShownResult()); };
+    while (!ended()) {
         if (frames >= cap || engine::Time::GetTime() - startTime > o.maxGameSeconds) {
             softLock = true;
             break;
         }
+        fillEnergy();
         const auto t0 = std::chrono::steady_clock::now();
         engine.Tick();
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
         totalUs += us;
         maxUs = std::max(maxUs, us);
         ++frames;
+        if (screen) {
+            // The player continues the booster popup without taking any.
+            if (auto* booster = KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBoosterPopup))
+                booster->HandleSafeChoice();
+            if (wasLive && !screen->IsLive()) ++knockOuts;
+            wasLive = screen->IsLive();
+        }
+        if (o.kitReport) SkillReport::Sample(player, enemy, ended());
         for (const Shot& s : o.shots)
             if (s.frame == frames && view) {
                 std::error_code ec;
@@ -275,12 +346,39 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
             }
     }
     std::string winner;
-    if (referee->Ended() && referee->Winner() != nullptr) winner = referee->Winner() == player ? "player" : "enemy";
+    if (referee && referee->Ended() && referee->Winner() != nullptr) winner = referee->Winner() == player ? "player" : "enemy";
+    bool screenFault = false;
+    if (screen) {
+        if (screen->HasShownResult()) winner = enemy && enemy->isDead() ? "player" : "enemy";
+        // Damage doubles after 30 s of fighting, never in training or a tutorial fight's own run.
+        const float fought = BattleMenu::counterTimeBattle;
+        const bool tutorial = o.tutorial || o.firstRun;
+        line["fight_seconds"] = fought;
+        line["x2"] = GlobalInfo::canMultipDame;
+        line["knock_outs"] = knockOuts;
+        line["result_pushes"] = resultPushes;
+        if (!tutorial && fought > BattleMenu::X2DamageAfterSeconds + 0.1 && !GlobalInfo::canMultipDame) screenFault = true;
+        if (fought < BattleMenu::X2DamageAfterSeconds - 0.1 && GlobalInfo::canMultipDame) screenFault = true;
+        if (screen->HasShownResult() && (knockOuts != 1 || resultPushes > 1)) screenFault = true;
+        line["screen_fault"] = screenFault;
+    }
     line["winner"] = winner.empty() ? engine::Json() : engine::Json(winner);
     line["frames"] = frames;
     line["game_seconds"] = engine::Time::GetTime() - startTime;
     line["frame_us_mean"] = frames > 0 ? totalUs / frames : 0.0;
     line["frame_us_max"] = maxUs;
+    bool kitFailed = false;
+    if (o.kitReport) {
+        // A little past the knock-out, to see what is still running.
+        const double koAt = engine::Time::GetTime();
+        for (int i = 0; i < 600 && engine::Time::GetTime() - koAt < SkillReport::kLeftoverDelay + 0.05; ++i) {
+            engine.Tick();
+            SkillReport::Sample(player, enemy, true);
+        }
+        line["kit_report"] = SkillReport::ToJson();
+        kitFailed = SkillReport::SoftLocked() || SkillReport::LeftAfterKnockOut() > 0;
+        softLock = softLock || SkillReport::SoftLocked();
+    }
     line["soft_lock"] = softLock;
 
     engine::Task<void> unload = battle->UnloadBattle();
@@ -296,9 +394,163 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     line["exceptions"] = exceptions;
     line["error_lines"] = errors.size();
     if (!errors.empty()) line["first_error"] = errors.front();
-    r.failed = softLock || exceptions > 0 || !line["unloaded"].get<bool>();
+    r.failed = softLock || kitFailed || exceptions > 0 || screenFault || !line["unloaded"].get<bool>();
     engine.SendApplicationQuit();
     return r;
+}
+
+
+// ---- the ultimate capture sheet ----
+
+struct Tile {
+    std::string caption;
+    std::string file;
+};
+
+// One hero's ultimate on a plain stage (a standing opponent), shot at the opponent's first reaction or 1 s
+// in, collider outlines on. `boss` shoots a big boss's bullet at the hero instead.
+bool CaptureOne(const std::string& hero, bool boss, uint64_t seed, const std::string& scratch, Tile& tile) {
+    engine::EngineSettings settings;
+    settings.headless = true;
+    settings.seed = seed;
+    engine::Engine engine(settings);
+    engine::PlatformOptions platform;
+    platform.dataDir = scratch + "/" + hero + (boss ? "-boss" : "");
+    std::string error;
+    if (!engine::PlatformServices::InstallDesktop(engine, platform, &error)) return false;
+    engine::LayerSettings::Load();
+    if (!ConfigDataManager::LoadAll().ok) return false;
+    engine::GameObject* managers = engine::GameObject::Create("[Game]");
+    managers->AddComponent<GlobalInfo>();
+    managers->AddComponent<GameData>()->SetData("");
+    const std::string opponent = hero == "Kestra" ? "Talvok" : "Kestra";
+    FightStage::UseHeroes(hero, opponent);
+    if (boss) {
+        const auto& bosses = ConfigDataManager::configBigBossInfo;
+        if (!bosses || bosses->records.empty()) return false;
+        GlobalInfo::canShowBigBoss = true;
+        GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(bosses->records.front());
+    }
+    FightStageOptions arena;
+    arena.left = -4.5f;
+    arena.right = 4.5f;
+    arena.orthographicSize = 3.0f;
+    arena.cameraHeight = 2.3f;
+    FightStage stage(arena);
+    BaseCharacter* player = nullptr;
+    BaseCharacter* enemy = nullptr;
+    try {
+        player = stage.CreateFighter(FightStage::Player, hero, boss ? -2.5f : -2.0f);
+        enemy = stage.CreateFighter(boss ? FightStage::NpcBigBoss : FightStage::Npc, opponent, boss ? 2.0f : 1.5f);
+        stage.Bind(player, enemy);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "battle_sim: %s: %s\n", hero.c_str(), e.what());
+        return false;
+    }
+    if (auto* ai = enemy->GetComponent<AIControl>()) ai->SetEnabled(false);
+    player->SetIsPause(false);
+    enemy->SetIsPause(false);
+    for (int i = 0; i < 3; ++i) engine.Tick();
+    BaseCharacter* attacker = boss ? enemy : player;
+    BaseCharacter* victim = boss ? player : enemy;
+    std::string what;
+    if (boss) {
+        BaseSkill* bullet = nullptr;
+        if (const auto& b = ConfigDataManager::configBigBossInfo)
+            for (const HitDataPtr& move : b->listConfigCombatType01)
+                if (const auto* m = dynamic_cast<const ConfigHitDataBullet*>(move.get()); m && !m->listBulletData.empty()) {
+                    bullet = attacker->SpawnSkillFromPool(m->listBulletData.front().namePoolObject);
+                    what = m->listBulletData.front().namePoolObject;
+                    break;
+                }
+        if (bullet == nullptr) return false;
+        bullet->StartSkill(attacker);
+    } else {
+        attacker->SetMP(attacker->maxMP);
+        attacker->ChangeState(attacker->ultimateState.get(), false);
+        what = attacker->animInfo ? attacker->animInfo->ultimateData.namePoolObject : "?";
+    }
+    // The first reaction, else the picture at 1 s: a hit inside the first second is taken when it comes; after
+    // that only while the skill is still on the way (a dash that takes longer).
+    const double start = engine::Time::GetTime();
+    bool reacted = false;
+    while (engine::Time::GetTime() - start < 1.0 - 1e-6) {
+        engine.Tick();
+        if (victim->stateID() == StateID::HittedStateID) {
+            reacted = true;
+            break;
+        }
+    }
+    auto view = engine::HeadlessView::Create(480, 270, &error);
+    if (!view) return false;
+    view->Frame().options.drawPhysicsDebug = true;
+    tile.file = platform.dataDir + "/tile.png";
+    tile.caption = (boss ? "Boss -> " + hero : hero) + "  " + what + (reacted ? "  first reaction" : "  at 1 s");
+    return view->Screenshot(tile.file, &error);
+}
+
+int CaptureUltimates(const Options& o) {
+    std::string scratch = (std::filesystem::temp_directory_path() / "kfight-capture-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) return 1;
+    std::vector<std::string> heroes;
+    {
+        engine::EngineSettings settings;
+        settings.headless = true;
+        engine::Engine engine(settings);
+        ConfigDataManager::LoadAll();
+        if (const auto& c = ConfigDataManager::configCharacters)
+            for (const ConfigCharacter& hero : c->characters) heroes.push_back(hero.mappingName);
+    }
+    std::vector<Tile> tiles;
+    for (const std::string& hero : heroes) {
+        Tile t;
+        if (CaptureOne(hero, false, o.seed, scratch, t)) tiles.push_back(t);
+        else std::fprintf(stderr, "battle_sim: no capture of %s\n", hero.c_str());
+    }
+    if (!heroes.empty()) {
+        Tile t;
+        if (CaptureOne(heroes.back(), true, o.seed, scratch, t)) tiles.push_back(t);
+    }
+    // The sheet: the tiles in a grid, each with its caption under it.
+    const int columns = 6, tileW = 480, tileH = 270, captionH = 28;
+    const int rows = static_cast<int>((tiles.size() + columns - 1) / columns);
+    const int width = columns * tileW, height = std::max(1, rows) * (tileH + captionH);
+    engine::EngineSettings settings;
+    settings.headless = true;
+    engine::Engine engine(settings);
+    std::string error;
+    auto view = engine::HeadlessView::Create(width, height, &error);
+    if (!view) {
+        std::fprintf(stderr, "battle_sim: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Screen::SetSize(width, height);
+    engine::ui::Canvas* canvas = engine::ui::UIFactory::CreateCanvas("Sheet");
+    canvas->referenceResolution = glm::vec2(static_cast<float>(width), static_cast<float>(height));
+    engine::GameObject* root = canvas->GetGameObject();
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const float x = static_cast<float>(static_cast<int>(i) % columns * tileW);
+        const float y = static_cast<float>(static_cast<int>(i) / columns * (tileH + captionH));
+        auto* image = engine::ui::UIFactory::CreateRect("Tile", root, {static_cast<float>(tileW), static_cast<float>(tileH)});
+        image->SetAnchors({0, 1}, {0, 1});
+        image->SetPivot({0, 1});
+        image->SetAnchoredPosition({x, -y});
+        auto* raw = image->GetGameObject()->AddComponent<engine::ui::RawImage>();
+        raw->runtimeTexture = engine::ImageFile::Decode(tiles[i].file, &error);
+        engine::ui::Text* caption = engine::ui::UIFactory::CreateText("Caption", root, tiles[i].caption, 16.0f);
+        auto* rt = caption->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+        rt->SetAnchors({0, 1}, {0, 1});
+        rt->SetPivot({0, 1});
+        rt->SetSizeDelta({static_cast<float>(tileW), static_cast<float>(captionH)});
+        rt->SetAnchoredPosition({x + 6.0f, -(y + static_cast<float>(tileH) + 4.0f)});
+    }
+    engine.Tick();
+    const bool ok = view->Screenshot(o.captureUltimate, &error);
+    if (!ok) std::fprintf(stderr, "battle_sim: %s\n", error.c_str());
+    else std::printf("battle_sim: wrote %s (%zu tiles)\n", o.captureUltimate.c_str(), tiles.size());
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return ok ? 0 : 1;
 }
 
 // ---- the soak ----
@@ -375,6 +627,9 @@ int Soak(const Options& o, const char* self) {
     int bossCount = 1;
     if (const auto& b = ConfigDataManager::configBigBossInfo) bossCount = std::max<int>(1, static_cast<int>(b->records.size()));
     std::vector<std::string> passOn = {"--max-game-seconds", std::to_string(o.maxGameSeconds)};
+    if (o.kitReport) passOn.push_back("--kit-report");
+    if (o.fullEnergy) passOn.push_back("--full-energy");
+    if (o.screen) passOn.push_back("--screen");
     const std::vector<Spec> plan = SoakPlan(o.soak, o.seed, heroes, bossCount, passOn);
     const auto start = std::chrono::steady_clock::now();
     std::vector<Child> running;
@@ -385,6 +640,8 @@ int Soak(const Options& o, const char* self) {
     int failedLoads = 0;
     std::map<std::string, int> perClass;
     std::map<std::string, int> wins;
+    engine::Json kitTotals = engine::Json::object();
+    int kitLeftovers = 0;
     auto launch = [&](size_t index) {
         int fds[2];
         if (pipe(fds) != 0) return false;
@@ -439,6 +696,20 @@ int Soak(const Options& o, const char* self) {
         if (j.value("load", "") != "ok") ++failedLoads;
         if (j.contains("winner") && j["winner"].is_string())
             ++wins[j["winner"] == "player" ? j.value("player", "?") : j.value("enemy", "?") + (j.value("boss", false) ? " (boss)" : "")];
+        if (j.contains("kit_report") && j["kit_report"].is_object()) {
+            const engine::Json& k = j["kit_report"];
+            kitLeftovers += k.value("left_after_ko", 0);
+            if (k.contains("fighters"))
+                for (auto f = k["fighters"].begin(); f != k["fighters"].end(); ++f) {
+                    if (!f.value().contains("moves")) continue;
+                    for (auto m = f.value()["moves"].begin(); m != f.value()["moves"].end(); ++m) {
+                        engine::Json& t = kitTotals[f.key() + " " + m.key()];
+                        if (!t.is_object()) t = engine::Json::object();
+                        for (const char* field : {"starts", "ends_by_kit", "ends_by_hit"})
+                            t[field] = t.value(field, 0) + m.value().value(field, 0);
+                    }
+                }
+        }
         std::printf("%s\n", j.dump().c_str());
         std::fflush(stdout);
     }
@@ -453,6 +724,10 @@ int Soak(const Options& o, const char* self) {
     summary["per_class"] = perClass;
     summary["wins"] = wins;
     summary["wall_seconds"] = seconds;
+    if (o.kitReport) {
+        summary["kit_totals"] = kitTotals;
+        summary["kit_left_after_ko"] = kitLeftovers;
+    }
     std::printf("%s\n", summary.dump().c_str());
     return failed == 0 && softLocks == 0 && exceptions == 0 && failedLoads == 0 ? 0 : 1;
 }
@@ -463,6 +738,7 @@ int main(int argc, char** argv) {
     const std::optional<Options> parsed = Parse(argc, argv);
     if (!parsed) return 2;
     const Options& o = *parsed;
+    if (!o.captureUltimate.empty()) return CaptureUltimates(o);
     if (o.soak > 0) {
         std::error_code ec;
         const std::string self = std::filesystem::canonical("/proc/self/exe", ec).string();

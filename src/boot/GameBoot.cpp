@@ -17,6 +17,7 @@
 #include "framework/ProcessState.h"
 #include "framework/time/TimeServer.h"
 #include "screens/debug/DebugPanels.h"
+#include "framework/config/FrameworkGlobalConfig.h"
 #include "services/GameAds.h"
 #include "services/promo/KPromoManager.h"
 #include "services/remote/GameRemoteConfig.h"
@@ -49,7 +50,9 @@ engine::GameObject* GameBoot::Start(engine::Engine& engine, const GameBootOption
     root->AddComponent<GameData>();
     root->AddComponent<GameRemoteConfig>();
     root->AddComponent<DailyRewardManager>();
-    root->AddComponent<GameAds>();
+    GameAds* ads = root->AddComponent<GameAds>();
+    ads->_Config = KFramework::FrameworkGlobalConfig::Load();
+    ads->LoadSceneSettings(GameAds::SettingsResource);
     root->AddComponent<GameTracking>();
     root->AddComponent<KPromoManager>();
     root->AddComponent<ConfigDataManager>();

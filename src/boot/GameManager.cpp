@@ -10,6 +10,7 @@
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordEnums.h"
 #include "data/tables/ConfigDataManager.h"
+#include "economy/shop/ShopPackList.h"
 #include "economy/DailyRewardManager.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "services/GameAds.h"
 #include "services/GameAdsManager.h"
+#include "fight/BattleManager.h"
 #include "services/remote/GameRemoteConfig.h"
 #include "services/remote/GameRemoteConfigSingleton.h"
 #include "services/tracking/TrackingManager.h"
@@ -70,6 +72,17 @@ KF_REGISTER_RESET(GameManager::ResetForTests)
     return true;
 }();
 
+// The ads flows' seam: the run flag and the remove-ads pace are ours, their waits run on this object.
+[[maybe_unused]] static const bool kAdsSeamFilled = [] {
+    GameAds::GameSeam& seam = GameAds::Seam();
+    seam.setPauseAds = [](bool value) { GameManager::pauseAds = value; };
+    seam.pauseAds = [] { return GameManager::pauseAds; };
+    seam.countInterstitialShown = [] { ++GameManager::counterShowRemoveAdsPopup; };
+    seam.canSkipInterstitial = [] { return BattleManager::canSkipInterstitial; };
+    seam.flowHost = []() -> engine::Component* { return GameManager::IsInstanceValid() ? GameManager::I() : nullptr; };
+    return true;
+}();
+
 void GameManager::ResetForTests() {
     SingletonMono::ResetForTests();
     InGameAvatar1 = {};
@@ -81,11 +94,7 @@ void GameManager::ResetForTests() {
     pauseAds = false;
 }
 
-void GameManager::Vibration() {
-    GameData* data = GameData::I();
-    if (!data || !data->IsLoaded() || !data->VibrationStatus()) return;
-    engine::PlatformServices::GetHaptics().Vibrate();
-}
+void GameManager::Vibration() { GameData::Vibrate(); }
 
 void GameManager::Awake() {
     engine::Localization::I().SetCurrentLanguage("English");
@@ -121,6 +130,8 @@ void GameManager::OnTablesLoaded(const ConfigLoadResult& result) {
         Fail("The game could not start: its tables could not be loaded.", result.errors);
         return;
     }
+    // The shop's pack list, before the remote configuration prices the packs from it.
+    ShopPackList::LoadIntoCatalogue();
     mState = eBootState::Registering;
     StartCoroutine(StartupSequence());
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "economy/DailyRewardManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -51,6 +52,8 @@ std::vector<engine::NotificationChannel> Channels() {
 
 void LocalNotificationConsole::Awake() {
     sInstance.Reset(this);
+    engine::Ref<LocalNotificationConsole> self(this);
+    mDailyClaimListener = DailyRewardManager::EventDailyRewardClaimed.Add([self] { if (self) self->SendDailyReward(); });
     _pushComebackInfo = {
         {"Beat Boss", "Let's continue the fight against the Big Boss", ""},
         {"Be stronger!", "New parts are waiting for you! Let's get it", ""},
@@ -58,6 +61,7 @@ void LocalNotificationConsole::Awake() {
 }
 
 void LocalNotificationConsole::OnDestroy() {
+    DailyRewardManager::EventDailyRewardClaimed.Remove(mDailyClaimListener);
     if (sInstance.Get() == this) sInstance.Reset();
 }
 

@@ -70,6 +70,7 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    int mDailyClaimListener = 0; // the daily popup's claims schedule the next day's reminder
     engine::LocalNotifications* Manager();
 
     inline static engine::Ref<LocalNotificationConsole> sInstance;

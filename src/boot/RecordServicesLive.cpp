@@ -6,6 +6,7 @@
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/battlepass/BattlePassMenuNew.h"
 #include "engine/core/Log.h"
 #include "framework/time/TimeServer.h"
 #include "framework/ui/CanvasManager.h"
@@ -71,9 +72,8 @@ bool RecordServicesLive::GetClaimDailyTask(int index) const {
     return DailyRewardManager::I()->GetClaimDailyTask(index);
 }
 
-// The battle-pass menu's column count; no battle-pass menu exists in this build yet, which reads as the
-// menu not having been built (no columns).
-int RecordServicesLive::BattlePassColumns() const { return 0; }
+// The battle-pass menu's column count (0 before the menu was first built).
+int RecordServicesLive::BattlePassColumns() const { return BattlePassMenuNew::LengthListConfig(); }
 
 AdsPackSettings RecordServicesLive::AdsPackRemote() const {
     const GameRemoteConfig* remote = GameRemoteConfigSingleton::I();

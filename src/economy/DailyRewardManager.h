@@ -109,11 +109,14 @@ public:
 
     inline static GameEvent<> EventUpdateUIDailyReward{"EventUpdateUIDailyReward"};
     inline static GameEvent<> EventUpdateUIDailyTask{"EventUpdateUIDailyTask"};
+    // A day of the track was claimed in the daily popup (the notifications schedule the next day's reminder).
+    inline static GameEvent<> EventDailyRewardClaimed{"EventDailyRewardClaimed"};
     // The instance and the events' listeners.
     static void ResetForTests() {
         SingletonMono::ResetForTests();
         EventUpdateUIDailyReward.Clear();
         EventUpdateUIDailyTask.Clear();
+        EventDailyRewardClaimed.Clear();
     }
 
 private:

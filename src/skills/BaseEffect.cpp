@@ -3,12 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
-#include "fight/StandInLog.h"
 
 KF_REGISTER_COMPONENT(BaseEffect)
 
 void BaseEffect::StartEffect() {
-    StandInLog::Note("BaseEffect", "pooled effects are not built yet; an effect shows its shape for 0.3 s");
+    for (const engine::Ref<engine::ParticleSystem>& particles : listParticles)
+        if (engine::ParticleSystem* p = particles.Get()) p->Play();
     _runDeltaTime = 0.0f;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/ScriptedAdService.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -103,6 +105,9 @@ TEST_P(LaunchWaitTest, HandsOverAfterItsWaits) {
     if (c.adReady) {
         RemoveFromBoot<GameAds>();
         root->AddComponent<ReadyAds>();
+    } else if (auto* service = dynamic_cast<engine::ScriptedAdService*>(engine->GetService<engine::AdMediation>())) {
+        // The app-open unit's load never answers.
+        service->ScriptLoad("standin-appopen", {engine::ScriptedAdService::LoadOutcome::Never});
     }
     ASSERT_TRUE(engine->RunUntil([&] { return HubShown(); }, 20 * 60));
     const double hubAt = RealTime();
@@ -149,14 +154,15 @@ TEST_F(FlashScreenPopupTest, WarmsUpTheCommonScreensInOrderAndCachesThem) {
 TEST_F(FlashScreenPopupTest, AResumeWhileItLoadsAsksForNoInterstitial) {
     ASSERT_TRUE(RunUntilInited());
     ASSERT_TRUE(FlashScreenPopup::isLoading);
-    engine::LogCapture log;
+    // An unforced interstitial request counts in the ad rule, shown or not.
+    const int before = GameAds::interstitialCount;
     engine->SendApplicationPause(true);
     engine->SendApplicationPause(false);
-    EXPECT_FALSE(log.Contains("no interstitial at 'interrupt'"));
+    EXPECT_EQ(GameAds::interstitialCount, before);
     ASSERT_TRUE(RunUntilLaunchClosed());
     engine->SendApplicationPause(true);
     engine->SendApplicationPause(false);
-    EXPECT_TRUE(log.Contains("no interstitial at 'interrupt'"));
+    EXPECT_EQ(GameAds::interstitialCount, before + 1);
 }
 
 struct HandOverCase {

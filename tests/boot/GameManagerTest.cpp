@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "services/GameAds.h"
 #include "StartupTestEnv.h"
 #include "support/CaseNames.h"
 #include "engine/platform/Haptics.h"
@@ -223,9 +224,10 @@ TEST_F(GameManagerTest, ResumingAsksForAnInterstitialOnlyWhenNothingElseIsOnScre
             TrackingManager::ResetForTests();
         }
         engine->SendApplicationPause(true);
-        engine::LogCapture log;
+        // An unforced interstitial request counts in the ad rule, shown or not.
+        const int before = GameAds::interstitialCount;
         engine->SendApplicationPause(false);
-        EXPECT_EQ(log.Contains("no interstitial at 'interrupt'"), c.asks) << c.what;
+        EXPECT_EQ(GameAds::interstitialCount != before, c.asks) << c.what;
         // Resuming ends the interruption whatever happened: the next pause saves again.
         ChangeRecord();
         EXPECT_TRUE(Writes([&] { engine->SendApplicationPause(true); })) << c.what;

@@ -6,7 +6,11 @@
 
 #include "economy/EconomyTestEnv.h"
 #include "engine/core/Time.h"
+#include <fstream>
+#include <iterator>
+
 #include "framework/save/SaveGameManager.h"
+#include "framework/util/Utility.h"
 #include "support/CaseNames.h"
 
 namespace economytest {
@@ -271,6 +275,48 @@ TEST_F(DailyRewardManagerTest, CountdownRunsToTheNextUtcMidnight) {
         SetUtc(2024, 2, 29, c.hour, c.minute, c.second);
         EXPECT_DOUBLE_EQ(Daily().NextResetRemainSeconds(), c.left) << c.hour << ":" << c.minute << ":" << c.second;
     }
+}
+
+} // namespace
+} // namespace economytest
+
+namespace economytest {
+namespace {
+
+// The save file is the blocks' JSON scrambled with the device id; a test reads and writes it through that.
+std::string Scramble(const std::string& bytes, const std::string& key) {
+    std::string out = bytes;
+    for (size_t i = 0; i < out.size(); ++i) out[i] = char(out[i] ^ key[i % key.size()]);
+    return out;
+}
+
+TEST_F(DailyRewardManagerTest, ADamagedDailyBlockLoadsTheDefaultsWithAWarningAndLeavesTheOtherBlocksAlone) {
+    auto& saves = KFramework::SaveGameManager::I();
+    record->RegisterSaveData();
+    Daily().RegisterSaveData();
+    saves.Load(true, false, true);
+    record->AddSoftCurrency(500, "test", false);
+    Daily().AddBooster(2, 3);
+    ASSERT_TRUE(saves.Save(true, false, false));
+
+    const std::string path = platform->dataPath + "/" + KFramework::SaveGameManager::MANDATORY_SAVE_NAME;
+    const std::string key = KFramework::Utility::GetUDID();
+    std::ifstream in(path, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    KFramework::SaveGameManager::LoadGameDictionary blocks, damaged;
+    ASSERT_TRUE(KFramework::SaveGameManager::LoadGameDictionary::Parse(Scramble(stored, key), blocks, nullptr));
+    for (const auto& [k, v] : blocks.Entries()) damaged.Set(k, k == DailyRewardManager::SaveKey ? std::optional<std::string>("{\"currentDay\":") : v);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << Scramble(damaged.ToJsonText(), key);
+
+    engine::LogCapture log;
+    saves.Load(true, false, true);
+    // The save manager names the damaged block; the daily block alone starts from its defaults.
+    EXPECT_GE(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("block 'dailyreward'"));
+    EXPECT_EQ(Daily().GetBoosterCount(2), 0) << "the daily block starts over";
+    EXPECT_EQ(Daily().Data().listClaimTask.size(), 4u);
+    EXPECT_EQ(record->GetSoftCurrency(), 500) << "the player record is untouched";
 }
 
 } // namespace

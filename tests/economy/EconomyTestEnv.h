@@ -17,6 +17,8 @@
 #include "economy/DailyRewardManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
+#include "engine/ui/Button.h"
 #include "framework/time/TimeServer.h"
 #include "framework/ui/MenuTestEnv.h"
 #include "services/GameAds.h"
@@ -42,6 +44,7 @@ class EconomyTest : public kftest::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
+        engine::Localization::I().SetCurrentLanguage("English");
         SetUtc(2024, 6, 1, 12, 0, 0);
         const ConfigLoadResult tables = ConfigDataManager::LoadAll();
         ASSERT_TRUE(tables.ok) << (tables.errors.empty() ? "" : tables.errors.front());
@@ -68,6 +71,28 @@ protected:
 
     // Game seconds at the fixed frame step.
     void RunGameSeconds(double seconds) { RunSeconds(seconds); }
+
+    // Opens a screen and runs its opening transition.
+    template <class T> T* Open(const std::string& identifier, const KFramework::OptionalInitParams& params = std::nullopt) {
+        auto* screen = dynamic_cast<T*>(KFramework::CanvasManager::Push(identifier, params));
+        RunSeconds(0.3);
+        return screen;
+    }
+    // Taps a button as a click would (nothing when it is hidden or not interactable).
+    static void Tap(const engine::Ref<engine::ui::Button>& button) {
+        ASSERT_TRUE(button) << "no such button";
+        button->Press();
+    }
+    static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+    static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->ActiveInHierarchy(); }
+    template <class C> static bool Shown(const engine::Ref<C>& c) { return c && c->GetGameObject()->ActiveInHierarchy(); }
+    static bool IsOpen(const std::string& identifier) {
+        return KFramework::CanvasManager::IsSpecificUIShown(identifier) != nullptr;
+    }
+    // Lets an open reward popup continue by itself and close (1.5 s, then its closing transition).
+    void LetRewardPopupClose() { RunSeconds(2.0); }
+    // Owns a part (its unlock record says unlocked).
+    void Own(int partId) { record->GetPartUnlockSave(partId)->unlocked = true; }
 
     // The events delivered under a name, in order.
     std::vector<engine::Json> Tracked(const std::string& name) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "HubTestEnv.h"
@@ -206,9 +207,24 @@ INSTANTIATE_TEST_SUITE_P(Buttons, HubButtonTest,
                                            ButtonCase{"BigBoss", &EditHeroMenu::buttonGoToBigBoss, GlobalInfo::UIBigBossPopup}),
                          kftest::CaseName());
 
+// A screen whose opening fails.
+class ThrowingScreen : public KFramework::BaseUIMenu {
+public:
+    void Init(const KFramework::OptionalInitParams&) override { throw std::runtime_error("broken template"); }
+};
+
 TEST_F(HubScreenTest, AScreenThatCannotOpenIsReportedAndTheHubIsUsableAtOnce) {
     Played(20);
     Reopen();
+    // The daily task popup exists: a copy whose opening throws takes its place.
+    if (KFramework::BaseUIMenu* real = KFramework::CanvasManager::GetMenu(GlobalInfo::UIDailyTaskPopup))
+        engine->DestroyImmediate(real->GetGameObject());
+    engine::GameObject* obj = engine::GameObject::Create(GlobalInfo::UIDailyTaskPopup);
+    obj->AddComponent<engine::ui::RectTransform>();
+    auto* broken = obj->AddComponent<ThrowingScreen>();
+    broken->_UILayer = KFramework::eUILayer::Popup;
+    broken->UIIdentifier = GlobalInfo::UIDailyTaskPopup;
+    KFramework::CanvasManager::AddUIToCache(broken);
     engine::LogCapture log;
     hub->buttonDailyTask->GetGameObject()->SetActive(true);
     hub->buttonDailyTask->Press();

@@ -21,6 +21,12 @@ using kftest::operator<<;
 
 class PartStripTest : public HubTest {
 protected:
+    // The strip's own rules are under test, not the ad flow: every rewarded ad is watched unless a test says
+    // otherwise.
+    void SetUp() override {
+        HubTest::SetUp();
+        GameAds::SetRewardedScript([](const std::string&, const std::string&) { return GameAds::RewardedOutcome::Watched; });
+    }
     // A cell of its own, outside the strip, showing one part.
     EditHeroPartCellView* Cell(int partId) {
         engine::GameObject* obj = engine::Template::InstantiateResource(EditHeroMenu::PartCellTemplate, hub->GetGameObject());

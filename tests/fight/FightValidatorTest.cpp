@@ -79,10 +79,10 @@ TEST_F(FightValidatorTest, ALinkToAMissingTemplateIsOneLine) {
 }
 
 TEST_F(FightValidatorTest, ASkillTemplateOfTheWrongKindIsNamed) {
-    ASSERT_TRUE(assets->Replace("Prefabs/Skills/Corvin/CorvinUltimate.json", "\"type\": \"BaseSkill\"", "\"type\": \"BaseEffect\""));
+    ASSERT_TRUE(assets->Replace("Prefabs/Skills/Tarrax/TarraxUltimate.json", "\"type\": \"StandInKit\"", "\"type\": \"BaseEffect\""));
     const auto errors = Validate();
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("Prefabs/Skills/Corvin/CorvinUltimate.json: $.components: the root needs a BaseSkill"),
+    EXPECT_NE(errors[0].find("Prefabs/Skills/Tarrax/TarraxUltimate.json: $.components: the root needs a BaseSkill"),
               std::string::npos)
         << errors[0];
 }

@@ -50,7 +50,8 @@ TEST_P(RosterComboTest, EveryStepLandsAtTouchAndMissesAtThreeUnits) {
         const int before = player->counterHitOpponent;
         RunStep(i);
         if (bullet) {
-            EXPECT_EQ(player->counterHitOpponent, before) << hero << " step " << i + 1;
+            // The step's own box does not strike: its bullet does, once.
+            EXPECT_EQ(player->counterHitOpponent, before + 1) << hero << " step " << i + 1;
             continue;
         }
         EXPECT_EQ(player->counterHitOpponent, before + 1) << hero << " step " << i + 1 << " at touch";

@@ -4,7 +4,7 @@
 //
 //   kftest::Ledger before = kftest::Ledger::Take();
 //   ... claim ...
-//   EXPECT_EQ(kftest::Ledger::Take() - before, (kftest::LedgerDelta{.coins = 700, .flags = {"+daily[2]"}}));
+//   EXPECT_EQ(kftest::Ledger::Take() - before, kftest::LedgerDelta().Coins(700).Flags({"+daily[2]"}));
 //
 // A flag change reads "+name" when it turned on and "-name" when it turned off; lists are compared entry by
 // entry (an entry missing on one side counts as off).
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/record/GameData.h"
+#include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
 
 namespace kftest {
@@ -31,6 +32,15 @@ struct LedgerDelta {
 
     bool operator==(const LedgerDelta&) const = default;
     bool Empty() const { return *this == LedgerDelta{}; }
+
+    // The expected change, built up: LedgerDelta().Coins(300).Unlocked({14}).Flags({"+daily[2]"}).
+    LedgerDelta& Coins(int v) { coins = v; return *this; }
+    LedgerDelta& Diamonds(int v) { diamonds = v; return *this; }
+    LedgerDelta& Boosters(int hp, int dmg, int mp, int js) { boosters = {hp, dmg, mp, js}; return *this; }
+    LedgerDelta& Booster(int kind, int v) { boosters.at(static_cast<size_t>(kind)) = v; return *this; }
+    LedgerDelta& Unlocked(std::vector<int> ids) { partsUnlocked = std::move(ids); return *this; }
+    LedgerDelta& Locked(std::vector<int> ids) { partsLocked = std::move(ids); return *this; }
+    LedgerDelta& Flags(std::vector<std::string> f) { flags = std::move(f); return *this; }
 };
 
 inline void PrintTo(const LedgerDelta& d, std::ostream* os) {
@@ -62,6 +72,11 @@ struct Ledger {
         l.diamonds = g.GetHardCurrency();
         for (const auto& u : g.Data().partsUnlock)
             if (u && u->unlocked) l.unlocked.insert(u->partId);
+        // A part without a record yet holds as its table says: a free part is owned (its record, made on the
+        // first look, says so).
+        if (const auto& characters = ConfigDataManager::configCharacters)
+            for (const ConfigPart& p : characters->parts)
+                if (p.unlockType == eUnlockType::Free && !g.FindPartUnlockSave(p.partId)) l.unlocked.insert(p.partId);
         l.bpLevel = g.Data().listClaimedBP_New_Normal;
         l.bpAds = g.Data().listClaimedBP_New_Special;
         l.grand = g.Data().isClaimedGrandRewardBP;

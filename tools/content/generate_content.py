@@ -13,7 +13,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fighters  # noqa: E402  the base fighter templates and the stand-ins at the skill and effect links
+import economy  # noqa: E402  the daily rewards and tasks, battle pass, offers, fight gifts and coin flight
+import fighters  # noqa: E402  the base fighter templates and the boss cinematics' stand-ins
+import skills  # noqa: E402  skill, bullet and effect templates at every link the records name
+import kits1  # noqa: E402  the kits of Corvin, Talvok, Crawlex, Brawnox, Stormund, Rivetor, Zenithar, Pecka
 import rig  # noqa: E402  the parts rig's models, materials, capture stage and part poses
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -54,6 +57,8 @@ EXTRA_PARTS_HERO = 19    # owns the five extra parts 120-124
 
 # Weight classes: every hit record carries a force entry for each of these weights.
 WEIGHTS = {"light": 1.0, "medium": 1.2, "heavy": 1.5}
+# The heroes of the first tutorial fight: the first-run hero and the new player's own.
+TUTORIAL_HEROES = ("Rivetor", "Kestra")
 CLASS = {
     # hp of the six parts, damage of the six parts, combo steps, walk speed, back speed, skill and ultimate cost
     "light": dict(hp=[220, 140, 135, 135, 135, 135], dmg=[1.2, 1.2, 2.6, 2.6, 1.7, 1.7], steps=5,
@@ -139,7 +144,9 @@ def first_part(hero):
 
 
 # ---- clip lengths of one hero ----------------------------------------------------------------------------
-def hero_clips(key, cls):
+def hero_clips(key, cls, kit_key=None):
+    """kit_key names the skill and ultimate reactions: heroes sharing a kit share its hit events' clips."""
+    kit_key = kit_key or key
     c = CLASS[cls]
     base = c["clip"]
     clips = [
@@ -153,8 +160,9 @@ def hero_clips(key, cls):
     for i in range(1, 8):
         clips.append((f"{key}_hitted_Hard_{i:02d}", r2(1.0 + 0.1 * i), False))
     for i in range(1, 3):
-        clips.append((f"{key}_hitted_Skill_{i:02d}", r2(0.9 + 0.2 * i), False))
-        clips.append((f"{key}_hitted_Ultimate_{i:02d}", r2(1.6 + 0.3 * i), False))
+        if kit_key == key:  # a shared kit's reactions are in the Base library (kit_reaction_clips)
+            clips.append((f"{key}_hitted_Skill_{i:02d}", r2(0.9 + 0.2 * i), False))
+            clips.append((f"{key}_hitted_Ultimate_{i:02d}", r2(1.6 + 0.3 * i), False))
         clips.append((f"{key}_wakeUp_{i:02d}", r2(0.8 + 0.1 * i), False))
     for i in range(1, 4):
         clips.append((f"{key}_skill_{i:02d}", r2(0.8 + 0.2 * i), False))
@@ -165,6 +173,15 @@ def hero_clips(key, cls):
     for i in range(1, 3):
         clips.append((f"{key}_intro_{i:02d}", r2(2.0 + 0.4 * i), False))
     return clips
+
+
+def kit_reaction_clips(kit_key):
+    """The skill and ultimate reactions of a kit several heroes share, in the Base library every fighter has."""
+    out = []
+    for i in range(1, 3):
+        out.append((f"{kit_key}_hitted_Skill_{i:02d}", r2(0.9 + 0.2 * i), False))
+        out.append((f"{kit_key}_hitted_Ultimate_{i:02d}", r2(1.6 + 0.3 * i), False))
+    return out
 
 
 def clip_library(clips, hit_events=None):
@@ -298,7 +315,8 @@ def bullet_move(key, i, lengths):
 def hero_assets(index, entry):
     key, name, skill, ultimate, cls = entry
     c = CLASS[cls]
-    clips = hero_clips(key, cls)
+    kit_folder = "Default" if skill == "DefaultSkill" else key
+    clips = hero_clips(key, cls, kit_folder)
     lengths = {n: l for n, l, _ in clips}
     steps = c["steps"]
     moves = []
@@ -310,7 +328,6 @@ def hero_assets(index, entry):
             m, t = combat_move(key, cls, i, steps, lengths)
         moves.append(m)
         hit_times[m["nameAnim"]] = t
-    kit_folder = "Default" if skill == "DefaultSkill" else key
     info = {
         "linkCharacterPrefab": "Char_Empty",
         "idleAnim": f"{key}_idle",
@@ -322,8 +339,8 @@ def hero_assets(index, entry):
         "listConfigCombat": moves,
         "listNameAnimHittedNormal": [f"{key}_hitted_Normal_{i:02d}" for i in range(1, 8)],
         "listNameAnimHittedHard": [f"{key}_hitted_Hard_{i:02d}" for i in range(1, 8)],
-        "listNameAnimHittedSkill": [f"{key}_hitted_Skill_{i:02d}" for i in range(1, 3)],
-        "listNameAnimHittedUltimate": [f"{key}_hitted_Ultimate_{i:02d}" for i in range(1, 3)],
+        "listNameAnimHittedSkill": [f"{kit_folder}_hitted_Skill_{i:02d}" for i in range(1, 3)],
+        "listNameAnimHittedUltimate": [f"{kit_folder}_hitted_Ultimate_{i:02d}" for i in range(1, 3)],
         "listNameAnimWakeUp": [f"{key}_wakeUp_{i:02d}" for i in range(1, 3)],
         "skillData": pool(skill, f"Prefabs/Skills/{kit_folder}/{skill}", 1),
         "ultimateData": pool(ultimate, f"Prefabs/Skills/{kit_folder}/{ultimate}", 1),
@@ -343,7 +360,9 @@ def hero_assets(index, entry):
     ])
     power.update({
         "moveSpd": v2(c["move"], 0), "backSpd": v2(c["back"], r2(c["back"] * 0.75)), "jumpSpd": v2(10, 35),
-        "MaxHP": 600, "MaxMP": 100, "NormalMoveCost": c["costs"][0], "UltimateMoveCost": c["costs"][1],
+        "MaxHP": 600, "MaxMP": 100, "NormalMoveCost": c["costs"][0],
+        # The first tutorial fight starts with 50 energy and waits for the ultimate: its heroes cost no more.
+        "UltimateMoveCost": min(c["costs"][1], 50) if key in TUTORIAL_HEROES else c["costs"][1],
         "weightCharacter": WEIGHTS[cls], "IsFemale": key in ("Gale", "Kestra", "Quillon", "Pecka"),
     })
     overrides = {"controller": "Fighter", "overrides":
@@ -416,7 +435,8 @@ def parts_and_characters():
 
 # ---- shared animation assets -----------------------------------------------------------------------------
 def shared_animation():
-    write("Animation/Clips/Base.json", clip_library([(s, base_clip_length(s), s in LOOPING) for s in SLOTS]))
+    write("Animation/Clips/Base.json", clip_library([(s, base_clip_length(s), s in LOOPING) for s in SLOTS]
+                                                    + kit_reaction_clips("Default")))
     write("Animation/Controllers/Fighter.json", {"defaultState": "idle", "states": [
         {"name": s, "clip": s, "loop": s in LOOPING, "speed": 1.0} for s in SLOTS]})
     fix = [("Anim_Fix/CollectPart/Idle_Part", 2.0, True), ("Anim_Fix/CollectPart/Idle_PartFull", 2.0, True),
@@ -593,102 +613,18 @@ def fight_tables(parts):
     return levels, bosses
 
 
-# ---- economy and menu tables -----------------------------------------------------------------------------
-def economy_tables(parts, levels, bosses):
-    coin_parts = [p["partId"] for p in parts if p["unlockType"] == E_UNLOCK["DailyReward"]]
-    days = []
-    for d in range(7):
-        days.append({"rewardGold": reward("COIN", 100 * (d + 1)),
-                     "rewardPart": reward("PART", coin_parts[d % len(coin_parts)]) if d in (2, 6) else {"_Type": -1, "_Amount": 0},
-                     "rewardAlternative": reward("COIN", 250 * (d + 1)) if d in (2, 6) else {"_Type": -1, "_Amount": 0},
-                     "isSpecial": d == 6})
-    write("DataTable/ConfigDailyReward.json", table(20, "", days))
-
-    mission_parts = [p["partId"] for p in parts if p["unlockType"] == E_UNLOCK["DailyMisson"]]
-    tasks = [("DAILY_TASK_WIN_BATTLE", 0, 3, reward("COIN", 150), reward("HPBOOST", 1)),
-             ("DAILY_TASK_WATCH_ADS", 1, 2, reward("COIN", 100), reward("MPBOOST", 1)),
-             ("DAILY_TASK_DEFEAT_HERO", 2, 1, reward("COIN", 200), reward("PART", mission_parts[0])),
-             ("DAILY_TASK_COMPLETE_ALL", 3, 3, reward("COIN", 300), reward("PART", mission_parts[1]))]
-    write("DataTable/ConfigDailyTask.json", table(21, "taskType", [
-        {"description": d, "id": i, "taskType": t, "targetPointReward": target, "rewardGold": gold, "rewardPart": part,
-         "rewardAlternative": reward("COIN", 400) if part["_Type"] == R["PART"] else {"_Type": -1, "_Amount": 0}}
-        for i, (d, t, target, gold, part) in enumerate(tasks)]))
-
-    bp = []
-    bp_parts = [p["partId"] for p in parts if p["unlockType"] == E_UNLOCK["BattlePass"]]
-    for season, boss in enumerate(bosses):
-        for col in range(10):
-            level_gift = reward(["COIN", "HPBOOST", "DMGBOOST", "MPBOOST", "JSBOOST"][col % 5], 150 + 50 * col if col % 5 == 0 else 1)
-            bp.append({"nameBigBoss": boss[0], "limitTime": "7:0", "id": season,
-                       "listRewardDataAds": [reward("COIN", 100 + 40 * col), reward("DIAMOND", 2 if col % 3 == 2 else 1)],
-                       "rewardDataLevel": level_gift,
-                       "listRewardDataGrand": [reward("PART", bp_parts[season % len(bp_parts)]), reward("COIN", 2000 + 500 * season)],
-                       "tagetProgress": col + 1})
-    write("DataTable/ConfigBattlePassNew.json", table(22, "id", bp))
-
-    coin_unlock = [p["partId"] for p in parts if p["unlockType"] == E_UNLOCK["Coin"]]
-    offers = []
-    popup_cycle = [1, 0, 9, 2, 3, 9, 1, 0, 2, 9]
-    for i in range(10):
-        pt = popup_cycle[i]
-        items = []
-        if pt != 9:
-            items.append({"rewards": [{"rewardType": 1, "value": str(coin_unlock[i]), "percent": 0},
-                                      {"rewardType": 0, "value": "500", "percent": 0}]})
-            items.append({"rewards": [{"rewardType": 0, "value": str(300 + 100 * i), "percent": 0}]})
-            items.append({"rewards": [{"rewardType": 2, "value": "HP", "percent": 0}]})
-        offers.append({"level": str(i + 1), "popupType": pt, "duration": "", "price": str(1 + i % 3),
-                       "priceChina": str(1 + i % 3), "description": f"OFFER_LEVEL_{i + 1}", "homeIcon": "icon_offer_level",
-                       "scale": 1.0, "isFreeFirstItem": pt == 3, "percents": [50, 30, 20] if pt == 3 else [],
-                       "items": items})
-    write("DataTable/ConfigOffer.json", table(23, "level", offers))
-
-    main_types = [4, 6, 7, 8, 10, 4]
-    mains = []
-    for i, pt in enumerate(main_types):
-        mains.append({"level": f"main_{i + 1}", "popupType": pt, "duration": "3.00:00:00", "price": str(3 + i % 2),
-                      "priceChina": str(3 + i % 2), "description": f"OFFER_MAIN_{i + 1}", "homeIcon": "icon_offer_main",
-                      "scale": 1.0, "isFreeFirstItem": False, "percents": [],
-                      "items": [{"rewards": [{"rewardType": 1, "value": str(coin_unlock[(i * 3) % len(coin_unlock)]), "percent": 0},
-                                             {"rewardType": 0, "value": "800", "percent": 0}]},
-                                {"rewards": [{"rewardType": 0, "value": str(1000 + 250 * i), "percent": 0}]},
-                                {"rewards": [{"rewardType": 3, "value": str(1 + i), "percent": 0}]}]})
-    write("DataTable/ConfigOfferMain.json", table(24, "level", mains))
-
-    packs = ["starterpack", "universalpack", "monterpack", "comicpack", "commonpack", "weaponpack"]
-    write("DataTable/ConfigShowOffer.json", table(25, "level", [
-        {"level": m["level"], "listOfferInfo": [{"packageName": packs[(i + d) % len(packs)], "canShowPriceAds": d % 2 == 0}
-                                                for d in range(7)]} for i, m in enumerate(mains)]))
-
-    gifts = []
-    for n, lvl in enumerate([3, 6, 10, 15, 20, 25]):
-        hero = levels[lvl - 1]["characterId"]
-        gifts.append({"level": lvl, "rewardData": reward("PART", first_part(hero) + 2),
-                      "rewardDataAlternative": reward("COIN", 400 + 100 * n)})
-    write("DataTable/ConfigFightGift.json", table(26, "level", gifts))
-
-    coins = []
-    for target, count in [(0, 5), (50, 8), (200, 12), (1000, 16)]:
-        coins.append({"targetAmount": target, "areaRandomSpawnInitX": v2(-120, 120), "areaRandomSpawnInitY": v2(-80, 80),
-                      "areaRandomPosMiddleMoveX": v2(-300, 300), "areaRandomPosMiddleMoveY": v2(100, 350),
-                      "randomPlusScale": v2(0, 0.3),
-                      "listMoveCoinInfo": [{"randomDelaySpawn": v2(0.02 * k, 0.02 * k + 0.05), "randomSpeed": v2(900, 1300)}
-                                           for k in range(count)]})
-    write("DataTable/ConfigMoveCoin.json", table(27, "targetAmount", coins, lengthSpawnAwake=16,
-                                                 durationCounterCurrency=1.2))
-
-
-
 def main():
     parts = parts_and_characters()
     for index, entry in enumerate(ROSTER):
         hero_assets(index, entry)
     shared_animation()
     levels, bosses = fight_tables(parts)
-    economy_tables(parts, levels, bosses)
+    economy.generate(write, table, reward, v2, parts, levels, bosses, E_UNLOCK, first_part)
     rig.generate(write, table, v3, ROSTER, [e[4] for e in ROSTER], parts,
                  [(b[0], b[1], b[6], f"Mat_{b[1]}") for b in bosses], MAP_MATERIALS)
     fighters.generate(write, ROOT, [e[0] for e in ROSTER])
+    skills.generate(write, ROOT, [e[0] for e in ROSTER], rig.hero_palette, kits1.generated_links())
+    kits1.generate(write, ROSTER, lambda i: fighters.rgba(skills.ultimate_colour(i, len(ROSTER))))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/platform/AtomicFile.h"
 #include "framework/ProcessState.h"
@@ -162,6 +164,12 @@ void GameData::SetStoryModeProgress(int newProgress) {
 void GameData::OnRateGame() {
     Data().rateStatus = true;
     MarkChanged();
+}
+
+void GameData::Vibrate() {
+    const GameData* data = I();
+    if (!data || !data->IsLoaded() || !data->VibrationStatus()) return;
+    engine::PlatformServices::GetHaptics().Vibrate();
 }
 
 void GameData::AddCounterShowRateGame() {

@@ -106,6 +106,8 @@ public:
     int GetHardCurrency() const { return Data().HardCurrency; }
     void OnRateGame();
     void AddCounterShowRateGame();
+    // One light haptic pulse when the vibration setting is on (nothing before the record is loaded).
+    static void Vibrate();
 
     // ---- accessors with a rule ----
     int stepTutorialTrackStep() const { return Data().stepTutorialTrackStep; }

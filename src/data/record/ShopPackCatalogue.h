@@ -24,8 +24,10 @@ struct ShopPackInfo {
     RewardData bonus;
     // Rewarded ads that claim the pack during the watch-ads promotion.
     int priceAds = 0;
+    std::string title{}; // localisation term of the pack's name
+    std::string icon{};  // sprite
 
-    KF_FIELDS(ShopPackInfo, packageName, rewards, bonus, priceAds)
+    KF_FIELDS(ShopPackInfo, packageName, rewards, bonus, priceAds, title, icon)
 };
 
 class ShopPackCatalogue {

@@ -24,9 +24,11 @@ void CheckBoosters(TableChecker& c) {
     }
 }
 
-// A daily row's coins, optional part and the part's substitute.
-template <class Row> void CheckDailyPrizes(TableChecker& c, const std::string& f, const std::string& p, const Row& r) {
-    c.Reward(f, p + ".rewardGold", r.rewardGold, false);
+// A daily row's coins, optional part and the part's substitute. A task grants its part or its coins, so a
+// part task needs no coins.
+template <class Row>
+void CheckDailyPrizes(TableChecker& c, const std::string& f, const std::string& p, const Row& r, bool partTask = false) {
+    c.Reward(f, p + ".rewardGold", r.rewardGold, partTask && r.rewardPart._Type == RewardType::PART);
     c.Reward(f, p + ".rewardPart", r.rewardPart, true);
     c.Alternative(f, p + ".rewardAlternative", r.rewardPart, r.rewardAlternative);
 }
@@ -51,7 +53,7 @@ void CheckDailyTasks(TableChecker& c) {
         const std::string p = Idx("$.records", i);
         if (static_cast<size_t>(r.taskType) != i) c.Error(f, p + ".taskType", "row i is the task of type i");
         if (r.targetPointReward <= 0) c.Error(f, p + ".targetPointReward", "a target above 0");
-        CheckDailyPrizes(c, f, p, r);
+        CheckDailyPrizes(c, f, p, r, true);
     }
 }
 

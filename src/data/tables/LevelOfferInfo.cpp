@@ -4,6 +4,7 @@
 
 #include "data/tables/ConfigOffer.h"
 #include "data/tables/TextParse.h"
+#include "engine/data/Json.h"
 
 int32_t OfferRewardInfoItem::intValue() const { return TextParse::ParseInt32(value).value_or(0); }
 
@@ -20,6 +21,12 @@ OfferRewardInfo::OfferRewardInfo(const std::string& text) {
         item.value = dash == std::string_view::npos ? std::string() : std::string(TextParse::Trim(e.substr(dash + 1)));
         rewards.push_back(std::move(item));
     }
+}
+
+OfferRewardInfo OfferRewardInfo::Copy() const {
+    OfferRewardInfo copy;
+    engine::FromJson(engine::ToJson(*this), copy);
+    return copy;
 }
 
 namespace {

@@ -30,6 +30,8 @@ struct OfferRewardInfo {
     OfferRewardInfo() = default;
     // Parses "Type-value;Type-value"; throws std::invalid_argument on an unknown type name.
     explicit OfferRewardInfo(const std::string& text);
+    // A deep copy through the record's JSON form.
+    OfferRewardInfo Copy() const;
 
     KF_FIELDS(OfferRewardInfo, rewards)
 };

@@ -1,12 +1,23 @@
 #include "engine/core/Transform.h"
 
+#include <atomic>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformEpoch.h"
 
 namespace engine {
+
+namespace {
+// Plain loads and stores, no locked add: transforms are written on the main thread, and a lost count from a
+// stray thread would still leave the count changed.
+std::atomic<uint64_t> gTransformEpoch{1};
+void Moved() { gTransformEpoch.store(gTransformEpoch.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+} // namespace
+
+uint64_t TransformEpoch() { return gTransformEpoch.load(std::memory_order_relaxed); }
 
 // Euler angles (degrees) as a rotation, the same as glm's, except that quarter turns are exact: a half-turn
 // about y has no stray x or z terms, so a model mirrored under it renders as the exact mirror image.
@@ -40,15 +51,18 @@ glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAn
 void Transform::SetLocalPosition(const glm::vec3& p) {
     mLocalPosition = p;
     ++mVersion;
+    Moved();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     mLocalRotation = q;
     ++mVersion;
+    Moved();
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 void Transform::SetLocalScale(const glm::vec3& s) {
     mLocalScale = s;
     ++mVersion;
+    Moved();
 }
 
 glm::mat4 Transform::LocalMatrix() const {

@@ -9,6 +9,8 @@ public:
     glm::vec2 size{1.0f, 1.0f};
     KF_FIELDS_DERIVED(BoxCollider2D, Collider2D, size)
 
+    BoxCollider2D() { WatchShapeFields(&size, sizeof size); }
+
 protected:
     ShapeParams Params() const override;
     ConvexShape2D BuildWorldShape(const Pose2D& pose) const override;

@@ -11,6 +11,11 @@ public:
     CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
     KF_FIELDS_DERIVED(CapsuleCollider2D, Collider2D, size, direction)
 
+    CapsuleCollider2D() { // size and direction, side by side
+        const auto* from = reinterpret_cast<const unsigned char*>(&size);
+        WatchShapeFields(from, static_cast<size_t>(reinterpret_cast<const unsigned char*>(&direction + 1) - from));
+    }
+
 protected:
     ShapeParams Params() const override;
     ConvexShape2D BuildWorldShape(const Pose2D& pose) const override;

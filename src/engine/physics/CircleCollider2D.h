@@ -9,6 +9,8 @@ public:
     float radius = 0.5f;
     KF_FIELDS_DERIVED(CircleCollider2D, Collider2D, radius)
 
+    CircleCollider2D() { WatchShapeFields(&radius, sizeof radius); }
+
 protected:
     ShapeParams Params() const override;
     ConvexShape2D BuildWorldShape(const Pose2D& pose) const override;

@@ -57,6 +57,7 @@ const ConvexShape2D& Collider2D::WorldShape() const {
         mShapeParams = params;
         mShapeOffset = offset;
         mShapeValid = true;
+        ++mShapeVersion;
     }
     return mShape;
 }

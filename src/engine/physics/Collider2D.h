@@ -4,6 +4,7 @@
 // scale; a negative x scale mirrors the offset) and is read fresh by every query, so a change of size or
 // offset counts at once. The simulation picks changes up before the next physics step.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,6 +67,12 @@ protected:
         glm::vec2 scale{1.0f};  // absolute lossy scale
     };
     virtual ShapeParams Params() const = 0;
+    // Each kind names its own fields the shape is made of (side by side, at most 16 bytes), so the query
+    // tree can compare them without a virtual call. Kept as an offset from the collider, so a copy stays right.
+    void WatchShapeFields(const void* first, size_t size) {
+        mWatchOffset = static_cast<uint32_t>(static_cast<const unsigned char*>(first) - reinterpret_cast<const unsigned char*>(this));
+        mWatchSize = static_cast<uint32_t>(size < sizeof mTreeFields ? size : sizeof mTreeFields) / 4 * 4;
+    }
     virtual ConvexShape2D BuildWorldShape(const Pose2D& pose) const = 0;
 
     void OnEnable() override;
@@ -80,6 +87,27 @@ private:
     mutable glm::vec2 mShapeOffset{0.0f};
     mutable ConvexShape2D mShape;
     mutable bool mShapeValid = false;
+    mutable uint64_t mShapeVersion = 0; // bumped whenever the cached world shape is rebuilt
+
+    // Whether a field the shape is made of may differ from what the world's query tree last saw (the
+    // transform aside). A byte compare, no virtual call: the tree asks it of every collider before a query.
+    bool ShapeFieldsChanged() const {
+        if (!mShapeValid || std::memcmp(&offset, &mTreeOffset, sizeof offset) != 0) return true;
+        // Word by word (the fields are floats and an enum): a fixed-size copy each, no library call.
+        const auto* own = reinterpret_cast<const unsigned char*>(this) + mWatchOffset;
+        for (uint32_t at = 0; at < mWatchSize; at += 4) {
+            uint32_t now, seen;
+            std::memcpy(&now, own + at, 4);
+            std::memcpy(&seen, mTreeFields + at, 4);
+            if (now != seen) return true;
+        }
+        return false;
+    }
+    // Remembers the watched bytes as the tree saw them.
+    void TakeShapeFields() {
+        mTreeOffset = offset;
+        std::memcpy(mTreeFields, reinterpret_cast<const unsigned char*>(this) + mWatchOffset, mWatchSize);
+    }
 
     // Cache of the attached body: valid while the chain of parents and the world's body epoch hold.
     mutable TransformStamp mAttachStamp;
@@ -97,6 +125,15 @@ private:
     float mBuiltBounciness = 0.0f;
     int mBuiltLayer = -1;
     TransformStamp mOwnBodyStamp;
+
+    // The world's query tree: the proxy of this collider's bounds, and the shape version it was made from.
+    int mProxy = -1;
+    bool mLoose = false; // bounds the tree cannot hold: a candidate of every query instead
+    uint64_t mTreeShapeVersion = 0;
+    uint32_t mWatchOffset = 0;
+    uint32_t mWatchSize = 0;
+    glm::vec2 mTreeOffset{0.0f};
+    unsigned char mTreeFields[16] = {};
 };
 
 } // namespace engine

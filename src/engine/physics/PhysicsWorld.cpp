@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/TransformEpoch.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -65,6 +66,46 @@ bool BoundsApart(const ConvexShape2D& a, const ConvexShape2D& b) {
            b.lower.y > a.upper.y + margin;
 }
 
+// Tree queries are padded past the margins of the exact bounds checks below (and their float rounding), so
+// the tree never leaves out a collider those checks would keep.
+float QueryPad(float v) { return 1e-3f + 1e-6f * std::fabs(v); }
+
+bool Finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Bounds the tree can hold and fatten: finite and well inside float range.
+bool TreeCanHold(const ConvexShape2D& s) {
+    constexpr float limit = 1e12f;
+    return Finite(s.lower) && Finite(s.upper) && std::fabs(s.lower.x) < limit && std::fabs(s.lower.y) < limit &&
+           std::fabs(s.upper.x) < limit && std::fabs(s.upper.y) < limit;
+}
+
+// Could `shape`'s bounds, carried along `travel`, come near `target`'s bounds? A slab test in double with a
+// margin far above the exact sweep's tolerance, so it only skips sweeps that cannot hit. Non-finite input is
+// left to the exact sweep.
+bool SweptBoundsMayTouch(const ConvexShape2D& shape, b2Vec2 travel, const ConvexShape2D& target) {
+    double t0 = 0.0, t1 = 1.0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const double sl = axis ? shape.lower.y : shape.lower.x, su = axis ? shape.upper.y : shape.upper.x;
+        const double tl = axis ? target.lower.y : target.lower.x, tu = axis ? target.upper.y : target.upper.x;
+        const double d = axis ? travel.y : travel.x;
+        const double size = std::max({std::fabs(sl), std::fabs(su), std::fabs(tl), std::fabs(tu), std::fabs(sl + d), std::fabs(su + d)});
+        if (!std::isfinite(size)) return true;
+        const double pad = 1e-3 + 1e-4 * size;
+        // sl + t*d <= tu + pad and su + t*d >= tl - pad
+        const double hi = tu + pad - sl, lo = tl - pad - su;
+        if (d == 0.0) {
+            if (hi < 0.0 || lo > 0.0) return false;
+            continue;
+        }
+        double a = lo / d, b = hi / d;
+        if (d < 0.0) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 int64_t DistanceKey(float distance) { return std::llround(static_cast<double>(distance) * 1e5); }
 
 Collider2D* FixtureCollider(const b2Fixture* f) {
@@ -92,6 +133,7 @@ public:
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : mEngine(&engine), mFilter(std::make_unique<ContactFilter>()),
       mWorld(std::make_unique<b2World>(b2Vec2(0.0f, kDefaultGravity))) {
+    mTree = std::make_unique<b2DynamicTree>();
     mWorld->SetContactFilter(mFilter.get());
     mWorld->SetAllowSleeping(false);
     mHookId = engine.AddHook(FramePhase::PhysicsStep, [this] {
@@ -141,6 +183,8 @@ void PhysicsWorld::Register(Collider2D* collider) {
     if (collider->mWorld == this) return;
     collider->mWorld = this;
     collider->mFixtureBody = nullptr;
+    collider->mProxy = -1;
+    collider->mLoose = false;
     InsertByCreation(mColliders, collider);
 }
 
@@ -155,6 +199,7 @@ void PhysicsWorld::Unregister(Collider2D* collider) {
         collider->mOwnBody = nullptr;
     }
     collider->mOwnBodyStamp.Invalidate();
+    Untrack(*collider);
     collider->mWorld = nullptr;
     mColliders.erase(std::remove(mColliders.begin(), mColliders.end(), collider), mColliders.end());
 }
@@ -412,6 +457,91 @@ bool PhysicsWorld::Accepts(Collider2D& collider, const QueryFilter2D& filter) co
     return true;
 }
 
+void PhysicsWorld::Track(Collider2D& c) {
+    const ConvexShape2D& s = c.WorldShape();
+    c.mTreeShapeVersion = c.mShapeVersion;
+    c.TakeShapeFields();
+    if (!TreeCanHold(s)) {
+        if (c.mProxy >= 0) mTree->DestroyProxy(c.mProxy);
+        c.mProxy = -1;
+        if (!c.mLoose) {
+            c.mLoose = true;
+            InsertByCreation(mLoose, &c);
+        }
+        return;
+    }
+    if (c.mLoose) {
+        c.mLoose = false;
+        mLoose.erase(std::remove(mLoose.begin(), mLoose.end(), &c), mLoose.end());
+    }
+    b2AABB box;
+    box.lowerBound = s.lower;
+    box.upperBound = s.upper;
+    if (c.mProxy < 0) c.mProxy = mTree->CreateProxy(box, &c);
+    else mTree->MoveProxy(c.mProxy, box, b2Vec2_zero); // re-inserted only when it left its fattened box
+}
+
+void PhysicsWorld::Untrack(Collider2D& c) {
+    if (c.mProxy >= 0) mTree->DestroyProxy(c.mProxy);
+    c.mProxy = -1;
+    if (c.mLoose) mLoose.erase(std::remove(mLoose.begin(), mLoose.end(), &c), mLoose.end());
+    c.mLoose = false;
+}
+
+const ConvexShape2D& PhysicsWorld::ShapeOf(Collider2D& c) const { return mShapesCurrent ? c.mShape : c.WorldShape(); }
+
+void PhysicsWorld::RefreshQueryTree() {
+    // A world shape changes with the transforms of its object's chain (any move bumps the transform epoch, a
+    // reparent the engine's structure epoch) or with the collider's own fields, which are plain members.
+    const uint64_t transforms = TransformEpoch();
+    const uint64_t structure = mEngine->StructureEpoch();
+    const bool anyMoved = transforms != mTreeTransformEpoch || structure != mTreeStructureEpoch;
+    mTreeTransformEpoch = transforms;
+    mTreeStructureEpoch = structure;
+    // Afterwards every collider's cached world shape is current, so the queries read it directly.
+    for (Collider2D* c : mColliders) {
+        if (anyMoved || c->ShapeFieldsChanged()) {
+            c->WorldShape();
+            c->TakeShapeFields();
+        }
+        if (c->mShapeVersion != c->mTreeShapeVersion || (c->mProxy < 0 && !c->mLoose)) Track(*c);
+    }
+}
+
+const std::vector<Collider2D*>& PhysicsWorld::Candidates(b2Vec2 lower, b2Vec2 upper) {
+    // A world this small (an arena: ground, walls, two fighters) is cheaper to check in turn than through
+    // the tree. The tree is not kept meanwhile, so its next use starts with a full refresh.
+    constexpr size_t kCheckInTurn = 16;
+    if (mColliders.size() <= kCheckInTurn) {
+        mShapesCurrent = false; // each shape is made current as the loop comes to it, after the layer filter
+        mTreeTransformEpoch = 0;
+        return mColliders;
+    }
+    RefreshQueryTree();
+    mShapesCurrent = true;
+    if (!Finite(lower) || !Finite(upper)) {
+        mCandidates = mColliders; // the exact checks decide, as without the tree
+        return mCandidates;
+    }
+    struct Collect {
+        const b2DynamicTree* tree;
+        std::vector<Collider2D*>* out;
+        bool QueryCallback(int32 proxy) {
+            out->push_back(static_cast<Collider2D*>(tree->GetUserData(proxy)));
+            return true;
+        }
+    } collect{mTree.get(), &mCandidates};
+    mCandidates.clear();
+    b2AABB box;
+    box.lowerBound = b2Vec2(lower.x - QueryPad(lower.x), lower.y - QueryPad(lower.y));
+    box.upperBound = b2Vec2(upper.x + QueryPad(upper.x), upper.y + QueryPad(upper.y));
+    mTree->Query(&collect, box);
+    mCandidates.insert(mCandidates.end(), mLoose.begin(), mLoose.end());
+    std::sort(mCandidates.begin(), mCandidates.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->InstanceId() < b->InstanceId(); });
+    return mCandidates;
+}
+
 template <class OnHit>
 void PhysicsWorld::Sweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
                          const float* cap, OnHit&& onHit) {
@@ -424,12 +554,13 @@ void PhysicsWorld::Sweep(const ConvexShape2D& shape, glm::vec2 dir, float distan
     const b2Vec2 lower = b2Min(shape.lower, shape.lower + travel);
     const b2Vec2 upper = b2Max(shape.upper, shape.upper + travel);
     constexpr float margin = 1e-4f;
-    for (Collider2D* c : mColliders) {
+    for (Collider2D* c : Candidates(lower, upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->WorldShape();
+        const ConvexShape2D& target = ShapeOf(*c);
         if (target.lower.x > upper.x + margin || target.upper.x < lower.x - margin || target.lower.y > upper.y + margin ||
             target.upper.y < lower.y - margin)
             continue;
+        if (!SweptBoundsMayTouch(shape, travel, target)) continue;
         CastHit2D hit;
         const float reach = cap ? std::min(distance, *cap + 2e-5f) : distance;
         if (!ConvexShape2D::Cast(shape, unit, reach, target, hit)) continue;
@@ -471,9 +602,9 @@ std::vector<RaycastHit2D> PhysicsWorld::CastAll(const ConvexShape2D& shape, glm:
 }
 
 Collider2D* PhysicsWorld::OverlapFirst(const ConvexShape2D& shape, const QueryFilter2D& filter) {
-    for (Collider2D* c : mColliders) {
+    for (Collider2D* c : Candidates(shape.lower, shape.upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->WorldShape();
+        const ConvexShape2D& target = ShapeOf(*c);
         if (BoundsApart(shape, target)) continue;
         if (ConvexShape2D::Overlap(shape, target)) return c;
     }
@@ -482,9 +613,9 @@ Collider2D* PhysicsWorld::OverlapFirst(const ConvexShape2D& shape, const QueryFi
 
 std::vector<Collider2D*> PhysicsWorld::OverlapAll(const ConvexShape2D& shape, const QueryFilter2D& filter) {
     std::vector<Collider2D*> out;
-    for (Collider2D* c : mColliders) {
+    for (Collider2D* c : Candidates(shape.lower, shape.upper)) {
         if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = c->WorldShape();
+        const ConvexShape2D& target = ShapeOf(*c);
         if (BoundsApart(shape, target)) continue;
         if (ConvexShape2D::Overlap(shape, target)) out.push_back(c);
     }

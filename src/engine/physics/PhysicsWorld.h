@@ -18,6 +18,7 @@
 class b2World;
 class b2Fixture;
 class b2Body;
+class b2DynamicTree;
 
 namespace engine {
 
@@ -61,6 +62,9 @@ public:
     // Queries over every collider in the world. Casts sweep `shape` along dir (normalised here; a zero
     // direction only finds what the shape already overlaps) for up to `distance`. All-hits results are
     // sorted by distance, ties by creation order; overlaps come in creation order.
+    // Candidates come from a tree of the colliders' world bounds (fattened), brought up to date before each
+    // query: every collider is looked at again only when some transform or the hierarchy changed since the
+    // last query, otherwise only its own shape fields are compared.
     RaycastHit2D CastFirst(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter);
     std::vector<RaycastHit2D> CastAll(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter);
     Collider2D* OverlapFirst(const ConvexShape2D& shape, const QueryFilter2D& filter);
@@ -83,6 +87,14 @@ private:
     void BuildFixtures(Collider2D& collider, b2Body* body, const ConvexShape2D& local);
     void WriteBack();
     bool Accepts(Collider2D& collider, const QueryFilter2D& filter) const;
+    void RefreshQueryTree();
+    void Track(Collider2D& collider);
+    void Untrack(Collider2D& collider);
+    // The colliders whose bounds may touch [lower, upper], in creation order (a scratch list, valid until the
+    // next query).
+    const std::vector<Collider2D*>& Candidates(b2Vec2 lower, b2Vec2 upper);
+    // A candidate's world shape: the cached one when the tree's refresh has just made them all current.
+    const ConvexShape2D& ShapeOf(Collider2D& collider) const;
     // `cap`, when given, is the best distance found so far: nothing beyond it needs an exact sweep.
     template <class OnHit> void Sweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
                                       const float* cap, OnHit&& onHit);
@@ -93,6 +105,12 @@ private:
     std::unique_ptr<b2World> mWorld;
     std::vector<Collider2D*> mColliders; // creation order
     std::vector<Rigidbody2D*> mBodies;   // creation order
+    std::unique_ptr<b2DynamicTree> mTree;
+    std::vector<Collider2D*> mLoose;      // colliders the tree cannot hold, creation order
+    std::vector<Collider2D*> mCandidates; // scratch
+    uint64_t mTreeTransformEpoch = 0;
+    uint64_t mTreeStructureEpoch = 0;
+    bool mShapesCurrent = false;
     uint64_t mBodyEpoch = 1;
     int64_t mStepCount = 0;
 };

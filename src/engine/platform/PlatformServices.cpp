@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/platform/AnalyticsLog.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Attribution.h"
@@ -24,9 +25,12 @@
 #include "engine/platform/MemoryPreferences.h"
 #include "engine/platform/NetworkInfo.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/ScriptedAdService.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "engine/platform/ScriptedHttpClient.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/StandInAdService.h"
+#include "engine/render/Screen.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace engine {
@@ -88,6 +92,11 @@ bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& opt
     cloud.overrideFile = folder->File(kRemoteConfigFile);
     engine.SetService<CloudServices>(std::make_shared<LocalCloudServices>(std::move(cloud)));
     engine.SetService<Attribution>(std::make_shared<LocalAttribution>(settings, prefs, analyticsLog));
+    engine.SetService<AdMediation>(std::make_shared<StandInAdService>(settings, engine.Settings().headless));
+    if (const Json* dpi = settings->Find("screen.dpi")) {
+        if (dpi->is_number() && dpi->get<double>() >= 0.0) Screen::SetDpi(static_cast<float>(dpi->get<double>()));
+        else Log::Error("settings: screen.dpi: must be a number of dots per inch (0: unknown); using 0");
+    }
     engine.SetService<Locale>(std::make_shared<DesktopLocale>(settings));
     return true;
 }
@@ -109,6 +118,7 @@ void PlatformServices::InstallTestDoubles(Engine& engine, const std::string& dat
     engine.SetService<CloudServices>(std::make_shared<ScriptedCloudServices>());
     engine.SetService<Attribution>(std::make_shared<RecordingAttribution>());
     engine.SetService<Locale>(std::make_shared<ScriptedLocale>());
+    engine.SetService<AdMediation>(std::make_shared<ScriptedAdService>());
 }
 
 namespace {
@@ -140,6 +150,7 @@ void InstallFallbacks(Engine& engine) {
     if (!engine.GetService<CloudServices>()) engine.SetService<CloudServices>(std::make_shared<ScriptedCloudServices>());
     if (!engine.GetService<Attribution>()) engine.SetService<Attribution>(std::make_shared<RecordingAttribution>());
     if (!engine.GetService<Locale>()) engine.SetService<Locale>(std::make_shared<ScriptedLocale>());
+    if (!engine.GetService<AdMediation>()) engine.SetService<AdMediation>(std::make_shared<ScriptedAdService>());
 }
 
 template <class T> T& Service() {
@@ -163,5 +174,6 @@ Haptics& PlatformServices::GetHaptics() { return Service<Haptics>(); }
 CloudServices& PlatformServices::GetCloud() { return Service<CloudServices>(); }
 Attribution& PlatformServices::GetAttribution() { return Service<Attribution>(); }
 Locale& PlatformServices::GetLocale() { return Service<Locale>(); }
+AdMediation& PlatformServices::GetAds() { return Service<AdMediation>(); }
 
 } // namespace engine

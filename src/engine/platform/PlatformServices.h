@@ -15,6 +15,7 @@
 //   CloudServices               LocalCloudServices ("analytics.jsonl")  ScriptedCloudServices
 //   Attribution                 LocalAttribution ("analytics.jsonl")    RecordingAttribution
 //   Locale                      DesktopLocale (LC_ALL, LC_MESSAGES, LANG) ScriptedLocale
+//   AdMediation                 StandInAdService (labelled overlay)     ScriptedAdService
 //
 // The Get functions answer the running engine's service; when none was installed they install the test
 // double (and a fresh temporary data folder), with a warning, so nothing ever touches the machine's real
@@ -40,6 +41,7 @@ class Haptics;
 class CloudServices;
 class Attribution;
 class Locale;
+class AdMediation;
 
 struct PlatformOptions {
     std::string dataDir;                       // empty: the desktop default
@@ -79,6 +81,7 @@ public:
     static CloudServices& GetCloud();
     static Attribution& GetAttribution();
     static Locale& GetLocale();
+    static AdMediation& GetAds();
 };
 
 } // namespace engine

@@ -18,7 +18,8 @@ std::vector<std::string> SplitKey(const std::string& key) {
 }
 // The sections something reads.
 constexpr const char* kKnownSections[] = {"offline", "endpoints", "http",  "keys",   "ids",   "debug", "tracking",
-                                          "remote_config", "cloud", "store", "device", "promo", "region"};
+                                          "remote_config", "cloud", "store", "device", "promo", "region", "ads",
+                                          "screen"};
 } // namespace
 
 bool Settings::IsKnownKey(const std::string& key) {

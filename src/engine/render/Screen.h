@@ -1,6 +1,9 @@
 #pragma once
 // Size of the game's output in pixels: the window's drawable area on the desktop, the image size headless.
-// Cameras and the canvas scaler read it. Tests set it; Reset restores 1280x720.
+// Cameras and the canvas scaler read it. Tests set it; Reset restores 1280x720, an unknown density and no
+// safe-area inset.
+#include "engine/render/PixelRect.h"
+
 namespace engine {
 
 class Screen {
@@ -8,6 +11,13 @@ public:
     static int Width();
     static int Height();
     static void SetSize(int width, int height);
+    // Dots per inch of the display; 0 when unknown (the setting "screen.dpi" gives one headless).
+    static float Dpi();
+    static void SetDpi(float dpi);
+    // The part of the screen free of notches and rounded corners, in pixels from the bottom-left corner:
+    // the whole window unless a test sets another.
+    static PixelRect SafeArea();
+    static void SetSafeArea(const PixelRect& area);
     static void Reset();
 };
 

@@ -20,12 +20,16 @@ struct Batch {
     std::vector<UIDrawItem> items;
 };
 
-struct Walker {
-    Canvas* root = nullptr;
+// A root canvas's space: its rect and how its units map to the screen.
+struct CanvasSpace {
     Rect rootRect;
     float scale = 1.0f;
     glm::vec2 screen{0.0f};
-    std::vector<Batch>* batches = nullptr;
+
+    explicit CanvasSpace(Canvas* root, glm::vec2 screenSize) : scale(root->ScaleFactor()), screen(screenSize) {
+        const glm::vec2 size = root->CanvasSize();
+        rootRect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    }
 
     glm::vec2 ToScreen(const glm::mat4& m, glm::vec2 local) const {
         return RectTransform::RootPointToScreen(glm::vec2(m * glm::vec4(local, 0.0f, 1.0f)), scale, screen);
@@ -35,27 +39,66 @@ struct Walker {
         return {ToScreen(m, {r.XMin(), r.YMin()}), ToScreen(m, {r.XMin(), r.YMax()}), ToScreen(m, {r.XMax(), r.YMax()}),
                 ToScreen(m, {r.XMax(), r.YMin()})};
     }
+};
 
-    static Rect Bounds(const std::array<glm::vec2, 4>& c) {
-        glm::vec2 lo = c[0], hi = c[0];
-        for (const auto& p : c) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        return Rect::MinMax(lo, hi);
+Rect Bounds(const std::array<glm::vec2, 4>& c) {
+    glm::vec2 lo = c[0], hi = c[0];
+    for (const auto& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
     }
+    return Rect::MinMax(lo, hi);
+}
 
-    // What a node hands down to its children.
-    struct Frame {
-        glm::mat4 m{1.0f};
-        Rect own;
-        GroupState group;
-        std::optional<Rect> clip;
-        int batch = 0;
-    };
+// Where a drawn node is: what its own graphics see and what it hands down to its children.
+struct Frame {
+    glm::mat4 m{1.0f};
+    Rect own;
+    GroupState group;
+    std::optional<Rect> clip;      // the masks above the node
+    std::optional<Rect> childClip; // those and the node's own
+    int batch = 0;
+};
 
-    // The canvas's flattened tree in order, each node starting from its parent's frame, so no object climbs
-    // back up the tree and no component is looked up.
+// A node's frame from its parent's (nullptr for the root), so no object climbs back up the tree and no
+// component is looked up.
+Frame NodeFrame(const CanvasSpace& space, const CanvasNode& node, const Frame* up) {
+    Frame f;
+    RectTransform* rt = node.rect;
+    if (up) {
+        f.m = rt ? up->m * rt->LocalMatrixIn(up->own) : up->m;
+        f.own = rt ? rt->LocalRectIn(up->own) : Rect{};
+        f.group = up->group;
+        f.clip = up->childClip;
+        f.batch = up->batch;
+    } else {
+        f.own = space.rootRect;
+    }
+    for (const CanvasGroup* g : node.groups)
+        if (g->Enabled()) f.group = g->Apply(f.group);
+    f.childClip = f.clip;
+    if (rt)
+        for (const RectMask2D* mask : node.masks) {
+            if (!mask->Enabled()) continue;
+            const Rect r = Bounds(space.Corners(f.m, f.own));
+            f.childClip = f.childClip ? Rect::Intersect(*f.childClip, r) : r;
+        }
+    return f;
+}
+
+bool HitsRect(glm::vec2 screen, const std::optional<Rect>& clip, const glm::mat4& toRoot, float scale, const Rect& local) {
+    if (clip && !clip->Contains(screen)) return false;
+    glm::vec2 p;
+    return RectTransform::ScreenPointToLocal(screen, toRoot, scale, UIContext::ScreenSize(), p) && local.Contains(p);
+}
+
+struct Walker {
+    Canvas* root = nullptr;
+    const CanvasSpace* space = nullptr;
+    std::vector<Batch>* batches = nullptr;
+    std::vector<Frame> frames;
+
+    // The canvas's flattened tree in order, each node starting from its parent's frame.
     void Walk(const std::vector<CanvasNode>& nodes, int rootBatch) {
         frames.resize(nodes.size());
         size_t i = 0;
@@ -66,30 +109,20 @@ struct Walker {
                 i = node.end;
                 continue;
             }
-            const bool isRoot = node.parent < 0;
-            Frame up;
-            if (isRoot) up.batch = rootBatch;
-            else up = frames[static_cast<size_t>(node.parent)];
-            Frame& f = frames[i];
-            RectTransform* rt = node.rect;
-            f.m = isRoot ? glm::mat4(1.0f) : rt ? up.m * rt->LocalMatrixIn(up.own) : up.m;
-            f.own = isRoot ? rootRect : rt ? rt->LocalRectIn(up.own) : Rect{};
-            f.group = up.group;
-            f.clip = up.clip;
-            f.batch = up.batch;
-            if (Canvas* nested = node.nestedCanvas) {
-                if (!nested->Enabled()) {
-                    i = node.end;
-                    continue;
-                }
-                if (nested->overrideSorting) {
-                    batches->push_back({nested, nested->sortingOrder, {}});
-                    f.batch = static_cast<int>(batches->size()) - 1;
-                }
+            Canvas* nested = node.nestedCanvas;
+            if (nested && !nested->Enabled()) {
+                i = node.end;
+                continue;
             }
-            for (const CanvasGroup* g : node.groups)
-                if (g->Enabled()) f.group = g->Apply(f.group);
-            if (rt) {
+            const bool isRoot = node.parent < 0;
+            Frame& f = frames[i];
+            f = NodeFrame(*space, node, isRoot ? nullptr : &frames[static_cast<size_t>(node.parent)]);
+            if (isRoot) f.batch = rootBatch;
+            if (nested && nested->overrideSorting) {
+                batches->push_back({nested, nested->sortingOrder, {}});
+                f.batch = static_cast<int>(batches->size()) - 1;
+            }
+            if (RectTransform* rt = node.rect) {
                 for (Graphic* gr : node.graphics) {
                     if (!gr->Enabled()) continue;
                     UIDrawItem item;
@@ -98,30 +131,23 @@ struct Walker {
                     item.graphic = gr;
                     item.canvas = (*batches)[static_cast<size_t>(f.batch)].canvas;
                     item.rootCanvas = root;
-                    item.corners = Corners(f.m, gr->DrawRectFor(f.own));
+                    item.corners = space->Corners(f.m, gr->DrawRectFor(f.own));
                     item.bounds = Bounds(item.corners);
                     item.clip = f.clip;
                     Color c = gr->color * gr->CanvasColor();
                     c.a *= f.group.alpha;
                     item.color = c;
                     item.group = f.group;
-                    item.scaleFactor = scale;
+                    item.scaleFactor = space->scale;
                     item.sortingOrder = (*batches)[static_cast<size_t>(f.batch)].sortingOrder;
                     item.toRoot = f.m;
                     item.localRect = f.own;
                     (*batches)[static_cast<size_t>(f.batch)].items.push_back(item);
                 }
-                for (const RectMask2D* mask : node.masks) {
-                    if (!mask->Enabled()) continue;
-                    const Rect r = Bounds(Corners(f.m, f.own));
-                    f.clip = f.clip ? Rect::Intersect(*f.clip, r) : r;
-                }
             }
             ++i;
         }
     }
-
-    std::vector<Frame> frames;
 };
 
 } // namespace
@@ -136,13 +162,7 @@ glm::vec2 UIDrawItem::LocalToScreen(glm::vec2 local) const {
                                             UIContext::ScreenSize());
 }
 
-bool UIDrawItem::Hits(glm::vec2 screen) const {
-    if (!rect) return false;
-    if (clip && !clip->Contains(screen)) return false;
-    glm::vec2 local;
-    return RectTransform::ScreenPointToLocal(screen, toRoot, scaleFactor, UIContext::ScreenSize(), local) &&
-           localRect.Contains(local);
-}
+bool UIDrawItem::Hits(glm::vec2 screen) const { return rect && HitsRect(screen, clip, toRoot, scaleFactor, localRect); }
 
 std::vector<Canvas*> DrawOrder::RootCanvases() {
     if (!Engine::Current()) return {};
@@ -156,15 +176,13 @@ std::vector<UIDrawItem> DrawOrder::Collect() {
     std::vector<Batch> batches;
     const glm::vec2 screen = UIContext::ScreenSize();
     Walker w;
-    w.screen = screen;
     w.batches = &batches;
     // Copies: nothing below adds canvases, but the list is the registry's.
     const std::vector<Canvas*> roots = canvases.RootCanvases();
     for (Canvas* c : roots) {
+        const CanvasSpace space(c, screen);
         w.root = c;
-        w.scale = c->ScaleFactor();
-        const glm::vec2 size = c->CanvasSize();
-        w.rootRect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        w.space = &space;
         batches.push_back({c, c->sortingOrder, {}});
         w.Walk(canvases.Tree(c).Nodes(), static_cast<int>(batches.size()) - 1);
     }
@@ -179,6 +197,114 @@ std::vector<UIDrawItem> DrawOrder::Collect() {
             out.push_back(item);
         }
     return out;
+}
+
+std::optional<UIHit> DrawOrder::FrontHit(glm::vec2 screen) {
+    if (!Engine::Current()) return std::nullopt;
+    CanvasRegistry& canvases = UIContext::Current().Canvases();
+    canvases.Layout(false);
+    const glm::vec2 screenSize = UIContext::ScreenSize();
+    const std::vector<Canvas*> roots = canvases.RootCanvases();
+
+    // First, without any maths: which nodes are drawn, in which batch, and how many items come before each.
+    struct HitBatch {
+        Canvas* canvas;
+        int sortingOrder;
+        size_t root;              // index in roots
+        size_t first, end;        // the node range it lies in
+        int items = 0;            // how many items it draws
+        int before = 0;           // items of the batches drawn under it
+    };
+    struct NodeState {
+        int batch = -1; // -1: not drawn
+        int before = 0; // items of its batch before it
+    };
+    std::vector<HitBatch> batches;
+    std::vector<const std::vector<CanvasNode>*> trees(roots.size());
+    std::vector<std::vector<NodeState>> states(roots.size());
+    for (size_t r = 0; r < roots.size(); ++r) {
+        trees[r] = &canvases.Tree(roots[r]).Nodes();
+        const std::vector<CanvasNode>& nodes = *trees[r];
+        std::vector<NodeState>& state = states[r];
+        state.assign(nodes.size(), {});
+        batches.push_back({roots[r], roots[r]->sortingOrder, r, 0, nodes.size()});
+        const int rootBatch = static_cast<int>(batches.size()) - 1;
+        size_t i = 0;
+        while (i < nodes.size()) {
+            const CanvasNode& node = nodes[i];
+            if (!node.object->ActiveInHierarchy() || node.object->IsDestroyed() ||
+                (node.nestedCanvas && !node.nestedCanvas->Enabled())) {
+                i = node.end;
+                continue;
+            }
+            int batch = node.parent < 0 ? rootBatch : state[static_cast<size_t>(node.parent)].batch;
+            if (node.nestedCanvas && node.nestedCanvas->overrideSorting) {
+                batches.push_back({node.nestedCanvas, node.nestedCanvas->sortingOrder, r, i, node.end});
+                batch = static_cast<int>(batches.size()) - 1;
+            }
+            state[i] = {batch, batches[static_cast<size_t>(batch)].items};
+            if (node.rect)
+                for (const Graphic* gr : node.graphics)
+                    if (gr->Enabled()) ++batches[static_cast<size_t>(batch)].items;
+            ++i;
+        }
+    }
+    std::vector<size_t> order(batches.size());
+    for (size_t b = 0; b < order.size(); ++b) order[b] = b;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return batches[a].sortingOrder < batches[b].sortingOrder; });
+    int drawn = 0;
+    for (size_t b : order) {
+        batches[b].before = drawn;
+        drawn += batches[b].items;
+    }
+
+    // Then from the front, working out a node's frame (and its parents') only when one of its graphics is
+    // tested, and stopping at the first hit.
+    std::vector<std::vector<Frame>> frames(roots.size());
+    std::vector<std::vector<char>> known(roots.size());
+    std::vector<std::optional<CanvasSpace>> spaces(roots.size());
+    std::vector<size_t> chain;
+    auto frameOf = [&](size_t r, size_t index) -> const Frame& {
+        const std::vector<CanvasNode>& nodes = *trees[r];
+        if (frames[r].empty()) {
+            frames[r].resize(nodes.size());
+            known[r].assign(nodes.size(), 0);
+            spaces[r].emplace(roots[r], screenSize);
+        }
+        // The chain up to the nearest known frame, then down it.
+        chain.clear();
+        for (int j = static_cast<int>(index); j >= 0 && !known[r][static_cast<size_t>(j)]; j = nodes[static_cast<size_t>(j)].parent)
+            chain.push_back(static_cast<size_t>(j));
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const CanvasNode& node = nodes[*it];
+            frames[r][*it] = NodeFrame(*spaces[r], node, node.parent < 0 ? nullptr : &frames[r][static_cast<size_t>(node.parent)]);
+            known[r][*it] = 1;
+        }
+        return frames[r][index];
+    };
+    for (auto b = order.rbegin(); b != order.rend(); ++b) {
+        const HitBatch& batch = batches[*b];
+        const std::vector<CanvasNode>& nodes = *trees[batch.root];
+        const std::vector<NodeState>& state = states[batch.root];
+        for (size_t i = batch.end; i-- > batch.first;) {
+            if (state[i].batch != static_cast<int>(*b) || !nodes[i].rect) continue;
+            const CanvasNode& node = nodes[i];
+            int item = state[i].before;
+            for (const Graphic* gr : node.graphics)
+                if (gr->Enabled()) ++item;
+            for (auto g = node.graphics.rbegin(); g != node.graphics.rend(); ++g) {
+                Graphic* gr = *g;
+                if (!gr->Enabled()) continue;
+                --item;
+                if (!gr->raycastTarget) continue;
+                const Frame& f = frameOf(batch.root, i);
+                if (!f.group.blocksRaycasts || !HitsRect(screen, f.clip, f.m, spaces[batch.root]->scale, f.own)) continue;
+                return UIHit{node.object, gr, batch.sortingOrder, batch.before + item};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 void DrawOrder::ForEach(const std::function<void(const UIDrawItem&)>& fn) {

@@ -52,10 +52,21 @@ struct UIDrawItem {
     bool Hits(glm::vec2 screen) const;
 };
 
+// The item a pointer hits: what EventSystem reports.
+struct UIHit {
+    GameObject* object = nullptr;
+    Graphic* graphic = nullptr;
+    int sortingOrder = 0;
+    int depth = 0; // its index in the draw order
+};
+
 class DrawOrder {
 public:
     // Runs the layout pass where one is due, then lists every item back to front.
     static std::vector<UIDrawItem> Collect();
+    // The front-most item a screen point hits (an enabled raycast target whose groups block raycasts, inside
+    // its clip): the last hit of Collect's list, found from the front without listing the rest.
+    static std::optional<UIHit> FrontHit(glm::vec2 screen);
     static void ForEach(const std::function<void(const UIDrawItem&)>& fn);
     // The root canvases of the loaded scenes that are active and enabled, in scene order.
     static std::vector<Canvas*> RootCanvases();

@@ -98,13 +98,20 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) {
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 screen) {
-    const auto hits = RaycastAll(screen);
-    return hits.empty() ? nullptr : hits.front().gameObject.Get();
+    const auto hit = DrawOrder::FrontHit(screen);
+    return hit ? hit->object : nullptr;
 }
 
 GameObject* EventSystem::Hit(PointerEventData& p) {
-    const auto hits = RaycastAll(p.position);
-    p.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    RaycastResult r;
+    if (const auto hit = DrawOrder::FrontHit(p.position)) {
+        r.gameObject.Reset(hit->object);
+        r.graphic.Reset(hit->graphic);
+        r.screenPosition = p.position;
+        r.sortingOrder = hit->sortingOrder;
+        r.depth = hit->depth;
+    }
+    p.pointerCurrentRaycast = r;
     return p.pointerCurrentRaycast.gameObject.Get();
 }
 

@@ -116,6 +116,11 @@ void AudioManager::PlaySound(MenuSoundIndex index) {
     if (MenuSound* s = PrepareSound(index)) s->source->Play();
 }
 
+bool AudioManager::IsSoundPlaying(MenuSoundIndex index) {
+    MenuSound* sound = FindSound(index);
+    return sound && sound->source && sound->source->IsPlaying();
+}
+
 void AudioManager::StopSound(MenuSoundIndex index) {
     if (MenuSound* s = PrepareSound(index)) s->source->Stop();
 }

@@ -29,6 +29,8 @@ public:
 
     void PlaySound(MenuSoundIndex index);
     void StopSound(MenuSoundIndex index);
+    // The sound of that index is playing now.
+    bool IsSoundPlaying(MenuSoundIndex index);
     // Switches to the first track of that index from its start; the track already current is left playing.
     void PlayMusic(MusicIndex index);
     // Stops the current track; currentMusic keeps its value.

@@ -89,7 +89,7 @@ TEST_F(FighterCreationTest, EachSideGetsTheOthersReactionsOnEverySlotList) {
     EXPECT_GT(player->ClipLength("Talvok_hitted_Hard_06"), 0.0f);
     // The skill slots carry the skill's phases.
     EXPECT_EQ(Slot(player, "skil_01"), "Corvin_skill_01");
-    EXPECT_EQ(Slot(player, "ultimate_03"), "Corvin_ultimate_03");
+    EXPECT_EQ(Slot(player, "ultimate_01"), "Corvin_ultimate_01");
 }
 
 TEST_F(FighterCreationTest, ReactionListsLongerThanTheirSlotsAreCutWithAWarning) {

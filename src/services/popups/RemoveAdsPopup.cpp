@@ -1,0 +1,49 @@
+#include "services/popups/RemoveAdsPopup.h"
+
+#include "data/record/ShopPackCatalogue.h"
+#include "engine/data/ComponentRegistry.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/ui/StartupScreen.h"
+
+KF_REGISTER_COMPONENT(RemoveAdsPopup)
+
+void RemoveAdsPopup::Awake() {
+    const ShopPackCatalogue* catalogue = ShopPackCatalogue::I();
+    const ShopPackInfo* pack = catalogue ? catalogue->FindPack(PackName) : nullptr;
+    mHasPack = pack != nullptr;
+    // The title and description are the popup's own texts; the pack gives the bonus.
+    if (!pack) {
+        if (textTitle) textTitle->SetText("");
+        if (textContent) textContent->SetText("");
+    }
+    if (textBonus) textBonus->SetText(pack ? "+" + std::to_string(pack->bonus._Amount) : std::string());
+    engine::Ref<RemoveAdsPopup> self(this);
+    if (buttonClose) buttonClose->onClick.AddListener([self] {
+        if (self) self->OnClose();
+    });
+}
+
+void RemoveAdsPopup::Init(const KFramework::OptionalInitParams& initParams) {
+    if (KFramework::StartupScreen::isLoading) return;
+    BaseUIMenu::Init(initParams);
+    eventAnimator.PlayAnimShow(nullptr, true);
+    mAction = initParams ? KFramework::InitParam::Action(*initParams, 0) : KFramework::UIAction{};
+}
+
+void RemoveAdsPopup::HandleSafeChoice() {
+    BaseUIMenu::HandleSafeChoice();
+    OnClose();
+}
+
+void RemoveAdsPopup::OnClose() {
+    KFramework::AudioManager::I()->PlaySound(KFramework::MenuSoundIndex::BACK);
+    engine::Ref<RemoveAdsPopup> self(this);
+    eventAnimator.PlayAnimHide(
+        [self] {
+            if (!self) return;
+            KFramework::UIAction action = self->mAction;
+            self->Pop();
+            if (action) action();
+        },
+        true);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What the skills did in a battle, for tools/battle_sim's --kit-report: per fighter and move (pool name),
+// how many starts, how many ended by the kit's own rule and how many by a hit on the owner (the owner
+// struck, parked or knocked out at the end); per fighter the longest time spent in the skill states
+// (8, 10, 12, 13) without a landed hit, which at 10 s of game time counts as a soft lock; and the skill
+// objects still running 1 s after the knock-out. Off unless a tool turns it on; skills report to it from
+// StartSkill and EndSkill.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/data/Json.h"
+
+class BaseCharacter;
+class BaseSkill;
+
+class SkillReport {
+public:
+    static constexpr double kSoftLockHold = 10.0;
+    static constexpr double kLeftoverDelay = 1.0;
+
+    struct Move {
+        int starts = 0;
+        int endsByKit = 0;
+        int endsByHit = 0;
+    };
+
+    static void Enable(bool on);
+    static bool Enabled() { return sEnabled; }
+    static void ResetForTests();
+
+    // The name a fighter is reported under (its side when unnamed).
+    static void NameFighter(const BaseCharacter* fighter, const std::string& name);
+
+    // From the skills.
+    static void NoteStart(const BaseSkill& skill);
+    static void NoteEnd(const BaseSkill& skill, bool byHit);
+
+    // Once per frame from the tool, with both fighters; `knockedOut` once the referee ended the battle.
+    static void Sample(BaseCharacter* a, BaseCharacter* b, bool knockedOut);
+
+    // {"fighters": {name: {"moves": {pool: {starts, ends_by_kit, ends_by_hit}}, "longest_hold": s}},
+    //  "left_after_ko": n, "soft_lock": bool}
+    static engine::Json ToJson();
+    static bool SoftLocked() { return sSoftLock; }
+    static int LeftAfterKnockOut() { return sLeftAfterKo; }
+    static const std::map<std::string, std::map<std::string, Move>>& Moves() { return sMoves; }
+
+private:
+    static std::string FighterKey(const BaseCharacter* fighter);
+
+    struct Hold {
+        double since = -1.0; // game time the current hold began (or its last landed hit)
+        double longest = 0.0;
+        int hitsSeen = 0;
+    };
+
+    inline static bool sEnabled = false;
+    inline static std::map<const BaseCharacter*, std::string> sNames;
+    inline static std::map<std::string, std::map<std::string, Move>> sMoves;
+    inline static std::map<std::string, Hold> sHolds;
+    inline static std::vector<engine::Ref<BaseSkill>> sRunning;
+    inline static double sKnockOutAt = -1.0;
+    inline static bool sLeftCounted = false;
+    inline static int sLeftAfterKo = 0;
+    inline static bool sSoftLock = false;
+};
