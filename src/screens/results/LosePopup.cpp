@@ -346,8 +346,7 @@ engine::Routine LosePopup::CRTryAgain(engine::Ref<LosePopup> self) {
         p.x = 0.0f;
         t.SetLocalPosition(p);
     }
-    engine::Task<void> load = battle->LoadBattle();
-    battle->StartTask(load);
+    engine::Task<void> load = battle->LoadBattle(); // started by the manager, which hosts it
     while (!load.IsCompleted()) co_await engine::NextFrame();
     CanvasManager::Push(GlobalInfo::UIBattleMenu);
     if (camera) camera->isInitDone = true;

@@ -11,13 +11,13 @@
 #include "data/tables/ConfigOffer.h"
 #include "economy/gifts/RandomRewardItem.h"
 #include "economy/rewards/RewardPopup.h"
-#include "editor/HubTestEnv.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "framework/ui/CanvasManager.h"
 #include "screens/results/WinPopup.h"
 #include "services/GameAds.h"
 #include "services/remote/GameRemoteConfigSingleton.h"
 #include "services/tracking/GameTracking.h"
+#include "screens/results/ResultsTestEnv.h"
 #include "support/CaseNames.h"
 #include "support/Ledger.h"
 
@@ -27,48 +27,14 @@ namespace {
 
 using kftest::operator<<;
 
-class WinPopupTest : public hubtest::HubTest {
+class WinPopupTest : public resultstest::ResultsTest {
 protected:
-    void SetUp() override {
-        HubTest::SetUp();
-        GameTracking::BattleState = [] { return std::optional<BattleTrackingState>(BattleTrackingState{}); };
-        Played(4);
-        // Offers stay out of the way unless a test asks for one.
-        for (auto& row : ConfigDataManager::configOffer->records) row.popupType = PopupType::NONE;
-    }
-    // The level just won: a copy of the story's level record at the progress, with the given reward.
-    void Level(RewardType reward, int amount, eUnlockType unlock = eUnlockType::None) {
-        auto level = std::make_shared<ConfigShowNpcOnMatchRecord>(
-            GameRemoteConfigSingleton::I()->listConfigLevel[static_cast<size_t>(data->GetStoryModeProgress())]);
-        level->reward = RewardData(reward, amount);
-        level->alternativeReward = RewardData(RewardType::COIN, 77);
-        level->unlockType = unlock;
-        GlobalInfo::currentConfigShowNpc = level;
-    }
     WinPopup* Open() {
         auto* win = dynamic_cast<WinPopup*>(CanvasManager::Push(WinPopup::Identifier));
         engine->RunFrames(20);
         return win;
     }
-    static int LevelEnds() {
-        auto& cloud = dynamic_cast<engine::ScriptedCloudServices&>(engine::PlatformServices::GetCloud());
-        int n = 0;
-        for (const auto& e : cloud.events) n += e.name == "level_end";
-        return n;
-    }
-    // Closes every reward popup that opens, until the hub is back (or the frames run out).
-    void RunToHub() {
-        for (int i = 0; i < 600; ++i) {
-            if (auto* reward = dynamic_cast<RewardPopup*>(CanvasManager::IsSpecificUIShown(RewardPopup::Identifier)))
-                reward->OnContinue();
-            if (!CanvasManager::IsSpecificUIShown(WinPopup::Identifier) &&
-                !CanvasManager::IsSpecificUIShown(GlobalInfo::UIBlackPopup) &&
-                !CanvasManager::IsSpecificUIShown(RewardPopup::Identifier) && LevelEnds() > 0)
-                break;
-            engine->RunFrames(1);
-        }
-        engine->RunFrames(60);
-    }
+    void RunToHub() { ResultsTest::RunToHub(WinPopup::Identifier); }
 };
 
 TEST_F(WinPopupTest, TheWinIsWrittenBeforeAnythingShows) {
