@@ -6,7 +6,7 @@
 //
 // Each opening grants once and leaves once: the first exit taken wins, later ones (another button, the back
 // key, a clip event) do nothing. The states the animator plays and what each one shows are the template's
-// (assets/UI/Popup/README.md).
+// (src/screens/results/README.md).
 #include <string>
 #include <vector>
 
