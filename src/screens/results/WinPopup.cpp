@@ -366,6 +366,7 @@ bool WinPopup::GrantOnce(const std::string& reason, int multip, UIAction then) {
 void WinPopup::ChangeScenceOnNoThanks() {
     if (mLeft) return;
     mLeft = true;
+    mExitStarted = true; // a clip event can lead away too: the back key then has nothing left to do
     ++mLeaves;
     if (areaImgPart) areaImgPart->CheckKillRotatePart();
     const std::string back = _nameBackMenu;

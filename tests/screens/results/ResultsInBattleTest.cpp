@@ -2,10 +2,12 @@
 // two real fighters, the revive and the knock-out after it, and the restart.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
+#include "data/tables/ConfigDataManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "screens/battle/BattleScreenTestEnv.h"
 #include "screens/results/LosePopup.h"
@@ -24,7 +26,9 @@ protected:
         GameAds::SetRewardedScript([](const std::string&, const std::string&) { return GameAds::RewardedOutcome::Watched; });
         GlobalInfo::canShowReplay = true;
     }
-    bool keepReal(const std::string& id) const override { return id == GlobalInfo::UIWinPopup || id == GlobalInfo::UILosePopup; }
+    bool keepReal(const std::string& id) const override {
+        return id == GlobalInfo::UIWinPopup || id == GlobalInfo::UILosePopup || id == GlobalInfo::UILevelMapPopup;
+    }
     LosePopup* Lose() const { return dynamic_cast<LosePopup*>(CanvasManager::IsSpecificUIShown(GlobalInfo::UILosePopup)); }
 };
 
@@ -81,6 +85,32 @@ TEST_F(ResultsInBattleTest, TryAgainStopsTheCountdownCountsNoLossAndLeavesTheBut
     GlobalInfo::canShowReplay = true;
     ASSERT_NE(CanvasManager::Push(GlobalInfo::UILosePopup), nullptr);
     EXPECT_TRUE(lose->buttonTryAgain->interactable) << "live at the next opening";
+}
+
+TEST_F(ResultsInBattleTest, ABeatenBigBossShowsTheLevelMapThenTheWinScreenWhichCountsTheBossOnce) {
+    OrdinaryRun();
+    record->SetEnableEventBigBoss(true);
+    record->SetIndexBigBoss(0);
+    GlobalInfo::canShowBigBoss = true;
+    GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records[0]);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Until([] { return !CallbackProbe::actions.empty(); }, 60));
+    RunProbeCallback();
+    ASSERT_TRUE(UntilLive());
+    const int wins = record->GetWinCount();
+    const int progress = record->GetStoryModeProgress();
+    Kill(enemy);
+    ASSERT_TRUE(Until([] { return CanvasManager::IsSpecificUIShown(GlobalInfo::UILevelMapPopup) != nullptr; }, 400));
+    EXPECT_EQ(Pushes(GlobalInfo::UIWinPopup), 0) << "the map comes first";
+    CanvasManager::IsSpecificUIShown(GlobalInfo::UILevelMapPopup)->HandleSafeChoice();
+    ASSERT_TRUE(Until([] { return CanvasManager::IsSpecificUIShown(GlobalInfo::UIWinPopup) != nullptr; }, 200));
+    auto* win = dynamic_cast<WinPopup*>(CanvasManager::IsSpecificUIShown(GlobalInfo::UIWinPopup));
+    EXPECT_EQ(win->LastCase(), StoryResults::WinCase::A);
+    EXPECT_EQ(record->indexBigBoss(), 1);
+    EXPECT_EQ(record->GetWinCount(), wins + 1);
+    EXPECT_EQ(record->GetStoryModeProgress(), progress) << "a big boss is not a story level";
+    EXPECT_EQ(win->_rewardData, RewardData(RewardType::COIN, GlobalInfo::currentBigBoss->rewardAmount));
+    EXPECT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), "ShowCoinSpin");
 }
 
 } // namespace

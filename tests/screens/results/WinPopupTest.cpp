@@ -134,4 +134,45 @@ TEST_F(WinPopupTest, TheFirstRunBigBossPaysTheBossCoinsOnce) {
     EXPECT_EQ(LevelEnds(), 1);
 }
 
+struct PartExitCase {
+    std::string name;
+    eUnlockType unlock;
+    std::function<void(WinPopup&)> exit; // none: the screen leads away by itself
+    bool unlocked;                        // the level's part ends up owned
+};
+
+class WinFullBarExit : public WinPopupTest, public testing::WithParamInterface<PartExitCase> {};
+
+TEST_P(WinFullBarExit, APartLevelWithAFullBarLeavesOnceAndGrantsNoCoins) {
+    const auto& c = GetParam();
+    const int part = 40;
+    // The level before is a coin level, so the bar's segment is this level alone: full.
+    auto& levels = GameRemoteConfigSingleton::I()->listConfigLevel;
+    levels[static_cast<size_t>(data->GetStoryModeProgress()) - 1].reward = RewardData(RewardType::COIN, 30);
+    Level(RewardType::PART, part, c.unlock);
+    const kftest::Ledger before = kftest::Ledger::Take();
+    auto* win = Open();
+    ASSERT_NE(win, nullptr);
+    EXPECT_FLOAT_EQ(win->_percent, 1.0f);
+    EXPECT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), c.unlock == eUnlockType::Free ? "ShowFull" : "ShowFullAds");
+    if (c.exit) c.exit(*win);
+    else RunSeconds(3.0); // the full bar's clip leads away
+    win->HandleSafeChoice();
+    engine->RunFrames(10);
+    win->HandleSafeChoice();
+    RunToHub();
+    const auto delta = kftest::Ledger::Take() - before;
+    EXPECT_EQ(delta.coins, 0);
+    EXPECT_EQ(delta.partsUnlocked, c.unlocked ? std::vector<int>{part} : std::vector<int>{});
+    EXPECT_EQ(LevelEnds(), 1) << "one return from battle";
+    EXPECT_NE(CanvasManager::IsSpecificUIShown(GlobalInfo::UIEditHeroMenu), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, WinFullBarExit,
+    testing::Values(PartExitCase{"GetItByAd", eUnlockType::Ads, [](WinPopup& w) { w.OnButtonGetItAds(); }, true},
+                    PartExitCase{"Declined", eUnlockType::Ads, [](WinPopup& w) { w.OnNoThanks(); }, false},
+                    PartExitCase{"FreeLeadsAwayByItself", eUnlockType::Free, nullptr, true}),
+    kftest::CaseName());
+
 } // namespace
