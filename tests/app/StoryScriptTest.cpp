@@ -114,3 +114,17 @@ TEST_F(StoryScriptTest, AFreshPlayerPicksFourPartsAndFightsTheFirstBattle) {
 }
 
 } // namespace
+
+namespace {
+
+// A checked-in save at progress 6 with the editor tutorial at its part-type lesson: a tap on the model area
+// away from the lesson's button ends that lesson, and the head lesson counts as skipped (step 5).
+TEST_F(StoryScriptTest, APartTypeLessonEndedByATapAwaySkipsTheHeadLesson) {
+    ASSERT_EQ(RunScript("hub_part_type_tap_away.json"), 0) << stderrText;
+    EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "build/shots/part-type-lesson.png"));
+    GameData* data = LoadSaved();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->stepTutorialEditHero(), 5);
+}
+
+} // namespace
