@@ -4,6 +4,9 @@
 
 #include <tuple>
 
+#include "data/tables/ConfigShowNpcOnMatch.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
 #include "fight/states/CharacterUltimateState.h"
 #include "fight/states/StateID.h"
 #include "screens/battle/BattleScreenTestEnv.h"
@@ -47,6 +50,46 @@ TEST_F(BattleMenuTest, FightShowsHalfASecondAfterTheBoostersAndReleasesBothFight
     EXPECT_TRUE(screen->buttonPause->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(screen->IsLive());
 }
+
+struct WarningCase {
+    const char* name;
+    eBossType type;
+    const std::string* state;
+};
+
+class BattleMenuWarningTest : public BattleScreenTest, public ::testing::WithParamInterface<WarningCase> {
+protected:
+    void TearDown() override {
+        GlobalInfo::currentConfigShowNpc.reset();
+        BattleScreenTest::TearDown();
+    }
+};
+
+TEST_P(BattleMenuWarningTest, ShowsItsBannerForItsTimeAndOnlyThenStartsTheFight) {
+    const WarningCase& c = GetParam();
+    OrdinaryRun();
+    auto level = std::make_shared<ConfigShowNpcOnMatchRecord>();
+    level->bossType = c.type;
+    GlobalInfo::currentConfigShowNpc = level;
+    ASSERT_NE(Open(), nullptr);
+    engine::GameObject* banner = screen->areaBossUI.Get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveSelf());
+    if (auto* animator = banner->GetComponent<engine::Animator>()) EXPECT_EQ(animator->CurrentStateName(), *c.state);
+    const double start = engine::Time::GetTime();
+    ASSERT_TRUE(Until([banner] { return !banner->ActiveSelf(); }, 300));
+    const double shown = engine::Time::GetTime() - start;
+    EXPECT_GE(shown, BattleMenu::WarningSeconds - 1e-6);
+    EXPECT_LT(shown, BattleMenu::WarningSeconds + engine::Time::DeltaTime() + 1e-6);
+    EXPECT_EQ(Pushes(GlobalInfo::UIBoosterPopup), 0) << "the fight starts after the banner";
+    ASSERT_TRUE(Until([] { return !CallbackProbe::actions.empty(); }, 30)) << [this] { std::string p; for (auto& s : pushed) p += s + " "; return p; }();
+    EXPECT_EQ(Pushes(GlobalInfo::UIBoosterPopup), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BattleMenuWarningTest,
+                         ::testing::Values(WarningCase{"Warning", eBossType::Warning, &BattleMenu::AnimWarning},
+                                           WarningCase{"Boss", eBossType::Boss, &BattleMenu::AnimBossWarning}),
+                         [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleMenuTest, DamageDoublesOnceThirtySecondsOfFightingAfterFightPlusAFrame) {
     int raised = 0;
