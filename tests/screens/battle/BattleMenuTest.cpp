@@ -8,6 +8,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "fight/states/CharacterUltimateState.h"
+#include "framework/ui/popups/HelpPopup.h"
+#include "screens/battle/PausePopup.h"
 #include "fight/states/StateID.h"
 #include "screens/battle/BattleScreenTestEnv.h"
 
@@ -180,6 +182,36 @@ TEST_F(BattleMenuTest, AKnockOutDuringTheWinnersUltimateWaitsForItsEnd) {
     enemy->ultimateState->endSkill = true;
     Frames(2);
     EXPECT_TRUE(screen->KO_Anim->ActiveSelf());
+}
+
+// The real pause popup over the fight: help goes to the help popup, whose back returns to the pause popup,
+// the fighters frozen all along; resume lets them go again.
+class BattleMenuPauseTest : public BattleScreenTest {
+protected:
+    bool keepReal(const std::string& id) const override { return id == GlobalInfo::UIPausePopup; }
+};
+
+TEST_F(BattleMenuPauseTest, HelpLeadsToTheHelpPopupWhoseBackReturnsToThePausedFight) {
+    ASSERT_NE(OpenLive(), nullptr);
+    screen->OnPause();
+    ASSERT_TRUE(Until([] { return KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup) != nullptr; }, 60));
+    auto* pause = dynamic_cast<PausePopup*>(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->buttonHelp);
+    pause->buttonHelp->Press();
+    ASSERT_TRUE(Until([] { return KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIHelpPopup) != nullptr; }, 120));
+    EXPECT_EQ(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup), nullptr);
+    EXPECT_TRUE(player->isPause() && enemy->isPause()) << "still frozen under the help popup";
+    auto* help = dynamic_cast<KFramework::HelpPopup*>(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIHelpPopup));
+    ASSERT_NE(help, nullptr);
+    help->OnBack();
+    ASSERT_TRUE(Until([] { return KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup) != nullptr; }, 120));
+    EXPECT_EQ(Pushes(GlobalInfo::UIPausePopup), 2);
+    EXPECT_TRUE(player->isPause() && enemy->isPause());
+    auto* again = dynamic_cast<PausePopup*>(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup));
+    ASSERT_NE(again, nullptr);
+    again->buttonResume->Press();
+    ASSERT_TRUE(Until([this] { return !player->isPause() && BattleMenu::canCounterTimeBattle; }, 120));
 }
 
 TEST_F(BattleMenuTest, PauseOpensOncePerRequestAndNeverInsideAHitFreeze) {
