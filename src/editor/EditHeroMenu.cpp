@@ -8,6 +8,7 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/EconomyHubEvents.h"
 #include "editor/AnimPartInfo.h"
 #include "editor/EditHeroPartCellView.h"
 #include "editor/HubHighlightEffect.h"
@@ -86,8 +87,10 @@ void EditHeroMenu::Awake() {
     OnButton(buttonSkipVS, &EditHeroMenu::OnSkipVS);
     // The fight gift is pressed in place of FIGHT.
     if (fightOfferInfo)
-        if (auto* giftButton = fightOfferInfo->GetComponent<engine::ui::Button>())
+        if (auto* giftButton = fightOfferInfo->GetGameObject()->GetComponent<engine::ui::Button>())
             OnButton(engine::Ref<engine::ui::Button>(giftButton), &EditHeroMenu::OnButtonFight);
+    // The coin bar's plus button is tracked as the hub's, and its close runs the hub's interstitial rule.
+    if (coinBar) coinBar->nameParentMenu = Identifier;
     SetShown(buttonSkipVS, false);
     if (partScroller) partScroller->SetDataSource(this);
     auto stepButton = [&](const engine::Ref<engine::GameObject>& holder, void (EditHeroMenu::*handler)()) {
@@ -259,6 +262,7 @@ void EditHeroMenu::OnEnable() {
     mListenFull = eventFullPartChar.Add([self](bool status, std::function<void()> action) {
         if (self) self->EventFullPartChar(status, action);
     });
+    ListenToEconomy();
     if (mHighlight) FightServices::SetHighlightEffect(mHighlight);
 }
 
@@ -269,7 +273,9 @@ void EditHeroMenu::ClearHubListeners() {
     GameData::EventCheckSound.Remove(mListenSound);
     eventFadeObjWhenMergePart.Remove(mListenMerge);
     eventFullPartChar.Remove(mListenFull);
-    mListenChain = mListenSound = mListenMerge = mListenFull = 0;
+    EconomyHubEvents::ShowPartType.Remove(mListenPartType);
+    EconomyHubEvents::TryOnPart.Remove(mListenTryOn);
+    mListenChain = mListenSound = mListenMerge = mListenFull = mListenPartType = mListenTryOn = 0;
 }
 
 void EditHeroMenu::OnDisable() {
@@ -315,8 +321,7 @@ void EditHeroMenu::CheckShowButtonBattlePass() {
     GameData* data = GameData::I();
     const bool show = data && data->IsLoaded() && data->isEnableEventBP_New() && data->canShowBP_New();
     SetShown(buttonBattlePass, show);
-    // The badge refreshes itself when it is shown (its widget sits in notifyBattlePass).
-    if (show) SetShown(notifyBattlePass, true);
+    if (show && notifyBattlePass) notifyBattlePass->UpdateUI();
 }
 
 void EditHeroMenu::CheckShowButtonShop() {
@@ -395,7 +400,11 @@ void EditHeroMenu::CheckShowFightGift() {
     SetShown(groupFight, !offer);
     SetShown(buttonNoThanks, false);
     if (!offer) return;
-    // The gift widget in fightOfferInfo draws the record; the hub reveals No Thanks after a moment.
+    if (fightOfferInfo) {
+        fightOfferInfo->config = *gift;
+        fightOfferInfo->UpdateUI();
+    }
+    // No Thanks comes a moment later.
     if (buttonNoThanks) StartCoroutine(GlobalInfo::CheckShowNoThanks(engine::Ref<engine::GameObject>(buttonNoThanks->GetGameObject())));
 }
 
@@ -488,7 +497,7 @@ void EditHeroMenu::OnLimitedOffer() {
         return;
     }
     // Opened after its countdown ran out on screen: its end has been seen.
-    engine::GameObject* countdown = holderLimitedOffer ? holderLimitedOffer->Find("ImgProgressBigBossBG") : nullptr;
+    engine::GameObject* countdown = limitedOffer ? limitedOffer->ImgProgressBigBossBG.Get() : nullptr;
     if (!countdown || !countdown->ActiveInHierarchy()) {
         offer.isLastChangeShowed = true;
         data->SetDataChanged(true);

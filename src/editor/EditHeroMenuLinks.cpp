@@ -1,7 +1,6 @@
 // Where the hub meets the work of other folders that is not in the game yet: the battle builder, the avatar
-// capture, the battle camera and lights, the fight gift, the limited offer's widget
-// and the tutorial overlay. Each of these does what can be done without its neighbour and says once per hub
-// that the rest is missing.
+// capture, the battle camera and lights, and the tutorial overlay. Each of these does what can be done without
+// its neighbour and says once per hub that the rest is missing.
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
@@ -29,23 +28,7 @@ void EditHeroMenu::ShowBattleLights() {}
 
 void EditHeroMenu::StartCameraFollow() { MissingOnce("the battle camera"); }
 
-void EditHeroMenu::OfferFightGift(std::function<void()> success, std::function<void()> miss, std::function<void()> customMiss) {
-    (void)miss;
-    (void)customMiss;
-    MissingOnce("the fight gift's rewarded ad: the fight starts without the gift");
-    if (success) success();
-}
-
-void EditHeroMenu::OnFightGiftGranted() { GetBattle(); }
-
 void EditHeroMenu::CloseTutorialOverlay() {
     if (KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UITutorialEditHeroMenu))
         KFramework::CanvasManager::Pop(GlobalInfo::UITutorialEditHeroMenu);
 }
-
-bool EditHeroMenu::TakeOfferTryOnDelay() {
-    MissingOnce("the offer popup's try-on pause");
-    return false;
-}
-
-void EditHeroMenu::RefreshLimitedOffer() { MissingOnce("the limited-offer button's countdown"); }
