@@ -7,7 +7,9 @@
 //              [--first-run] [--tutorial] [--lose-streak N] [--difficulty 0-2] [--mode 0-4] [--remote-rule]
 //              [--max-game-seconds S] [--max-frames N] [--screenshot-at FRAME FILE]... [--set KEY=VALUE]...
 //   battle_sim --play [...]                 the window, the player on the keys (README: Controls)
-//   battle_sim --soak N [--jobs J] [--seed N] [--max-game-seconds S]
+//   battle_sim --soak N [--jobs J] [--seed N] [--max-game-seconds S] [--screen]
+//   --screen                                the battle screen runs the fight (FIGHT, HUD, x2, KO, the result
+//                                           screen's push) in place of the referee
 //
 // One battle prints one JSON line (heroes, seed, pair class, map, winner, frames, frame µs, exceptions,
 // error lines, soft lock, load). A soak runs N battles as separate processes over every pair class (ordered
@@ -58,6 +60,7 @@
 #include "fight/arena/BattleInputBot.h"
 #include "fight/arena/MapInfo.h"
 #include "fight/character/BaseCharacter.h"
+#include "framework/ui/CanvasManager.h"
 
 namespace {
 
@@ -84,6 +87,7 @@ struct Options {
     std::vector<Shot> shots;
     std::vector<std::string> settings;
     bool play = false;
+    bool screen = false;
     int soak = 0;
     int jobs = 4;
 };
@@ -99,6 +103,7 @@ std::optional<Options> Parse(int argc, char** argv) {
         else if (a == "--tutorial") o.tutorial = true;
         else if (a == "--remote-rule") o.remoteRule = true;
         else if (a == "--play") o.play = true;
+        else if (a == "--screen") o.screen = true;
         else if (a == "--player" && (v = next())) o.player = v;
         else if (a == "--enemy" && (v = next())) o.enemy = v;
         else if (a == "--map" && (v = next())) o.map = std::atoi(v);
@@ -218,20 +223,38 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         return fail(battle->LoadError().empty() ? "the battle did not load" : battle->LoadError());
     line["load"] = "ok";
 
-    // The battle screen's place: its stand-in lets the player's input be read; the referee runs the fight.
-    engine::GameObject* screen = engine::GameObject::Create("BattleScreen");
-    screen->AddComponent<BattleMenu>();
     BaseCharacter* player = battle->PlayerCharacter.Get();
     BaseCharacter* enemy = battle->EnemyCharacter.Get();
-    auto* referee = screen->AddComponent<FightReferee>();
+    engine::GameObject* host = engine::GameObject::Create("BattleSim");
     if (!o.play) {
-        auto* bot = screen->AddComponent<BattleInputBot>();
+        auto* bot = host->AddComponent<BattleInputBot>();
         bot->fighter.Reset(player);
         bot->seed = o.seed * 7919u + 17u;
     }
     if (battle->currentMap && battle->currentMap->charLight) battle->currentMap->charLight->SetActive(true);
     if (BattleCamera* camera = BattleCamera::I()) camera->isInitDone = true;
-    referee->StartBattle(player, enemy);
+    // Either the battle screen runs the fight, as after the hub's push, or its stand-in lets the player's input
+    // be read and the referee runs it.
+    FightReferee* referee = nullptr;
+    engine::Ref<BattleMenu> screen;
+    int resultPushes = 0;
+    if (o.screen) {
+        KFramework::CanvasManager::I();
+        KFramework::CanvasManager::DefaultDataPath = "UI/";
+        KFramework::CanvasManager::EventOnMenuPushed = [&resultPushes](KFramework::BaseUIMenu* m) {
+            if (m && (m->UIIdentifier == GlobalInfo::UIWinPopup || m->UIIdentifier == GlobalInfo::UILosePopup)) ++resultPushes;
+        };
+        try {
+            screen.Reset(dynamic_cast<BattleMenu*>(KFramework::CanvasManager::Push(GlobalInfo::UIBattleMenu)));
+        } catch (const std::exception& e) {
+            return fail(std::string("the battle screen cannot open: ") + e.what());
+        }
+        if (!screen) return fail("the battle screen did not open");
+    } else {
+        host->AddComponent<BattleMenu>();
+        referee = host->AddComponent<FightReferee>();
+        referee->StartBattle(player, enemy);
+    }
 
     if (o.play) {
         engine::WindowSettings ws;
@@ -255,7 +278,11 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     double totalUs = 0.0;
     double maxUs = 0.0;
     bool softLock = false;
-    while (!referee->Ended()) {
+    // The screen's run: knock-outs counted as the fight leaves its live phase, the end at the result.
+    int knockOuts = 0;
+    bool wasLive = false;
+    auto ended = [&] { return referee ? referee->Ended() : (screen && screen->HasShownResult()); };
+    while (!ended()) {
         if (frames >= cap || engine::Time::GetTime() - startTime > o.maxGameSeconds) {
             softLock = true;
             break;
@@ -266,6 +293,10 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         totalUs += us;
         maxUs = std::max(maxUs, us);
         ++frames;
+        if (screen) {
+            if (wasLive && !screen->IsLive()) ++knockOuts;
+            wasLive = screen->IsLive();
+        }
         for (const Shot& s : o.shots)
             if (s.frame == frames && view) {
                 std::error_code ec;
@@ -275,7 +306,22 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
             }
     }
     std::string winner;
-    if (referee->Ended() && referee->Winner() != nullptr) winner = referee->Winner() == player ? "player" : "enemy";
+    if (referee && referee->Ended() && referee->Winner() != nullptr) winner = referee->Winner() == player ? "player" : "enemy";
+    bool screenFault = false;
+    if (screen) {
+        if (screen->HasShownResult()) winner = enemy && enemy->isDead() ? "player" : "enemy";
+        // Damage doubles after 30 s of fighting, never in training or a tutorial fight's own run.
+        const float fought = BattleMenu::counterTimeBattle;
+        const bool tutorial = o.tutorial || o.firstRun;
+        line["fight_seconds"] = fought;
+        line["x2"] = GlobalInfo::canMultipDame;
+        line["knock_outs"] = knockOuts;
+        line["result_pushes"] = resultPushes;
+        if (!tutorial && fought > BattleMenu::X2DamageAfterSeconds + 0.1 && !GlobalInfo::canMultipDame) screenFault = true;
+        if (fought < BattleMenu::X2DamageAfterSeconds - 0.1 && GlobalInfo::canMultipDame) screenFault = true;
+        if (screen->HasShownResult() && (knockOuts != 1 || resultPushes > 1)) screenFault = true;
+        line["screen_fault"] = screenFault;
+    }
     line["winner"] = winner.empty() ? engine::Json() : engine::Json(winner);
     line["frames"] = frames;
     line["game_seconds"] = engine::Time::GetTime() - startTime;
@@ -296,7 +342,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     line["exceptions"] = exceptions;
     line["error_lines"] = errors.size();
     if (!errors.empty()) line["first_error"] = errors.front();
-    r.failed = softLock || exceptions > 0 || !line["unloaded"].get<bool>();
+    r.failed = softLock || exceptions > 0 || screenFault || !line["unloaded"].get<bool>();
     engine.SendApplicationQuit();
     return r;
 }
@@ -375,6 +421,7 @@ int Soak(const Options& o, const char* self) {
     int bossCount = 1;
     if (const auto& b = ConfigDataManager::configBigBossInfo) bossCount = std::max<int>(1, static_cast<int>(b->records.size()));
     std::vector<std::string> passOn = {"--max-game-seconds", std::to_string(o.maxGameSeconds)};
+    if (o.screen) passOn.push_back("--screen");
     const std::vector<Spec> plan = SoakPlan(o.soak, o.seed, heroes, bossCount, passOn);
     const auto start = std::chrono::steady_clock::now();
     std::vector<Child> running;

@@ -1,7 +1,8 @@
 // Writes a played save folder for input scripts and people, from a real boot of the game:
-//   hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...]
+//   hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...] [--bigboss COUNTER]
 // The folder gets the player record of a player at that story progress and editor-tutorial step, with one
-// match per level played; part ids given are unlocked and worn in their slots. Rewrite it after a change of
+// match per level played; part ids given are unlocked and worn in their slots. --bigboss switches the
+// big-boss event on with the first boss open to fight and COUNTER levels counted toward it. Rewrite it after a change of
 // the record's shape.
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,11 @@ int main(int argc, char** argv) {
     const int progress = std::atoi(argv[2]);
     const int step = std::atoi(argv[3]);
     std::vector<int> parts;
-    for (int i = 4; i < argc; ++i) parts.push_back(std::atoi(argv[i]));
+    int bigBossCounter = -1;
+    for (int i = 4; i < argc; ++i) {
+        if (std::string(argv[i]) == "--bigboss" && i + 1 < argc) bigBossCounter = std::atoi(argv[++i]);
+        else parts.push_back(std::atoi(argv[i]));
+    }
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
     std::filesystem::create_directories(out, ec);
@@ -56,6 +61,12 @@ int main(int argc, char** argv) {
             for (int id : parts) {
                 data->GetPartUnlockSave(id)->unlocked = true;
                 data->UpdateCurrentCharacterPart(ConfigDataManager::configCharacters->GetPartById(id));
+            }
+            if (bigBossCounter >= 0) {
+                data->SetEnableEventBigBoss(true);
+                data->SetCanFightBigBoss(true);
+                data->SetCanShowFirstBoss(true);
+                data->SetLevelCounterBigBoss(bigBossCounter);
             }
             data->SetDataChanged(true);
             if (!KFramework::SaveGameManager::I().Save(true, true, false)) {

@@ -2,8 +2,7 @@
 
 #include "framework/ProcessState.h"
 
-// Not registered as a component yet: a registered screen class needs its template "UI/Menu/BattleMenu", which
-// comes with the battle screen. The fight stage adds it by type.
+// The fight's event hub. The screen's operations are in src/screens/battle/BattleMenu.cpp.
 
 bool BattleMenu::isPause = false;
 bool BattleMenu::IsUltimateP1 = false;
@@ -13,13 +12,21 @@ GameEvent<glm::vec4, bool, engine::Transform*> BattleMenu::EventUpdateBlackSceen
 GameEvent<bool> BattleMenu::EventUltimateCutSceneFog{"EventUltimateCutSceneFog"};
 GameEvent<> BattleMenu::EventUpdateX2Damge{"EventUpdateX2Damge"};
 GameEvent<> BattleMenu::EventUpdateEndBattle{"EventUpdateEndBattle"};
+GameEvent<> BattleMenu::EventUpdateStartBattle{"EventUpdateStartBattle"};
 float BattleMenu::delayHideTotalHit = 0.0f;
 engine::Ref<BaseCutSceneBoss> BattleMenu::baseCutSceneBossDeath;
+bool BattleMenu::canCounterTimeBattle = false;
+float BattleMenu::counterTimeBattle = 0.0f;
+std::vector<BoosterType> BattleMenu::listBoosterType;
 engine::Ref<BattleMenu> BattleMenu::sInstance;
 
 KF_REGISTER_RESET(BattleMenu::ResetForTests)
 
 BattleMenu* BattleMenu::I() { return sInstance.Get(); }
+
+bool BattleMenu::IsTutorialFight(int step, int progress, bool isBigBoss) {
+    return step == 0 || (step == 1 && progress > 0) || (step == 2 && progress == 11 && !isBigBoss);
+}
 
 void BattleMenu::ResetForTests() {
     isPause = false;
@@ -29,15 +36,11 @@ void BattleMenu::ResetForTests() {
     EventUltimateCutSceneFog.Clear();
     EventUpdateX2Damge.Clear();
     EventUpdateEndBattle.Clear();
+    EventUpdateStartBattle.Clear();
     delayHideTotalHit = 0.0f;
     baseCutSceneBossDeath.Reset();
+    canCounterTimeBattle = false;
+    counterTimeBattle = 0.0f;
+    listBoosterType.clear();
     sInstance.Reset();
-}
-
-void BattleMenu::Awake() {
-    if (!sInstance) sInstance.Reset(this);
-}
-
-void BattleMenu::OnDestroy() {
-    if (sInstance.Get() == this) sInstance.Reset();
 }

@@ -30,6 +30,10 @@ protected:
         ASSERT_TRUE(RunOfflinePastLaunchScreen());
         hub = EditHeroMenu::I();
         data = GameData::I();
+        // The launch screen warmed up the real battle screen: the fake takes its place in the cache.
+        for (const auto& cached : KFramework::CanvasManager::UICached[GlobalInfo::UIBattleMenu])
+            if (cached) engine::Engine::I().DestroyImmediate(cached->GetGameObject());
+        KFramework::CanvasManager::UICached.erase(GlobalInfo::UIBattleMenu);
         battleScreen = Fake(GlobalInfo::UIBattleMenu, KFramework::eUILayer::Menu);
         GlobalInfo::canShowBigBoss = false;
         GlobalInfo::currentBigBoss.reset();

@@ -54,6 +54,8 @@ EXTRA_PARTS_HERO = 19    # owns the five extra parts 120-124
 
 # Weight classes: every hit record carries a force entry for each of these weights.
 WEIGHTS = {"light": 1.0, "medium": 1.2, "heavy": 1.5}
+# The heroes of the first tutorial fight: the first-run hero and the new player's own.
+TUTORIAL_HEROES = ("Rivetor", "Kestra")
 CLASS = {
     # hp of the six parts, damage of the six parts, combo steps, walk speed, back speed, skill and ultimate cost
     "light": dict(hp=[220, 140, 135, 135, 135, 135], dmg=[1.2, 1.2, 2.6, 2.6, 1.7, 1.7], steps=5,
@@ -343,7 +345,9 @@ def hero_assets(index, entry):
     ])
     power.update({
         "moveSpd": v2(c["move"], 0), "backSpd": v2(c["back"], r2(c["back"] * 0.75)), "jumpSpd": v2(10, 35),
-        "MaxHP": 600, "MaxMP": 100, "NormalMoveCost": c["costs"][0], "UltimateMoveCost": c["costs"][1],
+        "MaxHP": 600, "MaxMP": 100, "NormalMoveCost": c["costs"][0],
+        # The first tutorial fight starts with 50 energy and waits for the ultimate: its heroes cost no more.
+        "UltimateMoveCost": min(c["costs"][1], 50) if key in TUTORIAL_HEROES else c["costs"][1],
         "weightCharacter": WEIGHTS[cls], "IsFemale": key in ("Gale", "Kestra", "Quillon", "Pecka"),
     })
     overrides = {"controller": "Fighter", "overrides":

@@ -41,9 +41,14 @@ void InputManager::Sample() {
     InputSnapshot snap;
     const int64_t frame = mEngine.GetTime().frameCount;
     mTouch.Sample(snap, mMapping, frame);
-    mKeyboard.Sample(snap, mMapping, frame);
-    mGamepad.Sample(snap, mMapping, frame);
-    mScript.Sample(snap, mMapping, frame);
+    // Keys, pads and scripts press the on-screen controls: what those cannot take now, they cannot either.
+    InputSnapshot others;
+    mKeyboard.Sample(others, mMapping, frame);
+    mGamepad.Sample(others, mMapping, frame);
+    mScript.Sample(others, mMapping, frame);
+    mTouch.FilterOtherSources(others);
+    for (const auto& [name, b] : others.buttons) snap.Hold(name, b.held, b.pressed);
+    for (const auto& [name, v] : others.axes) snap.Axis(name, v);
 
     for (const ButtonBinding& b : mMapping.buttons) snap.buttons.try_emplace(b.name);
     for (auto& [name, state] : mButtons) snap.buttons.try_emplace(name);

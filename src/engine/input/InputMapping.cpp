@@ -25,7 +25,8 @@ constexpr const char* kDefaultMapping = R"({
     {"name": "ULTIMATE_ADS", "keys": ["U"], "gamepad": ["back"]},
     {"name": "BLOCK", "keys": ["Space"], "gamepad": ["rightshoulder"], "gamepadTriggers": ["righttrigger"]},
     {"name": "CHARGE", "keys": ["I"], "gamepad": ["leftshoulder"], "gamepadTriggers": ["lefttrigger"]},
-    {"name": "SCREEN_TAB", "keys": ["Return", "Keypad Enter"], "gamepad": ["a"]}
+    {"name": "SCREEN_TAB", "keys": ["Return", "Keypad Enter"], "gamepad": ["a"]},
+    {"name": "PAUSE", "keys": ["P"], "gamepad": ["start"]}
   ],
   "triggerThreshold": 0.5
 })";
@@ -182,6 +183,13 @@ const ButtonBinding* InputMapping::FindButton(const std::string& name) const {
     for (auto& b : buttons)
         if (b.name == name) return &b;
     return nullptr;
+}
+
+std::string InputMapping::KeyLabel(const std::string& buttonName) const {
+    const ButtonBinding* b = FindButton(buttonName);
+    if (b == nullptr || b->keys.empty()) return {};
+    const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(b->keys.front()));
+    return name ? std::string(name) : std::string();
 }
 
 // `kfight --validate`: the input mapping file.

@@ -43,6 +43,8 @@ public:
 
     const AxisBinding* FindAxis(const std::string& name) const;
     const ButtonBinding* FindButton(const std::string& name) const;
+    // The first key behind a button as people read it ("J", "Space"); "" when it has none.
+    std::string KeyLabel(const std::string& buttonName) const;
 };
 
 } // namespace engine

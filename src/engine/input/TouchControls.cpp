@@ -74,6 +74,27 @@ bool TouchControls::SetJoystick(const glm::vec2& value) {
     return true;
 }
 
+void TouchControls::BindButton(const std::string& name) { ++mButtons[name].binds; }
+
+void TouchControls::UnbindButton(const std::string& name) {
+    auto it = mButtons.find(name);
+    if (it != mButtons.end() && it->second.binds > 0) --it->second.binds;
+}
+
+bool TouchControls::IsButtonBound(const std::string& name) const {
+    auto it = mButtons.find(name);
+    return it != mButtons.end() && it->second.binds > 0;
+}
+
+void TouchControls::FilterOtherSources(InputSnapshot& others) const {
+    for (auto& [name, sample] : others.buttons)
+        if (IsButtonBound(name) && !IsButtonUsable(name)) sample = ButtonSample{};
+    if (IsJoystickBound() && !IsJoystickUsable()) {
+        if (auto it = others.axes.find(kHorizontal); it != others.axes.end()) it->second = 0.0f;
+        if (auto it = others.axes.find(kVertical); it != others.axes.end()) it->second = 0.0f;
+    }
+}
+
 void TouchControls::Sample(InputSnapshot& out, const InputMapping&, int64_t) {
     for (auto& [name, b] : mButtons) {
         out.Hold(name, b.held, b.pressed);

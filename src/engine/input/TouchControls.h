@@ -48,6 +48,18 @@ public:
     void ReleaseJoystick() { mJoystick = glm::vec2(0.0f); }
     glm::vec2 Joystick() const { return mJoystick; }
 
+    // On-screen widgets bind the controls they draw (counted: two widgets may draw one name). While a
+    // control is bound, the keyboard, pads and scripts press it only when it is usable: a hidden or locked
+    // control ignores them too. An unbound name (no widget on screen) is left to the other sources.
+    void BindButton(const std::string& name);
+    void UnbindButton(const std::string& name);
+    bool IsButtonBound(const std::string& name) const;
+    void BindJoystick() { ++mJoystickBinds; }
+    void UnbindJoystick() { if (mJoystickBinds > 0) --mJoystickBinds; }
+    bool IsJoystickBound() const { return mJoystickBinds > 0; }
+    // Drops what the other sources hold of bound controls that are not usable now.
+    void FilterOtherSources(InputSnapshot& others) const;
+
     void Sample(InputSnapshot& out, const InputMapping& mapping, int64_t frame) override;
     void ReleaseAll() override;
 
@@ -57,6 +69,7 @@ private:
         bool locked = false;
         bool held = false;
         bool pressed = false;
+        int binds = 0;
     };
     void ReleaseUnusable();
 
@@ -66,6 +79,7 @@ private:
     bool mJoystickVisible = true;
     bool mJoystickLocked = false;
     glm::vec2 mJoystick{0.0f};
+    int mJoystickBinds = 0;
 };
 
 } // namespace engine

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "boot/FlashScreenPopup.h"
+#include "boot/GameBoot.h"
+#include "boot/GameManager.h"
+#include "data/record/GameData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/Resources.h"
+#include "engine/platform/DeviceId.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/FilePreferences.h"
+#include "framework/ProcessState.h"
+#include "support/SourcePaths.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A checked-in input script run headless over a copy of its saves, then the saved record read back by a
+// second start of the game over the same folder.
+class StoryScriptTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine.reset();
+        KFramework::ProcessState::ResetForTests();
+        engine::Resources::SetRoot(std::getenv("KF_ASSETS_DIR") ? std::getenv("KF_ASSETS_DIR") : "assets");
+    }
+    int RunScript(const std::string& name) {
+        const std::string script = (kftest::TestsSourceDir() / "app/scripts" / name).string();
+        std::vector<std::string> args{"--headless", "--input-script", script, "--size", "640x360",
+                                      "--set",      "offline=true",   "--data-dir",   Data()};
+        std::string error;
+        auto cl = CommandLine::Parse(args, &error);
+        EXPECT_TRUE(cl) << error;
+        // The script's screenshots go under the working folder: the temporary one here.
+        const fs::path was = fs::current_path();
+        fs::create_directories(fs::path(folder.Path()) / "build/shots");
+        fs::current_path(folder.Path());
+        ::testing::internal::CaptureStderr();
+        const int rc = cl ? App(*cl).Run() : -1;
+        stderrText = ::testing::internal::GetCapturedStderr();
+        fs::current_path(was);
+        return rc;
+    }
+    // Starts the game again on the run's folder and hands back its loaded record.
+    GameData* LoadSaved() {
+        KFramework::ProcessState::ResetForTests();
+        engine = std::make_unique<engine::Engine>();
+        engine::PlatformServices::InstallTestDoubles(*engine, Data());
+        auto prefs = std::make_shared<engine::FilePreferences>(Data() + "/prefs.json");
+        engine->SetService<engine::Preferences>(prefs);
+        engine->SetService<engine::DeviceId>(std::make_shared<engine::DeviceId>(prefs));
+        engine::GameObject* root = GameBoot::Start(*engine);
+        GameManager* manager = root->GetComponent<GameManager>();
+        engine->RunUntil([&] { return manager->Inited(); }, 1200);
+        GameData* data = GameData::I();
+        return data && data->IsLoaded() ? data : nullptr;
+    }
+    std::string Data() const { return folder.Path() + "/data"; }
+
+    kftest::TempFolder folder;
+    std::string stderrText;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(StoryScriptTest, TheHubsBigBossPopupThenHardInTheSettingsIsSaved) {
+    ASSERT_EQ(RunScript("hub_bigboss.json"), 0) << stderrText;
+    for (const char* shot : {"hub-bigboss.png", "hub-settings-hard.png"})
+        EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "build/shots" / shot)) << shot;
+    GameData* data = LoadSaved();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetDifficulty(data->CurrentGameMode()), GameDifficult::HARD);
+    // Looking at the big boss changes nothing of the story.
+    EXPECT_EQ(data->GetStoryModeProgress(), 6);
+    EXPECT_EQ(data->levelCounterBigBoss(), 3);
+    EXPECT_TRUE(data->canFightBigBoss());
+    EXPECT_EQ(data->indexBigBoss(), 0);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The battle screen over two real fighters: the tutorial rule, the start sequence and its double damage, the
+// knock-out, the timer and the pause requests.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "fight/states/CharacterUltimateState.h"
+#include "fight/states/StateID.h"
+#include "screens/battle/BattleScreenTestEnv.h"
+
+using namespace battletest;
+
+namespace {
+
+TEST(BattleTutorialRule, ATutorialFightFollowsTheSavedStepTheStoryProgressAndTheKindOfFight) {
+    // step, progress, big boss, tutorial fight
+    const std::tuple<int, int, bool, bool> cases[] = {
+        {0, 0, false, true},  {0, 7, true, true},    {1, 0, false, false}, {1, 1, false, true},
+        {1, 3, true, true},   {2, 11, false, true},  {2, 11, true, false}, {2, 10, false, false},
+        {3, 11, false, false}, {3, 0, false, false},
+    };
+    for (const auto& [step, progress, boss, expected] : cases)
+        EXPECT_EQ(BattleMenu::IsTutorialFight(step, progress, boss), expected)
+            << "step " << step << " progress " << progress << (boss ? " big boss" : "");
+}
+
+class BattleMenuTest : public BattleScreenTest {};
+
+TEST_F(BattleMenuTest, FightShowsHalfASecondAfterTheBoostersAndReleasesBothFightersWhenItsAnimationEnds) {
+    OrdinaryRun();
+    ASSERT_NE(Open(), nullptr);
+    Frames(14);
+    EXPECT_TRUE(CallbackProbe::actions.empty()) << "the booster popup opens 0.25 s into the fight";
+    ASSERT_TRUE(Until([] { return !CallbackProbe::actions.empty(); }, 10));
+    EXPECT_EQ(Pushes(GlobalInfo::UIBoosterPopup), 1);
+    RunProbeCallback();
+    EXPECT_TRUE(player->isPause() && enemy->isPause());
+    Frames(29);
+    EXPECT_FALSE(screen->FIGHT_Anim->ActiveSelf()) << "FIGHT waits 0.5 s";
+    Frames(1);
+    EXPECT_TRUE(screen->FIGHT_Anim->ActiveSelf());
+    EXPECT_TRUE(player->isPause()) << "frozen while FIGHT plays";
+    EXPECT_FALSE(BattleMenu::canCounterTimeBattle);
+    ASSERT_TRUE(UntilLive());
+    EXPECT_FALSE(screen->FIGHT_Anim->ActiveSelf());
+    EXPECT_FALSE(enemy->isPause());
+    EXPECT_TRUE(screen->buttonPause->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(screen->IsLive());
+}
+
+TEST_F(BattleMenuTest, DamageDoublesOnceThirtySecondsOfFightingAfterFightPlusAFrame) {
+    int raised = 0;
+    BattleMenu::EventUpdateX2Damge.Add([&] { ++raised; });
+    ASSERT_NE(OpenLive(), nullptr);
+    EXPECT_FALSE(GlobalInfo::canMultipDame);
+    Frames(30 * 60);
+    EXPECT_FALSE(GlobalInfo::canMultipDame) << "not before 30 s and one frame";
+    Frames(1);
+    EXPECT_TRUE(GlobalInfo::canMultipDame);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(screen->X2DamgeObj->ActiveSelf());
+    EXPECT_TRUE(screen->areaInfoP1->effectX2Damage->ActiveSelf());
+    Frames(60 * 40);
+    EXPECT_EQ(raised, 1) << "once per fight";
+}
+
+TEST_F(BattleMenuTest, FrozenTimeDoesNotCountTowardsDoubleDamageAndTrainingNeverDoubles) {
+    ASSERT_NE(OpenLive(), nullptr);
+    Frames(10 * 60);
+    engine::Time::SetTimeScale(0.0);
+    BattleMenu::isPause = true;
+    Frames(60 * 60); // a minute in the pause popup
+    EXPECT_FALSE(GlobalInfo::canMultipDame);
+    engine::Time::SetTimeScale(1.0);
+    BattleMenu::isPause = false;
+    Frames(19 * 60);
+    EXPECT_FALSE(GlobalInfo::canMultipDame);
+    Frames(62);
+    EXPECT_TRUE(GlobalInfo::canMultipDame);
+}
+
+TEST_F(BattleMenuTest, ATrainingFightNeverDoublesItsDamage) {
+    record->SetEnableTrainingMode(true);
+    ASSERT_NE(OpenLive(), nullptr);
+    Frames(45 * 60);
+    EXPECT_FALSE(GlobalInfo::canMultipDame);
+}
+
+TEST_F(BattleMenuTest, TheTimerCountsGameTimeWhileTheFightRunsAndShowsTwoDecimals) {
+    ASSERT_NE(OpenLive(), nullptr);
+    const float start = BattleMenu::counterTimeBattle;
+    Frames(90);
+    EXPECT_NEAR(BattleMenu::counterTimeBattle - start, 1.5f, 1e-3f);
+    const std::string shown = screen->textCounterTimeBattle->text;
+    EXPECT_EQ(shown.rfind("Time: ", 0), 0u);
+    EXPECT_EQ(shown.size() - shown.find('.') - 1, 2u) << shown;
+    BattleMenu::canCounterTimeBattle = false;
+    const float held = BattleMenu::counterTimeBattle;
+    Frames(30);
+    EXPECT_EQ(BattleMenu::counterTimeBattle, held);
+}
+
+TEST_F(BattleMenuTest, BothFightersAtZeroInOneFrameGiveOneKnockOutWonByThePlayer) {
+    ASSERT_NE(OpenLive(), nullptr);
+    Kill(player);
+    Kill(enemy);
+    ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UIWinPopup) + Pushes(GlobalInfo::UILosePopup) > 0; }, 400));
+    Frames(120);
+    EXPECT_EQ(Pushes(GlobalInfo::UIWinPopup), 1) << "the enemy is dead: the player wins";
+    EXPECT_EQ(Pushes(GlobalInfo::UILosePopup), 0);
+    EXPECT_FALSE(screen->IsLive());
+    EXPECT_FALSE(BattleMenu::canCounterTimeBattle);
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID) << "the winner stands";
+}
+
+TEST_F(BattleMenuTest, TheKnockOutPlaysItsBannerThenOpensTheLoseScreenWhenThePlayerFalls) {
+    ASSERT_NE(OpenLive(), nullptr);
+    Kill(player);
+    Frames(2);
+    EXPECT_TRUE(screen->KO_Anim->ActiveSelf());
+    EXPECT_FALSE(screen->buttonPause->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(Pushes(GlobalInfo::UILosePopup), 0) << "the result waits for the KO banner";
+    ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UILosePopup) == 1; }, 200));
+    EXPECT_FALSE(screen->KO_Anim->ActiveSelf());
+    EXPECT_TRUE(player->isDead());
+}
+
+TEST_F(BattleMenuTest, AKnockOutDuringTheWinnersUltimateWaitsForItsEnd) {
+    ASSERT_NE(OpenLive(), nullptr);
+    ASSERT_TRUE(enemy->ultimateState);
+    enemy->ultimateState->endSkill = false; // the enemy's ultimate is running
+    enemy->ChangeState(enemy->ultimateState.get(), true);
+    enemy->ultimateState->endSkill = false;
+    Kill(player);
+    Frames(60);
+    EXPECT_FALSE(screen->KO_Anim->ActiveSelf()) << "the KO waits for the ultimate";
+    enemy->ultimateState->endSkill = true;
+    Frames(2);
+    EXPECT_TRUE(screen->KO_Anim->ActiveSelf());
+}
+
+TEST_F(BattleMenuTest, PauseOpensOncePerRequestAndNeverInsideAHitFreeze) {
+    ASSERT_NE(OpenLive(), nullptr);
+    engine::Time::SetTimeScale(0.0); // a hit freeze
+    screen->OnPause();
+    screen->OnPause(); // a double tap
+    EXPECT_FALSE(BattleMenu::canCounterTimeBattle);
+    Frames(20);
+    EXPECT_EQ(Pushes(GlobalInfo::UIPausePopup), 0) << "not inside the freeze";
+    engine::Time::SetTimeScale(1.0);
+    Frames(3);
+    EXPECT_EQ(Pushes(GlobalInfo::UIPausePopup), 1);
+    screen->OnPause(); // the popup is up
+    Frames(3);
+    EXPECT_EQ(Pushes(GlobalInfo::UIPausePopup), 1);
+}
+
+TEST_F(BattleMenuTest, APauseAskedForJustBeforeTheKnockOutIsDropped) {
+    ASSERT_NE(OpenLive(), nullptr);
+    engine::Time::SetTimeScale(0.0);
+    screen->OnPause();
+    Kill(enemy);
+    engine::Time::SetTimeScale(1.0);
+    ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UIWinPopup) == 1; }, 300));
+    EXPECT_EQ(Pushes(GlobalInfo::UIPausePopup), 0);
+}
+
+TEST_F(BattleMenuTest, ThePauseKeyPressesThePauseButtonAndEscapeDoesNothing) {
+    ASSERT_NE(OpenLive(), nullptr);
+    PressKey(engine::ui::Key::Escape);
+    Frames(5);
+    EXPECT_EQ(Pushes(GlobalInfo::UIPausePopup), 0);
+    Script().Tap("PAUSE");
+    Frames(5);
+    EXPECT_EQ(Pushes(GlobalInfo::UIPausePopup), 1);
+}
+
+TEST_F(BattleMenuTest, ATutorialFightLocksEveryControlAndOpensTheLessonsInsteadOfReleasingTheEnemy) {
+    record->SetStepTutorialBattle(0);
+    enemyThinks = true;
+    ASSERT_NE(Open(), nullptr);
+    for (const auto& button : screen->touchButtonRigs) EXPECT_TRUE(button->IsLocked()) << button->buttonName;
+    EXPECT_TRUE(screen->touchDynamicJoyRigs->IsLocked());
+    EXPECT_EQ(Pushes(GlobalInfo::UIBoosterPopup), 0) << "no boosters in the first fight";
+    ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UITutorialBattleMenu) == 1; }, 300));
+    EXPECT_FALSE(screen->buttonPause->GetGameObject()->ActiveSelf());
+    Frames(40 * 60);
+    EXPECT_FALSE(GlobalInfo::canMultipDame) << "no double damage in the tutorial's run of the sequence";
+}
+
+TEST_F(BattleMenuTest, AStartRaisedAgainAfterTheKnockOutMakesTheFightLiveAndKeepsDoubleDamage) {
+    ASSERT_NE(OpenLive(), nullptr);
+    Frames(31 * 60);
+    ASSERT_TRUE(GlobalInfo::canMultipDame);
+    Kill(player);
+    ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UILosePopup) == 1; }, 300));
+    player->OnReborn();
+    screen->canPlayAnimFadeUI = true;
+    BattleMenu::EventUpdateStartBattle.Invoke();
+    ASSERT_TRUE(UntilLive());
+    EXPECT_TRUE(screen->IsLive());
+    EXPECT_TRUE(GlobalInfo::canMultipDame);
+    Kill(enemy);
+    ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UIWinPopup) == 1; }, 300)) << "a second KO after a revive";
+}
+
+} // namespace
