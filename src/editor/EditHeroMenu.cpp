@@ -200,6 +200,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     eventFadeObjWhenMergePart.Invoke(true);
     SetShown(buttonSkipVS, false);
     eventAnimMenu.disableActionCustom(false);
+    RefreshLimitedOffer();
     // 14.
     if (data->GetStoryModeProgress() == 3)
         if (Boot().requestNotificationPermission) Boot().requestNotificationPermission();

@@ -55,7 +55,11 @@ protected:
 TEST_F(HubEconomyTest, TheCoinBarIsTheEconomysAndCountsUpToTheBalance) {
     Played(12);
     data->AddSoftCurrency(1234 - data->GetSoftCurrency(), "test", false);
-    Reopen();
+    // The hub is shown again (as after a battle): its bar shows the balance at once.
+    KFramework::CanvasManager::Pop(EditHeroMenu::Identifier);
+    KFramework::CanvasManager::Push(EditHeroMenu::Identifier);
+    engine->RunFrames(2);
+    ASSERT_EQ(EditHeroMenu::I(), hub);
     ASSERT_NE(hub->coinBar, nullptr);
     EXPECT_EQ(CoinLabel(), "1234");
     EXPECT_EQ(hub->coinBar->nameParentMenu, EditHeroMenu::Identifier);
@@ -151,6 +155,7 @@ TEST_F(HubEconomyTest, TheLimitedOfferButtonCountsDownWhileTheOfferRunsAndGoesWh
     offer.index = 0;
     offer.SetStartTime(MainOffer::LocalNow());
     offer.SetEndTime(MainOffer::LocalNow().AddSeconds(2 * 3600 + 3 * 60 + 4));
+    offer.isLastChangeShowed = false;
     Reopen();
     ASSERT_NE(hub->limitedOffer, nullptr);
     ASSERT_TRUE(hub->limitedOffer->ButtonShown());
@@ -177,25 +182,28 @@ TEST_F(HubEconomyTest, AnOffersTryOnDressesTheHubAndTheChainWaitsForItBeforeTheN
     ASSERT_NE(tried, nullptr);
     EconomyHubEvents::TryOnPart.Invoke(tried->partId);
     engine->RunFrames(2);
+    EXPECT_FALSE(hub->_isDoneAnimMergePart); // the try-on's showcase plays
     EXPECT_EQ(hub->indexButtonFilter, static_cast<int>(ePartType::Head));
     ASSERT_NE(GlobalInfo::characterPartsSaveTrial, nullptr);
     EXPECT_EQ(GlobalInfo::characterPartsSaveTrial->partsId[static_cast<size_t>(ePartType::Head)], tried->partId);
     EXPECT_FALSE(data->GetPartUnlockSave(tried->partId)->unlocked);
 
-    // The offer's close after the try-on: the next popup waits for the try-on to show.
-    data->Data().counterShowRateGame = 1;
-    data->Data().rateStatus = false;
+    engine->RunFrames(60 * 5);
+    ASSERT_TRUE(hub->_isDoneAnimMergePart);
+
+    // The offer's close after the try-on: the chain goes on only once the try-on has had time to show.
     data->Data().offerMainSave.index = 0;
     hub->_isShowOfferPopup = true;
-    StartChain();
+    bool ended = false;
+    StartChain([&] { ended = true; });
     ASSERT_NE(Open(GlobalInfo::UIOfferPopup), nullptr);
     Offer_Reward6::needDelay = true;
     Open(GlobalInfo::UIOfferPopup)->Close(1);
     engine->RunFrames(60);
-    EXPECT_EQ(Open(GlobalInfo::UIRatePopup), nullptr);
+    EXPECT_FALSE(ended);
     EXPECT_FALSE(Offer_Reward6::needDelay);
     engine->RunFrames(static_cast<int>(EditHeroMenu::DelayAfterOfferTryOn * 60) + 10);
-    EXPECT_NE(Open(GlobalInfo::UIRatePopup), nullptr);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(HubEconomyTest, AWonPartsTypeIsShownOnTheStripWhileTheHubIsShown) {
