@@ -22,7 +22,8 @@ namespace {
 const std::string kHub = "[@CanvasManager]/UI/Menu/EditHeroMenu";
 const std::string kAdButton = kHub + "/PartStrip/Viewport/Content/*[3]/Holder/HolderButton/ButtonAds";
 const std::string kOverlay = "StandInAdCanvas/StandInAd";
-// The progress-9 saves meet the rating popup on the hub's return chain first.
+// The progress-9 saves meet the daily reward and then the rating popup on the hub's return chain.
+const std::string kDailyClose = "[@CanvasManager]/UI/Popup/DailyRewardPopup/Panel/ButtonClose";
 const std::string kRateClose = "[@CanvasManager]/UI/Popup/RatePopup/Panel/ButtonClose";
 
 class AdsEndToEnd : public ::testing::Test {
@@ -37,7 +38,8 @@ protected:
         const fs::path script = fs::path(folder.Path()) / "s.json";
         std::ofstream(script) << R"({"saves": ")" << saves << R"(", "clock": {"set": "2026-03-01T09:00:00Z"}, "steps": [
             {"waitFor": ")" << kHub << R"(", "timeout": 1800},
-            {"waitFor": ")" << kRateClose << R"(", "timeout": 1800}, {"click": ")" << kRateClose << R"("}, {"wait": 60},
+            {"waitFor": ")" << kDailyClose << R"(", "timeout": 1800}, {"wait": 30}, {"click": ")" << kDailyClose << R"("},
+            {"waitFor": ")" << kRateClose << R"(", "timeout": 600}, {"click": ")" << kRateClose << R"("}, {"wait": 60},
             )" << steps << "]}";
         std::vector<std::string> args{"--headless", "--input-script", script.string(), "--size", "640x360",
                                       "--data-dir", Data(), "--set", "ads.standin.seconds=2"};
