@@ -238,17 +238,19 @@ void EditHeroMenu::AfterShow() {
 
 // ---- enabled / disabled --------------------------------------------------------------------------------------
 
+void EditHeroMenu::ListenPlain(GameEvent<>& event, void (EditHeroMenu::*handler)()) {
+    engine::Ref<EditHeroMenu> self(this);
+    mPlainListeners.emplace_back(&event, event.Add([self, handler] {
+        if (self) (self.Get()->*handler)();
+    }));
+}
+
 void EditHeroMenu::OnEnable() {
     engine::Ref<EditHeroMenu> self(this);
-    auto listen = [&](GameEvent<>& event, void (EditHeroMenu::*handler)()) {
-        mPlainListeners.emplace_back(&event, event.Add([self, handler] {
-            if (self) (self.Get()->*handler)();
-        }));
-    };
-    listen(GameData::EventUpdateUIRemoveAds, &EditHeroMenu::CheckRemoveAds);
-    listen(DailyRewardManager::EventUpdateUIDailyReward, &EditHeroMenu::CheckShowButtonDailyReward);
-    listen(GameData::EventUpdateUIFightGift, &EditHeroMenu::CheckShowFightGift);
-    listen(ShopPackCatalogue::EventOnPackRefreshed, &EditHeroMenu::OrderData);
+    ListenPlain(GameData::EventUpdateUIRemoveAds, &EditHeroMenu::CheckRemoveAds);
+    ListenPlain(DailyRewardManager::EventUpdateUIDailyReward, &EditHeroMenu::CheckShowButtonDailyReward);
+    ListenPlain(GameData::EventUpdateUIFightGift, &EditHeroMenu::CheckShowFightGift);
+    ListenPlain(ShopPackCatalogue::EventOnPackRefreshed, &EditHeroMenu::OrderData);
     mListenChain = GameData::EventCheckStepShowPopup.Add([self](bool canDelay, std::function<void()> callback) {
         if (self) self->EventCheckStepShowPopup(canDelay, std::move(callback));
     });

@@ -401,6 +401,8 @@ private:
     engine::Routine CRAfterLaunchShow();
     void AfterShow();
     void ClearHubListeners();
+    // Follows a plain event until the hub is disabled.
+    void ListenPlain(GameEvent<>& event, void (EditHeroMenu::*handler)());
 
     // ---- the neighbours (EditHeroMenuLinks.cpp): stand-ins until their work is in the game, each logging
     // once per hub what it leaves out ----

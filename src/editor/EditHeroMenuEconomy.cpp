@@ -48,13 +48,8 @@ void EditHeroMenu::RefreshLimitedOffer() {
 
 void EditHeroMenu::ListenToEconomy() {
     engine::Ref<EditHeroMenu> self(this);
-    auto listen = [&](GameEvent<>& event, void (EditHeroMenu::*handler)()) {
-        mPlainListeners.emplace_back(&event, event.Add([self, handler] {
-            if (self) (self.Get()->*handler)();
-        }));
-    };
-    listen(EconomyHubEvents::MainOfferEnded, &EditHeroMenu::OnMainOfferEnded);
-    listen(EconomyHubEvents::PartsGranted, &EditHeroMenu::OnPartsGranted);
+    ListenPlain(EconomyHubEvents::MainOfferEnded, &EditHeroMenu::OnMainOfferEnded);
+    ListenPlain(EconomyHubEvents::PartsGranted, &EditHeroMenu::OnPartsGranted);
     mListenPartType = EconomyHubEvents::ShowPartType.Add([self](ePartType type) {
         if (self) self->OnShowPartType(type);
     });
