@@ -215,6 +215,8 @@ public:
         std::function<void(bool)> setCanShowRatePopup;
         // The story reached its fourth level: ask for the notification permission.
         std::function<void()> requestNotificationPermission;
+        // The battle is about to show: the menus' light goes out (the map lights its fighters).
+        std::function<void()> hideUILight;
     };
     static BootSeam& Boot();
 
@@ -395,8 +397,14 @@ private:
     bool PlaysVS() const;
     // The completion of the intro or the VS animation: the level starts and the battle loads.
     void StartLoading();
-    // The hub comes back after a battle could not be loaded (quiet: the game builds no battles yet, said once).
-    void LoadFailed(const std::string& why, bool quiet = false);
+    // The hub comes back after a battle could not be loaded (logged with why).
+    void LoadFailed(const std::string& why);
+    // The map's battle manager builds both fighters; false (the hub back, logged) when it could not.
+    engine::Task<bool> BuildBattle();
+    // The two battle avatars for the battle screen; false (the hub back, logged) when one cannot be had.
+    engine::Task<bool> CaptureAvatars();
+    void ShowBattleLights();
+    void StartCameraFollow();
     // Runs once the launch screen's hand-over has shown the hub.
     engine::Routine CRAfterLaunchShow();
     void AfterShow();
@@ -404,20 +412,12 @@ private:
     // Follows a plain event until the hub is disabled.
     void ListenPlain(GameEvent<>& event, void (EditHeroMenu::*handler)());
 
-    // ---- the neighbours (EditHeroMenuLinks.cpp): stand-ins until their work is in the game, each logging
-    // once per hub what it leaves out ----
-    void MissingOnce(const std::string& what);
 public:
     engine::Animator* HubAnimator() const; // the hub model's animator, or null
 private:
     void ResetModelForFight();
     void RestoreModelAfterFight();
-    // The battle manager builds fighters (until then the map scenes carry none).
-    bool BattleBuilderInGame() const;
-    engine::Task<bool> BuildBattle();
-    engine::Task<void> CaptureAvatars();
-    void ShowBattleLights();
-    void StartCameraFollow();
+    // The first-run lesson's overlay goes (EditHeroMenuTutorial.cpp).
     void CloseTutorialOverlay();
     // ---- the economy's widgets and requests (EditHeroMenuEconomy.cpp) ----
     // The fight gift's rewarded ad; success runs once the gift is granted (a part: when its popup closes).
@@ -434,7 +434,6 @@ private:
     void OnPartsGranted();
     int mListenPartType = 0;
     int mListenTryOn = 0;
-    std::set<std::string> mMissingLogged;
     engine::Routine CRDelayPartScrollerJump(bool isInit);
     engine::Routine CRPlayOrStopAnimPart(bool isPlay);
     engine::Routine CRAtEndOfFrame(std::function<void()> action);
