@@ -1,4 +1,5 @@
 #include "editor/EditHeroMenu.h"
+#include "screens/story/LevelBossManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -176,7 +177,10 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     if (!initUpdatePart) PlayIdleAnim();
     // 8.
     ShowSavedStats();
-    if (areaLevelBoss) areaLevelBoss->SetActive(true);
+    if (areaLevelBoss) {
+        areaLevelBoss->SetActive(true);
+        if (auto* row = areaLevelBoss->GetComponentInChildren<LevelBossManager>(true)) row->UpdateUI();
+    }
     // 9.
     SetShown(highlightEffect, false);
     if (buttonFight) buttonFight->interactable = true;
