@@ -114,13 +114,16 @@ def main():
         if last_coins is not None and rec["SoftCurrency"] > last_coins:
             claims += 1
         last_coins = rec["SoftCurrency"]
+        # The game's own word on what it loaded (the log is capped, so it is read after every run).
+        text = ""
+        for log in (os.path.join(data, "kfight.log.1"), os.path.join(data, "kfight.log")):
+            if os.path.exists(log):
+                text += open(log, errors="replace").read()
+        for line in ("starting a new game", "loaded the backup"):
+            if line in text:
+                faults.append(f"run {run}: the log says '{line}'")
         if faults:
             break
-    log = os.path.join(data, "kfight.log")
-    text = open(log, errors="replace").read() if os.path.exists(log) else ""
-    for line in ("starting a new game", "loaded the backup"):
-        if line in text:
-            faults.append(f"the log says '{line}'")
     print(f"runs {run}, kills {kills}, completed {completed}, grants seen {claims}, "
           f"daily states {len(grants)}, main file unreadable after a kill {fallbacks}, faults {len(faults)}")
     for f in faults:
