@@ -49,6 +49,8 @@ void BaseKitSkill::RunFrame() {
         _runDeltaTimeAction += dt;
     }
     if (mAbortFrame) return;
+    FrameWorkBeforePhaseClock();
+    if (mAbortFrame) return;
     if (_canPlayAnim) {
         _runDeltaTime += dt;
         RunningAnim();
