@@ -8,8 +8,8 @@ Called from generate_content.py after the hero records are written:
 Built on kits1's helpers (hit events, phases, nodes, shapes, the hero's colours); every kit ends well inside
 the fighter's 10 s hold.
 """
-from kits1 import (DESPAWN, HAND, HIPS, HIT_DATA, MOVE, SMALL, SOUND, SPAWN, SPAWN_EFFECT, ULT, Hero, animator, box,
-                   circle, effect_record, ev, hit, node, phase, shape, template, v2, v3)
+from kits1 import (DESPAWN, HAND, HIPS, HIT_DATA, MOVE, SMALL, SOUND, SPAWN, SPAWN_EFFECT, ULT, animator, box, circle,
+                   effect_record, ev, hit, node, phase, shape, template, v2, v3, write_kits)
 
 # Gubbin's two colours share one kit design; each has its own classes and template data.
 GUBBIN = ("GubbinPurple", "GubbinYellow")
@@ -287,15 +287,7 @@ KITS = {"Tarrax": tarrax, "Vanguardo": vanguardo, "Plushor": plushor, "Ashvar": 
 
 def generate(write, roster, backdrop_colour):
     """Writes the kits in KITS. backdrop_colour(index) gives a hero's ultimate tint as [r, g, b, a]."""
-    keys = [e[0] for e in roster]
-    for key, build in KITS.items():
-        index = keys.index(key)
-        h = Hero(key, index, len(keys))
-        h.backdrop = backdrop_colour(index)
-        for name, t in build(h).items():
-            write(f"Prefabs/Skills/{key}/{name}.json", t)
-        for name, t in h.effects.items():
-            write(f"Prefabs/Effects/{key}/{name}.json", t)
+    write_kits(write, roster, backdrop_colour, KITS)
 
 
 def generated_links():

@@ -1,6 +1,5 @@
 // Ashvar's kit: the skill's box is only cast (disabled from the start) and strikes in place; the ultimate's
-// row of props ends on the opponent; an opponent that comes to face the same way after the dash ends it at
-// the next physics step; a Hard hit lifts the backdrop at once while the later hits go on; a hit event with
+// row of props ends on the opponent (facing the same way after the dash: DashKitsTest); a Hard hit lifts the backdrop at once while the later hits go on; a hit event with
 // no reaction clip stuns for 0 and neither restarts the victim's reaction clock.
 #include "skills/kits/KitFightTestEnv.h"
 #include "fight/states/CharacterHittedState.h"
@@ -51,20 +50,6 @@ TEST_F(AshvarKitTest, TheRowEndsOnTheOpponentAndAHardHitLiftsTheBackdropWhileLat
                 player->Trans().Position().x + ult->arrayProjectileData.front().offset.x, 1e-3f);
     EXPECT_GE(FramesUntilEnd(ult), 0);
     EXPECT_FALSE(last->ActiveSelf());
-}
-
-TEST_F(AshvarKitTest, FacingTheSameWayAfterTheDashEndsTheUltimateAtTheNextPhysicsStep) {
-    Start("Ashvar", "Corvin", -0.6f, 0.6f);
-    AshvarUltimate* ult = UseUltimate<AshvarUltimate>();
-    ASSERT_NE(ult, nullptr);
-    ASSERT_TRUE(Until([&] { return ult->DashOver(); }, 60));
-    Frames(1);
-    ASSERT_TRUE(Running(ult));
-    Freeze(enemy);
-    enemy->isFacingRight = player->isFacingRight;
-    Frames(2);
-    EXPECT_FALSE(Running(ult));
-    EXPECT_FALSE(PlayerBackdrop());
 }
 
 TEST_F(AshvarKitTest, AHitWithoutAReactionClipStunsForNothingAndNoHitRestartsTheReactionClock) {

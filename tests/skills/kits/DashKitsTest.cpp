@@ -3,12 +3,13 @@
 // that touches nothing ends half a unit inside the view edge without a strike, its trail and props put away
 // and its body capsule restored (Ashvar, Growlo, Gubbin and Gale); an owner hit ends any of
 // them in the next frame, closes an ultimate's backdrop and sends an opponent left reeling to idle where the
-// kit says so.
+// kit says so; after the dash of Ashvar's and Growlo's ultimates, facing the same way ends them.
 #include "skills/kits/KitFightTestEnv.h"
 #include "support/CaseNames.h"
 #include "fight/BattleCamera.h"
 #include "skills/kits/common/BaseKitSkill.h"
 #include "skills/kits/common/CarryUltimate.h"
+#include "skills/kits/common/ContactDashStriker.h"
 #include "skills/kits/common/TrailStriker.h"
 
 namespace kitstest {
@@ -31,6 +32,7 @@ class WallStopTest : public DashKitsTest {};
 class CarryWallTest : public DashKitsTest {};
 class RunToEdgeTest : public DashKitsTest {};
 class OwnerHitTest : public DashKitsTest {};
+class SameFacingTest : public DashKitsTest {};
 
 TEST_P(WallStopTest, AWallWhileBothFaceTheSameWayEndsTheDashStrikelessAndTheBackdropCloses) {
     Start(GetParam().hero, "Corvin", -5.9f, 4.0f);
@@ -121,7 +123,9 @@ TEST_P(OwnerHitTest, AnOwnerHitDuringTheStrikesEndsTheUltimateAndClosesTheBackdr
     EXPECT_FALSE(Running(kit));
     EXPECT_FALSE(PlayerBackdrop());
     EXPECT_EQ(player->bodyCollider->size, player->originalSizeBodyCollider);
-    if (GetParam().releasesOpponent) EXPECT_EQ(enemy->stateID(), StateID::IdleStateID);
+    if (GetParam().releasesOpponent) {
+        EXPECT_EQ(enemy->stateID(), StateID::IdleStateID);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kits, OwnerHitTest,
@@ -130,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Kits, OwnerHitTest,
                                            KitCase{"GubbinYellow", "GubbinYellow", true, true},
                                            KitCase{"Gale", "Gale", true, true}, KitCase{"Kairon", "Kairon", true},
                                            KitCase{"Vanguardo", "Vanguardo", true}, KitCase{"Plushor", "Plushor", true}),
+                         kftest::CaseName());
+
+TEST_P(SameFacingTest, FacingTheSameWayAfterTheDashEndsTheUltimateAtTheNextPhysicsStep) {
+    Start(GetParam().hero, "Corvin", -0.6f, 0.6f);
+    auto* ult = UseUltimate<ContactDashStriker>();
+    ASSERT_NE(ult, nullptr);
+    ASSERT_TRUE(Until([&] { return ult->DashOver(); }, 60));
+    Frames(1);
+    ASSERT_TRUE(Running(ult));
+    Freeze(enemy);
+    enemy->isFacingRight = player->isFacingRight;
+    Frames(2);
+    EXPECT_FALSE(Running(ult));
+    EXPECT_EQ(player->bodyCollider->size, player->originalSizeBodyCollider);
+    EXPECT_FALSE(PlayerBackdrop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kits, SameFacingTest,
+                         ::testing::Values(KitCase{"Ashvar", "Ashvar", true}, KitCase{"Growlo", "Growlo", true}),
                          kftest::CaseName());
 
 } // namespace

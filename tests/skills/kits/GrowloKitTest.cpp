@@ -1,10 +1,9 @@
 // Growlo's kit: the skill releases the fighter at its phase end while its clock strikes on around the owner's
 // current position and the prop stays where it was set down; it ends 2 s after the prop; an owner hit while
-// the clock runs loses the rest and the prop. The ultimate's run to the view edge and its owner hit are in
-// DashKitsTest; facing the same way after its dash ends it.
+// the clock runs loses the rest and the prop. The ultimate's run to the view edge, its owner hit and facing the
+// same way after its dash are in DashKitsTest.
 #include "skills/kits/KitFightTestEnv.h"
 #include "skills/kits/Growlo/GrowloSkill.h"
-#include "skills/kits/Growlo/GrowloUltimate.h"
 
 namespace kitstest {
 namespace {
@@ -48,22 +47,6 @@ TEST_F(GrowloKitTest, AnOwnerHitWhileTheClockRunsLosesTheRestAndTheProp) {
     EXPECT_FALSE(Running(skill));
     EXPECT_FALSE(skill->mCurrentBullet->ActiveSelf());
     EXPECT_EQ(skill->mIndexHitted, index);
-}
-
-TEST_F(GrowloKitTest, FacingTheSameWayAfterTheUltimatesDashEndsItAndRestoresTheCapsule) {
-    Start("Growlo", "Corvin", -0.6f, 0.6f);
-    GrowloUltimate* ult = UseUltimate<GrowloUltimate>();
-    ASSERT_NE(ult, nullptr);
-    EXPECT_EQ(player->bodyCollider->size, ult->expenSize);
-    ASSERT_TRUE(Until([&] { return ult->DashOver(); }, 60));
-    Frames(1);
-    ASSERT_TRUE(Running(ult));
-    Freeze(enemy);
-    enemy->isFacingRight = player->isFacingRight;
-    Frames(2);
-    EXPECT_FALSE(Running(ult));
-    EXPECT_EQ(player->bodyCollider->size, player->originalSizeBodyCollider);
-    EXPECT_FALSE(PlayerBackdrop());
 }
 
 } // namespace

@@ -44,7 +44,9 @@ TEST_F(VanguardoKitTest, AStrikeOnTheWayOutTurnsBackAtOnceAndAMissCanStrikeOnThe
             EXPECT_LT(farthest, turn.x);
         }
         // (a blow to the back of a held fighter is the fight's to weigh; the kit struck once either way)
-        if (!c.missOut) EXPECT_LT(enemy->HP(), hp);
+        if (!c.missOut) {
+            EXPECT_LT(enemy->HP(), hp);
+        }
         ASSERT_TRUE(Until([&] { return skill->CurrentPhaseIndex() == 1; }, 300)) << "the catch, back home";
         EXPECT_GE(FramesUntilEnd(skill), 0);
         EXPECT_EQ(player->stateID(), StateID::IdleStateID);
