@@ -69,6 +69,11 @@ KF_REGISTER_RESET(GameManager::ResetForTests)
     seam.requestNotificationPermission = [] {
         if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
     };
+    seam.hideUILight = [] {
+        if (!GameManager::IsInstanceValid()) return;
+        if (GameManager* manager = GameManager::I(); manager != nullptr && manager->UILight)
+            manager->UILight->SetActive(false);
+    };
     return true;
 }();
 

@@ -206,6 +206,8 @@ public:
         std::function<void(bool)> setCanShowRatePopup;
         // The story reached its fourth level: ask for the notification permission.
         std::function<void()> requestNotificationPermission;
+        // The battle is about to show: the menus' light goes out (the map lights its fighters).
+        std::function<void()> hideUILight;
     };
     static BootSeam& Boot();
 
@@ -386,8 +388,14 @@ private:
     bool PlaysVS() const;
     // The completion of the intro or the VS animation: the level starts and the battle loads.
     void StartLoading();
-    // The hub comes back after a battle could not be loaded (quiet: the game builds no battles yet, said once).
-    void LoadFailed(const std::string& why, bool quiet = false);
+    // The hub comes back after a battle could not be loaded (logged with why).
+    void LoadFailed(const std::string& why);
+    // The map's battle manager builds both fighters; false (the hub back, logged) when it could not.
+    engine::Task<bool> BuildBattle();
+    // The two battle avatars for the battle screen; false (the hub back, logged) when one cannot be had.
+    engine::Task<bool> CaptureAvatars();
+    void ShowBattleLights();
+    void StartCameraFollow();
     // Runs once the launch screen's hand-over has shown the hub.
     engine::Routine CRAfterLaunchShow();
     void AfterShow();
@@ -401,12 +409,6 @@ public:
 private:
     void ResetModelForFight();
     void RestoreModelAfterFight();
-    // The battle manager builds fighters (until then the map scenes carry none).
-    bool BattleBuilderInGame() const;
-    engine::Task<bool> BuildBattle();
-    engine::Task<void> CaptureAvatars();
-    void ShowBattleLights();
-    void StartCameraFollow();
     void OfferFightGift(std::function<void()> success, std::function<void()> miss, std::function<void()> customMiss);
     void OnFightGiftGranted();
     void CloseTutorialOverlay();

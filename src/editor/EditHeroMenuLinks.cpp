@@ -1,7 +1,6 @@
-// Where the hub meets the work of other folders that is not in the game yet: the battle builder, the avatar
-// capture, the battle camera and lights, the fight gift, the limited offer's widget
-// and the tutorial overlay. Each of these does what can be done without its neighbour and says once per hub
-// that the rest is missing.
+// Where the hub meets the work of other folders that is not in the game yet: the fight gift, the limited
+// offer's widget and the tutorial overlay. Each of these does what can be done without its neighbour and says
+// once per hub that the rest is missing.
 #include "data/record/CharacterPartsSave.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
@@ -12,22 +11,6 @@
 void EditHeroMenu::MissingOnce(const std::string& what) {
     if (mMissingLogged.insert(what).second) engine::Log::Info("hub: ", what, " (not in the game yet)");
 }
-
-bool EditHeroMenu::BattleBuilderInGame() const { return false; }
-
-engine::Task<bool> EditHeroMenu::BuildBattle() {
-    MissingOnce("the battle manager's fighters");
-    co_return true;
-}
-
-engine::Task<void> EditHeroMenu::CaptureAvatars() {
-    MissingOnce("the avatar capture");
-    co_return;
-}
-
-void EditHeroMenu::ShowBattleLights() {}
-
-void EditHeroMenu::StartCameraFollow() { MissingOnce("the battle camera"); }
 
 void EditHeroMenu::OfferFightGift(std::function<void()> success, std::function<void()> miss, std::function<void()> customMiss) {
     (void)miss;
