@@ -32,6 +32,10 @@ void GrowloSkill::EventCheckSpawnBullet() {
 }
 
 void GrowloSkill::FrameWork() {
+    if (mReleased && OpponentKnockedOut()) {
+        EndSkill();
+        return;
+    }
     const engine::GameObject* prop = mCurrentBullet.Get();
     const bool shown = prop != nullptr && prop->ActiveSelf();
     if (HitClockStep({CastShape::Box, true, true, false, true}, shown) == ClockResult::Stopped) AbortFrame();

@@ -3,7 +3,8 @@
 // event sets the prop down in front of the hero, arms the hit clock and starts the 2 s end wait; the clock
 // casts the box (the event's size, not its rotation) at the owner's current position while the prop shows,
 // so the strikes follow the owner while the prop stays; in the frame it runs out nothing more of the frame
-// runs. It ends 2 s after the prop, or by the end check; its end does not reload.
+// runs. It ends 2 s after the prop, by the end check, or once released when the opponent is knocked out; its end
+// does not reload.
 #include "skills/kits/common/BaseKitSkill.h"
 
 class GrowloSkill : public BaseKitSkill {

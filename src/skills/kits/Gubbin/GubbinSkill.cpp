@@ -7,3 +7,12 @@ void GubbinSkill::StartSkill(BaseCharacter* _owner) {
     CorvinSkill::StartSkill(_owner);
     if (IsRunning()) OwnerItems::Show(owner.Get(), false);
 }
+
+void GubbinSkill::FrameWork() {
+    BaseCharacter* o = owner.Get();
+    if (o && o->stateID() != StateID::NormalSkillStateID && OpponentKnockedOut()) {
+        EndSkill();
+        return;
+    }
+    CorvinSkill::FrameWork();
+}

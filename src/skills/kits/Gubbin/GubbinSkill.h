@@ -7,4 +7,8 @@
 class GubbinSkill : public CorvinSkill {
 public:
     void StartSkill(BaseCharacter* _owner) override;
+
+protected:
+    // Once the fighter is free, a knocked-out opponent ends the throw.
+    void FrameWork() override;
 };

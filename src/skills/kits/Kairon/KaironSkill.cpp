@@ -19,3 +19,11 @@ void KaironSkill::EventCheckSpawnEffect() {
     const EffectData* record = PhaseEffect(mIndexEffect++);
     if (record) SpawnEffect(o->Trans().Position(), *record, EffectPlacement::FixedAngles);
 }
+
+void KaironSkill::FrameWork() {
+    if (Released() && OpponentKnockedOut()) {
+        EndSkill();
+        return;
+    }
+    VolleySkill::FrameWork();
+}

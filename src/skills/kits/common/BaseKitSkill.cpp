@@ -71,6 +71,12 @@ bool BaseKitSkill::OwnerStopped() const {
     return id == StateID::HittedStateID || id == StateID::NullStateID;
 }
 
+bool BaseKitSkill::OpponentKnockedOut() const {
+    BaseCharacter* o = owner.Get();
+    BaseCharacter* op = o ? o->_opponent.Get() : nullptr;
+    return op != nullptr && op->isDead();
+}
+
 void BaseKitSkill::ResetAllSetting() {
     mIndexHitted = 0;
     mIndexSound = 0;

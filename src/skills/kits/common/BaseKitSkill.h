@@ -82,6 +82,8 @@ public:
 
     // The owner is in its hit reaction or parked (or gone): the events that need a standing owner skip.
     bool OwnerHitOrParked() const { return OwnerStopped(); }
+    // The owner's opponent is knocked out (a released kit has nothing left to strike).
+    bool OpponentKnockedOut() const;
 
     // ---- facing ----
     // +1 when the owner faces right, else -1.
