@@ -12,6 +12,7 @@
 #include "data/tables/ConfigDataManager.h"
 #include "economy/shop/ShopPackList.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/EconomyHubEvents.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -103,6 +104,11 @@ void GameManager::Vibration() { GameData::Vibrate(); }
 
 void GameManager::Awake() {
     engine::Localization::I().SetCurrentLanguage("English");
+    // The offer popup lights the menus' rig when it opens.
+    engine::Ref<GameManager> self(this);
+    mMenuLightListener = EconomyHubEvents::SwitchOnMenuLight.Add([self] {
+        if (self && self->UILight) self->UILight->SetActive(true);
+    });
     // Vertical sync stays off (VSyncCount): the desktop window paces frames itself, capped at TargetFrameRate.
 }
 
@@ -127,6 +133,8 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     if (mUpdateParamListener) GameRemoteConfig::EventUpdateParam.Remove(mUpdateParamListener);
     mUpdateParamListener = 0;
+    EconomyHubEvents::SwitchOnMenuLight.Remove(mMenuLightListener);
+    mMenuLightListener = 0;
 }
 
 void GameManager::OnTablesLoaded(const ConfigLoadResult& result) {
