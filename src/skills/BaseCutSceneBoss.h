@@ -45,9 +45,9 @@ public:
 
     // Builds the player and boss models from the battle's fighters, binds the tracks, gives the first
     // "Idle_Player" clip of each track the player's idle clip, shows the current boss's effect.
-    void SetAllPart();
+    virtual void SetAllPart();
     // Back to its pool (deactivated).
-    void EndCutScene();
+    virtual void EndCutScene();
     // The sound object is active exactly when the sound setting is on.
     void CheckSound();
 

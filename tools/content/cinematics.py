@@ -136,7 +136,8 @@ def rig_children(with_player_model):
              "components": [{"type": "ParticleSystem", "duration": 1.5, "count": 24, "radius": 1.1, "dotSize": 0.08,
                              "color": [0.6, 0.9, 1.0, 0.8], "sortingOrder": 15}]}]},
         {"name": "Weapons"},
-        {"name": "Sound", "components": [{"type": "AudioSource", "clip": "ultimate_cast", "playOnAwake": True}]},
+        # On only with the sound setting; the scene's sounds are the events' (through the attacker's sounds).
+        {"name": "Sound"},
     ]
 
 
