@@ -19,7 +19,14 @@ namespace {
 // A model copy of a fighter under a slot; its animator takes the fighter's clip overrides.
 engine::GameObject* ModelOf(const BaseCharacter& fighter, engine::GameObject* slot, engine::GameObject* old) {
     engine::GameObject* copy = Cinematic::MakeModelCopy(fighter.namePrefab, slot, old);
-    if (engine::Animator* animator = Cinematic::FirstAnimator(copy)) fighter.clipOverrides.ApplyTo(*animator);
+    if (engine::Animator* animator = Cinematic::FirstAnimator(copy)) {
+        // The overrides may name clips of libraries the model does not list (the boss's reactions on a hero).
+        if (const engine::Animator* own = fighter.animator.Get(); own && own->clipLibraries != animator->clipLibraries) {
+            animator->clipLibraries = own->clipLibraries;
+            animator->Rebind();
+        }
+        fighter.clipOverrides.ApplyTo(*animator);
+    }
     return copy;
 }
 
