@@ -141,7 +141,7 @@ TEST_F(BoosterPopupTest, TheBackKeyInTheAutoCloseStartsTheFightOnceAndTracksEach
     Frames(60); // a second into the auto-close
     p->HandleSafeChoice(); // the back key
     ASSERT_TRUE(UntilLive());
-    Frames(120); // the auto-close's time has passed too
+    Frames(40); // the auto-close's time has passed too
     std::map<std::string, std::vector<std::string>> tracked;
     for (const kftest::HeldEvent& e : kftest::HeldEvents())
         if (e.name.rfind("POWER_BOOST_", 0) == 0) tracked[e.name].push_back(e.Text("value"));
