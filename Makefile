@@ -1,6 +1,8 @@
 # Quick start:  make play   (installs what is missing, builds, opens the game window)
 #               make test   (installs what is missing, builds, runs every test)
-# make test SANITIZE=1 runs the tests under AddressSanitizer + UndefinedBehaviorSanitizer.
+# make test SANITIZE=1 runs the tests under AddressSanitizer + UndefinedBehaviorSanitizer, then every fuzz
+#               target of the loaders for a few seconds on its corpus (a loader regression fails it).
+# make fuzz     fuzzes every loader for FUZZ_SECONDS each (default 60; FUZZ_JOBS at once): scripts/fuzz.sh
 PRESET := $(if $(filter 1,$(SANITIZE)),asan,default)
 BUILD_DIR := build/$(PRESET)
 GAME := build/default/src/app/kfight
@@ -10,7 +12,10 @@ ARGS ?=
 DEMO_DATA := build/demo-data
 DEMO_ARGS ?= --frames 900 --screenshot build/demo.png
 
-.PHONY: all deps build game play demo test bench validate clean
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
+
+.PHONY: all deps build game play demo test bench validate fuzz clean
 
 all: build
 
@@ -43,6 +48,10 @@ demo: game
 
 test: build
 	@ctest --preset $(PRESET)
+	@if [ "$(SANITIZE)" = 1 ]; then FUZZ_SECONDS=3 FUZZ_JOBS=8 scripts/fuzz.sh; fi
+
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) scripts/fuzz.sh
 
 bench: build
 	@for b in build/default/bench/*_bench; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done

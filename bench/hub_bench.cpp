@@ -1,5 +1,6 @@
-// The hub's part strip, headless, on a played save: re-sorting and refiltering the whole part table (what an
-// unlock or a reopened hub costs), and a whole hub frame while the strip scrolls.
+// The hub, headless, on a played save: re-sorting and refiltering the whole part table (what an unlock or a
+// reopened hub costs), a whole hub frame while the strip scrolls, and FIGHT up to the battle screen (the VS
+// screen, the map scene, both fighters and their avatars).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "boot/GameBoot.h"
 #include "boot/GameManager.h"
 #include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +19,7 @@
 #include "engine/data/Template.h"
 #include "engine/platform/PlatformServices.h"
 #include "framework/ProcessState.h"
+#include "framework/ui/CanvasManager.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ struct HubGame {
     std::unique_ptr<engine::Engine> engine;
     EditHeroMenu* hub = nullptr;
 
-    HubGame() {
+    explicit HubGame(int progress = 9) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         engine::Resources::ClearCache();
         engine::Template::ClearCache();
@@ -38,9 +41,10 @@ struct HubGame {
         GameData* data = GameData::I();
         hub = EditHeroMenu::I();
         if (!data || !hub) return;
-        data->Data().MatchCount = 10;
-        data->SetStoryModeProgress(9);
+        data->Data().MatchCount = progress + 1;
+        data->SetStoryModeProgress(progress);
         data->SetStepTutorialEditHero(7);
+        data->SetStepTutorialBattle(3);
         hub->Init(std::nullopt);
         engine->RunFrames(10);
     }
@@ -84,5 +88,31 @@ void HubFrameWhileTheStripScrolls(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(list.ActiveCells().size());
 }
 BENCHMARK(HubFrameWhileTheStripScrolls)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// FIGHT pressed at progress 5 (a level with the VS screen) until the battle screen is pushed; the frames
+// are the VS screen's game time plus the loading's frame waits, the wall time what computing them costs.
+void FightToBattleScreen(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<HubGame>(5);
+        if (!game->hub || !game->hub->buttonFight) {
+            state.SkipWithError("no hub");
+            return;
+        }
+        state.ResumeTiming();
+        game->hub->buttonFight->Press();
+        frames = 0;
+        while (!KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBattleMenu) && frames < 3000) {
+            game->engine->Tick();
+            ++frames;
+        }
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(FightToBattleScreen)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

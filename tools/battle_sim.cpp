@@ -3,10 +3,18 @@
 // running the fight and the unload at the end. The player's side is an input bot on the engine's scripted
 // input (the real input path); the opponent is its own AI.
 //
-//   battle_sim [--player HERO] [--enemy HERO] [--boss] [--map ID] [--seed N] [--class NAME]
+//   battle_sim [--player HERO] [--enemy HERO] [--boss [NAME]] [--map ID] [--seed N] [--class NAME]
 //              [--first-run] [--tutorial] [--lose-streak N] [--difficulty 0-2] [--mode 0-4] [--remote-rule]
 //              [--max-game-seconds S] [--max-frames N] [--screenshot-at FRAME FILE]... [--set KEY=VALUE]...
+//              [--input-script FILE]
 //   battle_sim --play [...]                 the window, the player on the keys (README: Controls)
+//   --boss NAME                             that big boss (as in the big-boss table, spaces optional:
+//                                           "MurkTitan"); a bare --boss takes the boss the seed draws
+//   --input-script FILE                     a `kfight --input-script` file (README: Input scripts) plays the
+//                                           player in place of the bot; its screenshots are taken as it goes.
+//                                           At the knock-out the object "BattleSim/KnockOut" appears, so a
+//                                           script can wait for it; the battle ends when the script is done
+//                                           and the fight is over, and a failed step fails the battle
 //   battle_sim --soak N [--jobs J] [--seed N] [--max-game-seconds S] [--screen] [--kit-report] [--full-energy]
 //   --screen                                the battle screen runs the fight (FIGHT, HUD, x2, KO, the result
 //                                           screen's push) in place of the referee
@@ -31,12 +39,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
+#include "app/InputScriptPlayer.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigBigBossInfo.h"
@@ -53,6 +64,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/localization/Localization.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/GameWindow.h"
@@ -91,6 +103,7 @@ struct Options {
     std::string player = "Corvin";
     std::string enemy = "Talvok";
     bool boss = false;
+    std::string bossName; // empty: the seed draws the boss
     int map = 0; // 0: drawn from the seed
     uint64_t seed = 1;
     std::string pairClass = "pair";
@@ -111,6 +124,7 @@ struct Options {
     bool kitReport = false;
     bool fullEnergy = false;
     std::string captureUltimate;
+    std::string script;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -119,7 +133,10 @@ std::optional<Options> Parse(int argc, char** argv) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--boss") o.boss = true;
+        if (a == "--boss") {
+            o.boss = true;
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.bossName = argv[++i];
+        } else if (a == "--input-script" && (v = next())) o.script = v;
         else if (a == "--first-run") o.firstRun = true;
         else if (a == "--tutorial") o.tutorial = true;
         else if (a == "--remote-rule") o.remoteRule = true;
@@ -177,9 +194,21 @@ void SetUpRun(const Options& o, GameData& record) {
     GlobalInfo::canShowBigBoss = o.boss;
     if (o.boss) {
         const auto& bosses = ConfigDataManager::configBigBossInfo;
-        if (bosses && !bosses->records.empty())
+        if (!o.bossName.empty()) {
+            auto squeeze = [](std::string text) {
+                std::erase(text, ' ');
+                return text;
+            };
+            GlobalInfo::currentBigBoss.reset();
+            if (bosses)
+                for (const ConfigBigBossInfoRecord& b : bosses->records)
+                    if (squeeze(b.nameBigBoss) == squeeze(o.bossName))
+                        GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(b);
+            if (!GlobalInfo::currentBigBoss) throw std::runtime_error("no big boss named '" + o.bossName + "'");
+        } else if (bosses && !bosses->records.empty()) {
             GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(
                 bosses->records[o.seed % bosses->records.size()]);
+        }
     }
     (void)o.remoteRule; // the remote difficulty rule is read by the fight through the remote configuration
 }
@@ -250,7 +279,12 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     BaseCharacter* player = battle->PlayerCharacter.Get();
     BaseCharacter* enemy = battle->EnemyCharacter.Get();
     engine::GameObject* host = engine::GameObject::Create("BattleSim");
-    if (!o.play) {
+    std::optional<InputScript> script;
+    if (!o.script.empty()) {
+        script = InputScript::Load(o.script, &error);
+        if (!script) return fail(error);
+    }
+    if (!o.play && !script) {
         auto* bot = host->AddComponent<BattleInputBot>();
         bot->fighter.Reset(player);
         bot->seed = o.seed * 7919u + 17u;
@@ -263,6 +297,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     engine::Ref<BattleMenu> screen;
     int resultPushes = 0;
     if (o.screen) {
+        engine::Localization::I().SetCurrentLanguage("English"); // as the game manager does at boot
         KFramework::StartupScreen::isLoading = false; // no launch screen here
         KFramework::CanvasManager::I();
         KFramework::CanvasManager::DefaultDataPath = "UI/";
@@ -302,10 +337,22 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     }
 
     std::unique_ptr<engine::HeadlessView> view;
-    if (!o.shots.empty()) {
+    if (!o.shots.empty() || script) {
         view = engine::HeadlessView::Create(1280, 720, &error);
         if (!view) return fail("cannot render headless: " + error);
     }
+    std::optional<InputScriptPlayer> scriptPlayer;
+    if (script) {
+        // The script's screenshots may go into folders that do not exist yet.
+        for (const InputScriptStep& step : script->steps)
+            if (step.kind == InputScriptStep::Kind::Screenshot)
+                if (const auto dir = std::filesystem::path(step.target).parent_path(); !dir.empty()) {
+                    std::error_code ec;
+                    std::filesystem::create_directories(dir, ec);
+                }
+        scriptPlayer.emplace(*script, view.get());
+    }
+    auto scripting = [&] { return scriptPlayer && scriptPlayer->CurrentState() == InputScriptPlayer::State::Running; };
     const double step = settings.headlessDelta;
     const int cap = o.maxFrames > 0 ? o.maxFrames : static_cast<int>(o.maxGameSeconds / step * 1.5) + 600;
     const double startTime = engine::Time::GetTime();
@@ -316,12 +363,14 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     // The screen's run: knock-outs counted as the fight leaves its live phase, the end at the result.
     int knockOuts = 0;
     bool wasLive = false;
+    bool knockedOut = false;
     auto ended = [&] { return referee ? referee->Ended() : (screen && screen->HasShownResult()); };
-    while (!ended()) {
+    while (!ended() || scripting()) {
         if (frames >= cap || engine::Time::GetTime() - startTime > o.maxGameSeconds) {
             softLock = true;
             break;
         }
+        if (scripting() && scriptPlayer->BeforeFrame(engine) == InputScriptPlayer::State::Failed) break;
         fillEnergy();
         const auto t0 = std::chrono::steady_clock::now();
         engine.Tick();
@@ -330,11 +379,17 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         maxUs = std::max(maxUs, us);
         ++frames;
         if (screen) {
-            // The player continues the booster popup without taking any.
-            if (auto* booster = KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBoosterPopup))
-                booster->HandleSafeChoice();
+            // The player continues the booster popup without taking any (a script does it itself).
+            if (!scriptPlayer)
+                if (auto* booster = KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBoosterPopup))
+                    booster->HandleSafeChoice();
             if (wasLive && !screen->IsLive()) ++knockOuts;
             wasLive = screen->IsLive();
+        }
+        // A mark a script can wait for.
+        if (!knockedOut && (knockOuts > 0 || (referee && referee->Ended()))) {
+            knockedOut = true;
+            engine::GameObject::Create("KnockOut", host);
         }
         if (o.kitReport) SkillReport::Sample(player, enemy, ended());
         for (const Shot& s : o.shots)
@@ -344,6 +399,19 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
                     std::filesystem::create_directories(dir, ec);
                 if (!view->Screenshot(s.file, &error)) std::fprintf(stderr, "battle_sim: %s\n", error.c_str());
             }
+    }
+    bool scriptFailed = false;
+    if (scriptPlayer) {
+        if (scriptPlayer->CurrentState() == InputScriptPlayer::State::Failed) {
+            line["script"] = scriptPlayer->Error();
+            scriptFailed = true;
+        } else if (scriptPlayer->CurrentState() == InputScriptPlayer::State::Running) {
+            line["script"] = scriptPlayer->Interrupted("the battle stopped");
+            scriptFailed = true;
+        } else {
+            line["script"] = "done";
+        }
+        if (scriptFailed) std::fprintf(stderr, "battle_sim: %s\n", line["script"].get<std::string>().c_str());
     }
     std::string winner;
     if (referee && referee->Ended() && referee->Winner() != nullptr) winner = referee->Winner() == player ? "player" : "enemy";
@@ -394,7 +462,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     line["exceptions"] = exceptions;
     line["error_lines"] = errors.size();
     if (!errors.empty()) line["first_error"] = errors.front();
-    r.failed = softLock || kitFailed || exceptions > 0 || screenFault || !line["unloaded"].get<bool>();
+    r.failed = softLock || kitFailed || scriptFailed || exceptions > 0 || screenFault || !line["unloaded"].get<bool>();
     engine.SendApplicationQuit();
     return r;
 }

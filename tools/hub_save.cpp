@@ -1,9 +1,9 @@
 // Writes a played save folder for input scripts and people, from a real boot of the game:
-//   hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...] [--bigboss COUNTER]
+//   hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...] [--bigboss COUNTER] [--battle-step STEP]
 // The folder gets the player record of a player at that story progress and editor-tutorial step, with one
 // match per level played; part ids given are unlocked and worn in their slots. --bigboss switches the
-// big-boss event on with the first boss open to fight and COUNTER levels counted toward it. Rewrite it after a change of
-// the record's shape.
+// big-boss event on with the first boss open to fight and COUNTER levels counted toward it. --battle-step sets
+// the battle tutorial's step (3: every lesson done). Rewrite it after a change of the record's shape.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +27,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...]\n");
+        std::fprintf(stderr, "usage: hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...] [--bigboss COUNTER] [--battle-step STEP]\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
     const int step = std::atoi(argv[3]);
     std::vector<int> parts;
     int bigBossCounter = -1;
+    int battleStep = -1;
     for (int i = 4; i < argc; ++i) {
         if (std::string(argv[i]) == "--bigboss" && i + 1 < argc) bigBossCounter = std::atoi(argv[++i]);
+        else if (std::string(argv[i]) == "--battle-step" && i + 1 < argc) battleStep = std::atoi(argv[++i]);
         else parts.push_back(std::atoi(argv[i]));
     }
     std::error_code ec;
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
             data->Data().MatchCount = progress + 1;
             data->SetStoryModeProgress(progress);
             data->SetStepTutorialEditHero(step);
+            if (battleStep >= 0) data->SetStepTutorialBattle(battleStep);
             for (int id : parts) {
                 data->GetPartUnlockSave(id)->unlocked = true;
                 data->UpdateCurrentCharacterPart(ConfigDataManager::configCharacters->GetPartById(id));

@@ -4,6 +4,8 @@
 // OUTDIR/message-confirm.png  a NO/YES message box over the same menu
 // OUTDIR/loading.png        the code-built "Loading..." overlay over the menu
 // OUTDIR/loading-popup.png  the ad waiting popup with its dots
+// OUTDIR/rate-popup.png     the rating popup just after a tap on its third star (lit up to it)
+// OUTDIR/remove-ads-popup.png  the remove-ads popup of a pack with a bonus of 500
 // Screens open through the menu stack exactly as the game opens them; the menu behind is built here because
 // it only needs to be something to dim.
 #include <charconv>
@@ -15,6 +17,7 @@
 
 #include "boot/FlashScreenPopup.h"
 #include "data/record/GlobalInfo.h"
+#include "data/record/ShopPackCatalogue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerSettings.h"
@@ -187,6 +190,24 @@ int main(int argc, char** argv) {
     ok &= Shoot(width, height, (dir / "loading-popup.png").string(), [](Engine& e) {
         CanvasManager::Push("Popup/LoadingPopup");
         e.RunFrames(72);
+    });
+    ok &= Shoot(width, height, (dir / "rate-popup.png").string(), [](Engine& e) {
+        KFramework::BaseUIMenu* rate = CanvasManager::Push(GlobalInfo::UIRatePopup);
+        e.RunFrames(60);
+        if (auto* star = rate ? rate->GetGameObject()->Find("Panel/Stars/Star2") : nullptr)
+            star->GetComponent<eui::Button>()->Press();
+        e.RunFrames(2);
+    });
+    ok &= Shoot(width, height, (dir / "remove-ads-popup.png").string(), [](Engine& e) {
+        auto catalogue = std::make_shared<ShopPackCatalogue>();
+        ShopPackInfo pack;
+        pack.packageName = "removeads";
+        pack.rewards = {{"removeads", 1}};
+        pack.bonus = RewardData(RewardType::COIN, 500);
+        catalogue->SetPacks({pack});
+        ShopPackCatalogue::SetInstance(catalogue);
+        CanvasManager::Push(GlobalInfo::UIRemoveAdsPopup);
+        e.RunFrames(60);
     });
     return ok ? 0 : 1;
 }

@@ -4,6 +4,11 @@
 // OUTDIR/bigboss-progress.png   the big-boss popup three wins into the first period (2 levels left)
 // OUTDIR/bigboss-ready.png      the big-boss popup once the boss can be fought
 // OUTDIR/difficulty.png         the difficulty popup with HARD chosen
+// OUTDIR/win-coins.png          the win screen of level 3 (coins, the multiplier spinner, no offer on its row)
+// OUTDIR/win-offer.png          the win screen of level 5, whose offer row shows its panel inside the screen
+// OUTDIR/lose-countdown.png     the lose screen three seconds into its countdown (ring, number, revive)
+// OUTDIR/lose-offer.png         the lose offer after giving up (three parts and their prices)
+// OUTDIR/hub-row.png            the hub with the story row at level 5
 // The game boots headless over a fresh folder in OUTDIR/data (a new player), the record is shaped for each
 // shot and the popup is pushed through the menu stack as the game pushes it.
 #include <cstdio>
@@ -24,7 +29,12 @@
 #include "framework/ProcessState.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/InitParams.h"
+#include "data/record/GlobalInfo.h"
+#include "editor/EditHeroMenu.h"
+#include "screens/results/LosePopup.h"
+#include "screens/results/WinPopup.h"
 #include "screens/story/BigBossPopup.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
 #include "screens/story/DifficultPopup.h"
 #include "screens/story/LevelMapPopup.h"
 
@@ -61,7 +71,7 @@ bool Shoot(const fs::path& dir, const std::string& file, const std::function<voi
         } else {
             engine.RunFrames(120);
             shape(*data);
-            CanvasManager::Push(identifier, KFramework::InitParams{KFramework::UIAction()});
+            if (!identifier.empty()) CanvasManager::Push(identifier, KFramework::InitParams{KFramework::UIAction()});
             engine.RunFrames(60);
             if (after) after(engine);
             const std::string path = (dir / file).string();
@@ -73,6 +83,19 @@ bool Shoot(const fs::path& dir, const std::string& file, const std::function<voi
     }
     KFramework::ProcessState::ResetForTests();
     return ok;
+}
+
+// A story fight at a progress, as the hub sets one up: the level's record, no big boss, the revive available.
+void StoryFight(GameData& d, int progress) {
+    d.SetStepTutorialBattle(3);
+    d.SetStepTutorialEditHero(7);
+    d.SetStoryModeProgress(progress);
+    GlobalInfo::canShowBigBoss = false;
+    GlobalInfo::currentBigBoss.reset();
+    GlobalInfo::canShowReplay = true;
+    const auto& levels = GameRemoteConfigSingleton::I()->listConfigLevel;
+    if (static_cast<size_t>(progress) < levels.size())
+        GlobalInfo::currentConfigShowNpc = std::make_shared<ConfigShowNpcOnMatchRecord>(levels[static_cast<size_t>(progress)]);
 }
 
 } // namespace
@@ -107,6 +130,20 @@ int main(int argc, char** argv) {
                         p->ButtonDifficult[2]->OnClick();
                     e.RunFrames(10);
                 });
+    ok &= Shoot(dir, "win-coins.png", [](GameData& d) { StoryFight(d, 2); }, WinPopup::Identifier,
+                [](engine::Engine& e) { e.RunFrames(60); });
+    ok &= Shoot(dir, "win-offer.png", [](GameData& d) { StoryFight(d, 4); }, WinPopup::Identifier,
+                [](engine::Engine& e) { e.RunFrames(60); });
+    ok &= Shoot(dir, "lose-countdown.png", [](GameData& d) { StoryFight(d, 4); }, LosePopup::Identifier,
+                [](engine::Engine& e) { e.RunFrames(3 * 60); });
+    ok &= Shoot(dir, "lose-offer.png", [](GameData& d) { StoryFight(d, 4); }, LosePopup::Identifier, [](engine::Engine& e) {
+        if (auto* p = dynamic_cast<LosePopup*>(CanvasManager::IsSpecificUIShown(LosePopup::Identifier))) p->OnNoThank();
+        e.RunFrames(60);
+    });
+    ok &= Shoot(dir, "hub-row.png", [](GameData& d) { StoryFight(d, 4); }, "", [](engine::Engine& e) {
+        if (EditHeroMenu* hub = EditHeroMenu::I()) hub->Init(std::nullopt);
+        e.RunFrames(30);
+    });
     fs::remove_all(dir / "data", ec);
     return ok ? 0 : 1;
 }

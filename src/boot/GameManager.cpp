@@ -12,6 +12,7 @@
 #include "data/tables/ConfigDataManager.h"
 #include "economy/shop/ShopPackList.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/EconomyHubEvents.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -69,6 +70,11 @@ KF_REGISTER_RESET(GameManager::ResetForTests)
     seam.requestNotificationPermission = [] {
         if (LocalNotificationConsole* console = LocalNotificationConsole::I()) console->ShowIosNotificationRequest();
     };
+    seam.hideUILight = [] {
+        if (!GameManager::IsInstanceValid()) return;
+        if (GameManager* manager = GameManager::I(); manager != nullptr && manager->UILight)
+            manager->UILight->SetActive(false);
+    };
     return true;
 }();
 
@@ -98,6 +104,11 @@ void GameManager::Vibration() { GameData::Vibrate(); }
 
 void GameManager::Awake() {
     engine::Localization::I().SetCurrentLanguage("English");
+    // The offer popup lights the menus' rig when it opens.
+    engine::Ref<GameManager> self(this);
+    mMenuLightListener = EconomyHubEvents::SwitchOnMenuLight.Add([self] {
+        if (self && self->UILight) self->UILight->SetActive(true);
+    });
     // Vertical sync stays off (VSyncCount): the desktop window paces frames itself, capped at TargetFrameRate.
 }
 
@@ -122,6 +133,8 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     if (mUpdateParamListener) GameRemoteConfig::EventUpdateParam.Remove(mUpdateParamListener);
     mUpdateParamListener = 0;
+    EconomyHubEvents::SwitchOnMenuLight.Remove(mMenuLightListener);
+    mMenuLightListener = 0;
 }
 
 void GameManager::OnTablesLoaded(const ConfigLoadResult& result) {

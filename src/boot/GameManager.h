@@ -88,4 +88,5 @@ private:
     eBootState mState = eBootState::Booting;
     std::vector<std::string> mBootErrors;
     int mUpdateParamListener = 0;
+    int mMenuLightListener = 0;
 };

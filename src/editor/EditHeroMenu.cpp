@@ -1,5 +1,6 @@
 #include "editor/EditHeroMenu.h"
 #include "framework/helpers/GameHelper.h"
+#include "screens/story/LevelBossManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -9,6 +10,7 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/EconomyHubEvents.h"
 #include "editor/AnimPartInfo.h"
 #include "editor/EditHeroPartCellView.h"
 #include "editor/HubHighlightEffect.h"
@@ -29,9 +31,6 @@ KF_REGISTER_COMPONENT(EditHeroMenu)
 KF_REGISTER_RESET(EditHeroMenu::ResetForTests)
 
 namespace {
-
-
-
 
 template <class C> bool IsShown(const engine::Ref<C>& component) {
     return component && component->GetGameObject()->ActiveSelf();
@@ -78,8 +77,10 @@ void EditHeroMenu::Awake() {
     OnButton(buttonSkipVS, &EditHeroMenu::OnSkipVS);
     // The fight gift is pressed in place of FIGHT.
     if (fightOfferInfo)
-        if (auto* giftButton = fightOfferInfo->GetComponent<engine::ui::Button>())
+        if (auto* giftButton = fightOfferInfo->GetGameObject()->GetComponent<engine::ui::Button>())
             OnButton(engine::Ref<engine::ui::Button>(giftButton), &EditHeroMenu::OnButtonFight);
+    // The coin bar's plus button is tracked as the hub's, and its close runs the hub's interstitial rule.
+    if (coinBar) coinBar->nameParentMenu = Identifier;
     GameHelper::SetShown(buttonSkipVS, false);
     if (partScroller) partScroller->SetDataSource(this);
     auto stepButton = [&](const engine::Ref<engine::GameObject>& holder, void (EditHeroMenu::*handler)()) {
@@ -168,7 +169,10 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     if (!initUpdatePart) PlayIdleAnim();
     // 8.
     ShowSavedStats();
-    if (areaLevelBoss) areaLevelBoss->SetActive(true);
+    if (areaLevelBoss) {
+        areaLevelBoss->SetActive(true);
+        if (auto* row = areaLevelBoss->GetComponentInChildren<LevelBossManager>(true)) row->UpdateUI();
+    }
     // 9.
     GameHelper::SetShown(highlightEffect, false);
     if (buttonFight) buttonFight->interactable = true;
@@ -189,6 +193,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     eventFadeObjWhenMergePart.Invoke(true);
     GameHelper::SetShown(buttonSkipVS, false);
     eventAnimMenu.disableActionCustom(false);
+    RefreshLimitedOffer();
     // 14.
     if (data->GetStoryModeProgress() == 3)
         if (Boot().requestNotificationPermission) Boot().requestNotificationPermission();
@@ -226,17 +231,19 @@ void EditHeroMenu::AfterShow() {
 
 // ---- enabled / disabled --------------------------------------------------------------------------------------
 
+void EditHeroMenu::ListenPlain(GameEvent<>& event, void (EditHeroMenu::*handler)()) {
+    engine::Ref<EditHeroMenu> self(this);
+    mPlainListeners.emplace_back(&event, event.Add([self, handler] {
+        if (self) (self.Get()->*handler)();
+    }));
+}
+
 void EditHeroMenu::OnEnable() {
     engine::Ref<EditHeroMenu> self(this);
-    auto listen = [&](GameEvent<>& event, void (EditHeroMenu::*handler)()) {
-        mPlainListeners.emplace_back(&event, event.Add([self, handler] {
-            if (self) (self.Get()->*handler)();
-        }));
-    };
-    listen(GameData::EventUpdateUIRemoveAds, &EditHeroMenu::CheckRemoveAds);
-    listen(DailyRewardManager::EventUpdateUIDailyReward, &EditHeroMenu::CheckShowButtonDailyReward);
-    listen(GameData::EventUpdateUIFightGift, &EditHeroMenu::CheckShowFightGift);
-    listen(ShopPackCatalogue::EventOnPackRefreshed, &EditHeroMenu::OrderData);
+    ListenPlain(GameData::EventUpdateUIRemoveAds, &EditHeroMenu::CheckRemoveAds);
+    ListenPlain(DailyRewardManager::EventUpdateUIDailyReward, &EditHeroMenu::CheckShowButtonDailyReward);
+    ListenPlain(GameData::EventUpdateUIFightGift, &EditHeroMenu::CheckShowFightGift);
+    ListenPlain(ShopPackCatalogue::EventOnPackRefreshed, &EditHeroMenu::OrderData);
     mListenChain = GameData::EventCheckStepShowPopup.Add([self](bool canDelay, std::function<void()> callback) {
         if (self) self->EventCheckStepShowPopup(canDelay, std::move(callback));
     });
@@ -251,6 +258,7 @@ void EditHeroMenu::OnEnable() {
     mListenFull = eventFullPartChar.Add([self](bool status, std::function<void()> action) {
         if (self) self->EventFullPartChar(status, action);
     });
+    ListenToEconomy();
     if (mHighlight) FightServices::SetHighlightEffect(mHighlight);
 }
 
@@ -261,7 +269,9 @@ void EditHeroMenu::ClearHubListeners() {
     GameData::EventCheckSound.Remove(mListenSound);
     eventFadeObjWhenMergePart.Remove(mListenMerge);
     eventFullPartChar.Remove(mListenFull);
-    mListenChain = mListenSound = mListenMerge = mListenFull = 0;
+    EconomyHubEvents::ShowPartType.Remove(mListenPartType);
+    EconomyHubEvents::TryOnPart.Remove(mListenTryOn);
+    mListenChain = mListenSound = mListenMerge = mListenFull = mListenPartType = mListenTryOn = 0;
 }
 
 void EditHeroMenu::OnDisable() {
@@ -307,8 +317,7 @@ void EditHeroMenu::CheckShowButtonBattlePass() {
     GameData* data = GameData::I();
     const bool show = data && data->IsLoaded() && data->isEnableEventBP_New() && data->canShowBP_New();
     GameHelper::SetShown(buttonBattlePass, show);
-    // The badge refreshes itself when it is shown (its widget sits in notifyBattlePass).
-    if (show) GameHelper::SetShown(notifyBattlePass, true);
+    if (show && notifyBattlePass) notifyBattlePass->UpdateUI();
 }
 
 void EditHeroMenu::CheckShowButtonShop() {
@@ -387,7 +396,11 @@ void EditHeroMenu::CheckShowFightGift() {
     GameHelper::SetShown(groupFight, !offer);
     GameHelper::SetShown(buttonNoThanks, false);
     if (!offer) return;
-    // The gift widget in fightOfferInfo draws the record; the hub reveals No Thanks after a moment.
+    if (fightOfferInfo) {
+        fightOfferInfo->config = *gift;
+        fightOfferInfo->UpdateUI();
+    }
+    // No Thanks comes a moment later.
     if (buttonNoThanks) StartCoroutine(GlobalInfo::CheckShowNoThanks(engine::Ref<engine::GameObject>(buttonNoThanks->GetGameObject())));
 }
 
@@ -480,7 +493,7 @@ void EditHeroMenu::OnLimitedOffer() {
         return;
     }
     // Opened after its countdown ran out on screen: its end has been seen.
-    engine::GameObject* countdown = holderLimitedOffer ? holderLimitedOffer->Find("ImgProgressBigBossBG") : nullptr;
+    engine::GameObject* countdown = limitedOffer ? limitedOffer->ImgProgressBigBossBG.Get() : nullptr;
     if (!countdown || !countdown->ActiveInHierarchy()) {
         offer.isLastChangeShowed = true;
         data->SetDataChanged(true);

@@ -12,6 +12,8 @@
 //   EditHeroMenuEquip.cpp    equipping a part into the saved build and trying one on
 //   EditHeroMenuModel.cpp    the hub model: building it, its idle loop, the merge lock and full-set listeners,
 //                            the highlights, the stats panel and the part-type buttons
+//   EditHeroMenuEconomy.cpp  the economy's widgets on the hub (fight gift, limited offer) and what the economy's
+//                            screens ask of the hub (show a part type, try a part on, reload or refilter)
 //
 // Screens reach the open (or cached) hub through I(). Other folders' widgets on the hub (the story progress row,
 // the limited-offer button, the battle-pass badge, the fight gift) sit in holders of the template; the hub's
@@ -41,6 +43,10 @@
 #include "editor/RotateModel.h"
 #include "fight/rig/SkinMapping.h"
 #include "editor/PanelInfo_Hero.h"
+#include "economy/battlepass/NotifyBattlePass.h"
+#include "economy/coins/TopBar.h"
+#include "economy/gifts/FightGiftInfo.h"
+#include "economy/offers/HolderLimitedOffer.h"
 #include "engine/ui/ListView.h"
 #include "framework/ui/BaseUIMenu.h"
 #include "framework/ui/OpenOrHideByAnimator.h"
@@ -96,7 +102,9 @@ public:
     KFramework::OpenOrHideByAnimator eventAnimMenu;
     engine::Ref<engine::GameObject> areaLevelBoss;      // holder of the story progress row
     engine::Ref<engine::GameObject> holderLimitedOffer; // holder of the limited-offer button and countdown
-    engine::Ref<engine::GameObject> topBar;             // the coin bar
+    engine::Ref<HolderLimitedOffer> limitedOffer;       // that button and countdown
+    engine::Ref<engine::GameObject> topBar;             // holder of the coin bar
+    engine::Ref<TopBar> coinBar;                        // the coin bar
     engine::Ref<engine::GameObject> buttonPlus;         // its plus sign, hidden while the shop is open
     engine::Ref<engine::ui::Button> buttonSetting;
     engine::Ref<engine::ui::Button> buttonDailyTask;
@@ -114,11 +122,11 @@ public:
     engine::Ref<engine::ui::Image> imgProgressBigBoss;
     engine::Ref<engine::GameObject> imgReadyBG;
     engine::Ref<engine::ui::Image> imgBigBoss;           // the big-boss entry's picture
-    engine::Ref<engine::GameObject> notifyBattlePass;    // holder of the battle-pass badge
+    engine::Ref<NotifyBattlePass> notifyBattlePass;      // the battle-pass badge
     engine::Ref<KFramework::LocalizedText> textNoThanks;
     engine::Ref<engine::GameObject> groupFight;
     engine::Ref<engine::GameObject> groupOffer;
-    engine::Ref<engine::GameObject> fightOfferInfo;      // holder of the fight gift shown in groupOffer
+    engine::Ref<FightGiftInfo> fightOfferInfo;           // the fight gift shown in groupOffer (itself a button)
     engine::Ref<engine::GameObject> buttonPrevious;      // part-type stepping
     engine::Ref<engine::GameObject> buttonNext;
     engine::Ref<engine::GameObject> filterButtons;
@@ -145,7 +153,8 @@ public:
     engine::Ref<engine::ui::RectTransform> transTargetLeft; // edge markers the strip's end cells shrink against
     engine::Ref<engine::ui::RectTransform> transTargetRight;
     std::string partCellPrefab = PartCellTemplate;
-    KF_FIELDS_DERIVED(EditHeroMenu, BaseUIMenu, eventAnimMenu, areaLevelBoss, holderLimitedOffer, topBar, buttonPlus,
+    KF_FIELDS_DERIVED(EditHeroMenu, BaseUIMenu, eventAnimMenu, areaLevelBoss, holderLimitedOffer, limitedOffer, topBar,
+                      coinBar, buttonPlus,
                       buttonSetting, buttonDailyTask, buttonGoToBigBoss, buttonLimitedOffer, buttonShop, buttonRemoveAds,
                       buttonBattlePass, buttonDailyReward, buttonFight, buttonNoThanks, holderGoToBigBoss,
                       textLevelsLeft, imgProgressBigBossBG, imgProgressBigBoss, imgReadyBG, imgBigBoss,
@@ -206,6 +215,8 @@ public:
         std::function<void(bool)> setCanShowRatePopup;
         // The story reached its fourth level: ask for the notification permission.
         std::function<void()> requestNotificationPermission;
+        // The battle is about to show: the menus' light goes out (the map lights its fighters).
+        std::function<void()> hideUILight;
     };
     static BootSeam& Boot();
 
@@ -386,34 +397,43 @@ private:
     bool PlaysVS() const;
     // The completion of the intro or the VS animation: the level starts and the battle loads.
     void StartLoading();
-    // The hub comes back after a battle could not be loaded (quiet: the game builds no battles yet, said once).
-    void LoadFailed(const std::string& why, bool quiet = false);
+    // The hub comes back after a battle could not be loaded (logged with why).
+    void LoadFailed(const std::string& why);
+    // The map's battle manager builds both fighters; false (the hub back, logged) when it could not.
+    engine::Task<bool> BuildBattle();
+    // The two battle avatars for the battle screen; false (the hub back, logged) when one cannot be had.
+    engine::Task<bool> CaptureAvatars();
+    void ShowBattleLights();
+    void StartCameraFollow();
     // Runs once the launch screen's hand-over has shown the hub.
     engine::Routine CRAfterLaunchShow();
     void AfterShow();
     void ClearHubListeners();
+    // Follows a plain event until the hub is disabled.
+    void ListenPlain(GameEvent<>& event, void (EditHeroMenu::*handler)());
 
-    // ---- the neighbours (EditHeroMenuLinks.cpp): stand-ins until their work is in the game, each logging
-    // once per hub what it leaves out ----
-    void MissingOnce(const std::string& what);
 public:
     engine::Animator* HubAnimator() const; // the hub model's animator, or null
 private:
     void ResetModelForFight();
     void RestoreModelAfterFight();
-    // The battle manager builds fighters (until then the map scenes carry none).
-    bool BattleBuilderInGame() const;
-    engine::Task<bool> BuildBattle();
-    engine::Task<void> CaptureAvatars();
-    void ShowBattleLights();
-    void StartCameraFollow();
-    void OfferFightGift(std::function<void()> success, std::function<void()> miss, std::function<void()> customMiss);
-    void OnFightGiftGranted();
+    // The first-run lesson's overlay goes (EditHeroMenuTutorial.cpp).
     void CloseTutorialOverlay();
+    // ---- the economy's widgets and requests (EditHeroMenuEconomy.cpp) ----
+    // The fight gift's rewarded ad; success runs once the gift is granted (a part: when its popup closes).
+    void OfferFightGift(std::function<void()> success, std::function<void()> miss, std::function<void()> customMiss);
+    // The gift was granted: a part is put on first, then the fight starts.
+    void OnFightGiftGranted();
     // The offer popup's try-on panel asked for a pause before the next popup (the request is taken).
     bool TakeOfferTryOnDelay();
     void RefreshLimitedOffer();
-    std::set<std::string> mMissingLogged;
+    void ListenToEconomy();
+    void OnShowPartType(ePartType type);
+    void OnTryOnPart(int partId);
+    void OnMainOfferEnded();
+    void OnPartsGranted();
+    int mListenPartType = 0;
+    int mListenTryOn = 0;
     engine::Routine CRDelayPartScrollerJump(bool isInit);
     engine::Routine CRPlayOrStopAnimPart(bool isPlay);
     engine::Routine CRAtEndOfFrame(std::function<void()> action);

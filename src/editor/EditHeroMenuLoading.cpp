@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/record/CharacterPartsSave.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
@@ -14,8 +15,10 @@
 #include "engine/core/Scene.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
+#include "fight/BattleCamera.h"
 #include "fight/BattleManager.h"
 #include "fight/FightServices.h"
+#include "fight/rig/CaptureManager.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/BlockUI.h"
 #include "framework/ui/CanvasManager.h"
@@ -53,13 +56,7 @@ engine::Task<bool> EditHeroMenu::TaskLoadThead() {
     // The battle manager wakes with its scene.
     if (!BattleManager::I()) co_await engine::NextFrame();
     if (!BattleManager::I()) {
-        // Until the game builds battles its map scenes are empty: that is said once, not reported as a fault.
-        if (!BattleBuilderInGame()) {
-            MissingOnce("the map scenes' battle manager");
-            LoadFailed("", true);
-        } else {
-            LoadFailed("the scene of map " + std::to_string(map->id) + " has no battle manager");
-        }
+        LoadFailed("the scene of map " + std::to_string(map->id) + " has no battle manager");
         co_return false;
     }
     _isHaveLoadingMapBattle = true;
@@ -69,8 +66,91 @@ engine::Task<bool> EditHeroMenu::TaskLoadThead() {
 engine::Task<bool> EditHeroMenu::GetInBattle() {
     const bool built = co_await BuildBattle();
     if (!built) co_return false;
-    co_await CaptureAvatars();
+    const bool captured = co_await CaptureAvatars();
+    co_return captured;
+}
+
+engine::Task<bool> EditHeroMenu::BuildBattle() {
+    engine::Ref<BattleManager> battle(BattleManager::I());
+    if (!battle) {
+        LoadFailed("the battle manager of map " + std::to_string(mMapId) + " is gone");
+        co_return false;
+    }
+    engine::Task<void> load = battle->LoadBattle();
+    // The load lives on the manager: a manager that goes with its scene ends the wait too.
+    while (battle && !load.IsCompleted()) co_await engine::NextFrame();
+    if (!battle || battle->LoadStatus() != eBattleLoadStatus::Loaded) {
+        LoadFailed(!battle ? "the battle manager went before its fighters were built"
+                   : battle->LoadError().empty() ? "the battle manager did not build the fighters"
+                                                 : battle->LoadError());
+        co_return false;
+    }
     co_return true;
+}
+
+engine::Task<bool> EditHeroMenu::CaptureAvatars() {
+    IFightGameManager& game = FightServices::GameManager();
+    // The battle screen waits for both avatars, so a missing one ends the load instead of hanging it.
+    if (!CaptureManager::I()) {
+        LoadFailed("there is no capture stage for the battle avatars");
+        co_return false;
+    }
+    const std::shared_ptr<CharacterPartsSave> build = GlobalInfo::GetCharacterPartsSave();
+    if (!build) {
+        LoadFailed("the player has no build to capture");
+        co_return false;
+    }
+    CaptureManager::I()->SetCaptureInfo(*build);
+    co_await engine::NextFrame();
+    if (!CaptureManager::I()) {
+        LoadFailed("the capture stage went during the capture");
+        co_return false;
+    }
+    SpriteRef player("avatar1");
+    player.runtime = CaptureManager::I()->GetInGameAvatar("avatar1", true);
+    if (!player.runtime) {
+        LoadFailed("the player's avatar could not be captured");
+        co_return false;
+    }
+    game.SetInGameAvatar1(std::move(player));
+    co_await engine::NextFrame();
+    if (GlobalInfo::canShowBigBoss) {
+        const std::string boss = GlobalInfo::currentBigBoss ? GlobalInfo::currentBigBoss->nameBigBoss : "";
+        const auto& info = ConfigDataManager::configBigBossInfo;
+        const SpriteData* avatar = info ? ConfigBigBossInfo::FindSprite(info->listSpirteBigBossAvatar, boss) : nullptr;
+        if (!avatar || avatar->sprite.Empty()) {
+            LoadFailed("DataTable/ConfigBigBossInfo: listSpirteBigBossAvatar has no sprite for the big boss \"" + boss + "\"");
+            co_return false;
+        }
+        game.SetInGameAvatar2(avatar->sprite);
+        co_return true;
+    }
+    const std::shared_ptr<CharacterPartsSave> enemy = GameData::I() ? GameData::I()->CurrentEnemy() : nullptr;
+    if (!enemy || !CaptureManager::I()) {
+        LoadFailed(!enemy ? "there is no opponent to capture" : "the capture stage went during the capture");
+        co_return false;
+    }
+    CaptureManager::I()->SetCaptureInfo(*enemy);
+    co_await engine::NextFrame();
+    SpriteRef opponent("avatar2");
+    if (CaptureManager* capture = CaptureManager::I()) opponent.runtime = capture->GetInGameAvatar("avatar2", true);
+    if (!opponent.runtime) {
+        LoadFailed("the opponent's avatar could not be captured");
+        co_return false;
+    }
+    game.SetInGameAvatar2(std::move(opponent));
+    co_await engine::NextFrame();
+    co_return true;
+}
+
+void EditHeroMenu::ShowBattleLights() {
+    BattleManager* battle = BattleManager::I();
+    if (battle && battle->currentMap && battle->currentMap->charLight) battle->currentMap->charLight->SetActive(true);
+    if (Boot().hideUILight) Boot().hideUILight();
+}
+
+void EditHeroMenu::StartCameraFollow() {
+    if (BattleCamera* camera = BattleCamera::I()) camera->isInitDone = true;
 }
 
 engine::Routine EditHeroMenu::LoadThread() {
@@ -128,13 +208,16 @@ engine::Task<void> EditHeroMenu::LoadThreadFistBattle() {
     co_await GetInBattle();
 }
 
-void EditHeroMenu::LoadFailed(const std::string& why, bool quiet) {
-    if (!quiet) engine::Log::Error("hub: the battle cannot be loaded: ", why);
+void EditHeroMenu::LoadFailed(const std::string& why) {
+    engine::Log::Error("hub: the battle cannot be loaded: ", why);
     mLoadFailed = true;
     _isHaveLoadingMapBattle = false;
     if (engine::Scene* scene = mMapId > 0 ? engine::SceneManager::I().GetSceneByBuildIndex(mMapId) : nullptr)
         engine::SceneManager::I().UnloadScene(scene);
     FightServices::GameManager().SetCurrentMap(nullptr);
+    FightServices::GameManager().SetIsInBattle(false);
+    FightServices::GameManager().SetInGameAvatar1({});
+    FightServices::GameManager().SetInGameAvatar2({});
     KFramework::BlockUI::Hide();
     if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlayMusic(KFramework::MusicIndex::MAIN);
     // The hub comes back as it was before FIGHT, with FIGHT pressable again.

@@ -347,3 +347,8 @@ void EditHeroMenu::EndFirstRunLesson() {
     if (TutorialEditHeroMenu* overlay = TutorialEditHeroMenu::I()) overlay->HideAndPop();
     RestoreStripScrolling();
 }
+
+void EditHeroMenu::CloseTutorialOverlay() {
+    if (KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UITutorialEditHeroMenu))
+        KFramework::CanvasManager::Pop(GlobalInfo::UITutorialEditHeroMenu);
+}

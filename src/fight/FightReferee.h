@@ -1,5 +1,5 @@
 #pragma once
-// The battle screen's duties toward the fight, for fights run without it (the sandbox, the tests): it binds a
+// The battle screen's duties toward the fight, for fights run without it (battle_sim, the tests): it binds a
 // HUD panel to each fighter, applies the player's boosters, releases both fighters, doubles all damage after
 // 30 s of fighting (not in training or the battle tutorial), and runs the knock-out: when a health bar reaches
 // 0 it raises the end-of-battle event once, waits for the winner's running skill to end, freezes both, puts

@@ -1,5 +1,5 @@
 #pragma once
-// A plain stage for fights outside a map scene: the sandbox and the tests. It builds a floor on "GROUND" and
+// A plain stage for fights outside a map scene (tests, battle_sim's capture). It builds a floor on "GROUND" and
 // two walls on "WALL", a fixed camera that serves as the battle camera, the battle manager holding the two
 // fighters, the pool manager, and an active object standing in for the battle screen (BattleMenu::I), so the
 // player's input is read. Fighters are built from hero keys through InitFighter and bound the way a battle

@@ -35,15 +35,26 @@ std::string SkillReport::FighterKey(const BaseCharacter* fighter) {
     return fighter->isBigBoss ? "boss" : fighter->isNpc ? "enemy" : "player";
 }
 
+std::string SkillReport::MoveKey(const BaseSkill& skill) {
+    std::string name = skill.GetGameObject()->Name();
+    static const std::string kClone = "(Clone)";
+    while (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0)
+        name.resize(name.size() - kClone.size());
+    return name.empty() ? skill.namePoolObject : name;
+}
+
 void SkillReport::NoteStart(const BaseSkill& skill) {
     if (!sEnabled) return;
-    ++sMoves[FighterKey(skill.owner.Get())][skill.namePoolObject].starts;
-    sRunning.emplace_back(const_cast<BaseSkill*>(&skill));
+    ++sMoves[FighterKey(skill.owner.Get())][MoveKey(skill)].starts;
+    // A pooled object comes back for later starts: it is listed once.
+    BaseSkill* s = const_cast<BaseSkill*>(&skill);
+    if (std::none_of(sRunning.begin(), sRunning.end(), [s](const engine::Ref<BaseSkill>& r) { return r.Get() == s; }))
+        sRunning.emplace_back(s);
 }
 
 void SkillReport::NoteEnd(const BaseSkill& skill, bool byHit) {
     if (!sEnabled) return;
-    Move& m = sMoves[FighterKey(skill.owner.Get())][skill.namePoolObject];
+    Move& m = sMoves[FighterKey(skill.owner.Get())][MoveKey(skill)];
     ++(byHit ? m.endsByHit : m.endsByKit);
 }
 

@@ -50,6 +50,10 @@ public:
 
 private:
     static std::string FighterKey(const BaseCharacter* fighter);
+    // A move is named by the template its object was copied from: a bullet fired from a combo step takes its
+    // owner's ultimate as its pool name (the skill states are the only ones that name a pool), so that name
+    // would put the boss's bullets under an ultimate it does not have.
+    static std::string MoveKey(const BaseSkill& skill);
 
     struct Hold {
         double since = -1.0; // game time the current hold began (or its last landed hit)

@@ -87,3 +87,30 @@ TEST_F(StoryScriptTest, TheHubsBigBossPopupThenHardInTheSettingsIsSaved) {
 }
 
 } // namespace
+
+namespace {
+
+// A played save: FIGHT, the VS screen, the loading, the battle screen with both fighters fighting, then the
+// pause popup's home button back to the hub; nothing is logged as an error on the way.
+TEST_F(StoryScriptTest, ASavedPlayerFightsFromTheHubAndComesHomeThroughThePausePopup) {
+    ASSERT_EQ(RunScript("hub_battle.json"), 0) << stderrText;
+    for (const char* shot : {"battle-vs-1s.png", "battle-first-frame.png", "battle-fighting.png", "battle-back-to-hub.png"})
+        EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "build/shots" / shot)) << shot;
+    GameData* data = LoadSaved();
+    ASSERT_NE(data, nullptr);
+    // A fight left for home is not won: the story stays where it was.
+    EXPECT_EQ(data->GetStoryModeProgress(), 5);
+}
+
+// A fresh data folder: the launch screen, the four first-run picks, then the first battle (preloaded while
+// the launch screen ran) fought on the battle screen, with no error logged.
+TEST_F(StoryScriptTest, AFreshPlayerPicksFourPartsAndFightsTheFirstBattle) {
+    ASSERT_EQ(RunScript("hub_first_run.json"), 0) << stderrText;
+    for (const char* shot : {"first-run-battle-first-frame.png", "first-run-fight.png"})
+        EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "build/shots" / shot)) << shot;
+    GameData* data = LoadSaved();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->stepTutorialEditHero(), 1) << "the first-run lesson ended with the fourth pick";
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "services/GameAds.h"
+#include "economy/EconomyHubEvents.h"
 #include "StartupTestEnv.h"
 #include "support/CaseNames.h"
 #include "engine/platform/Haptics.h"
@@ -72,6 +73,15 @@ TEST_F(GameManagerTest, RegistersTheFourBlocksOneFrameApartInOrderThenLoads) {
     // The main music starts once the blocks are in.
     ASSERT_TRUE(RunUntilState(eBootState::WaitingForFirstMenu, 5) || Manager()->Inited());
     EXPECT_EQ(KFramework::AudioManager::I()->currentMusic, KFramework::MusicIndex::MAIN);
+}
+
+TEST_F(GameManagerTest, TheOfferPopupsRequestLightsTheMenusRig) {
+    ASSERT_TRUE(RunUntilInited());
+    engine::GameObject* light = engine::GameObject::Create("UILight");
+    light->SetActive(false);
+    Manager()->UILight = engine::Ref<engine::GameObject>(light);
+    EconomyHubEvents::SwitchOnMenuLight.Invoke();
+    EXPECT_TRUE(light->ActiveSelf());
 }
 
 TEST_F(GameManagerTest, EveryBootSetsTheModeToVersus) {

@@ -8,6 +8,9 @@
 #include "HubTestEnv.h"
 #include "data/tables/ConfigDataManager.h"
 #include "editor/EditHeroPartCellView.h"
+#include "editor/ScrollerMainItem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ListView.h"
 #include "engine/data/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "services/GameAds.h"
@@ -173,6 +176,59 @@ TEST_F(PartStripTest, TheJumpGoesToTheFirstWornPartOrToTheStart) {
     EXPECT_EQ(hub->_currentPartList[static_cast<size_t>(index)]->id, worn);
     hub->_currentPartList.erase(hub->_currentPartList.begin() + index);
     EXPECT_EQ(hub->GetIndexDataScroller(), 0);
+}
+
+// A finger drag across the strip over a few frames, ending in a flick (the strip glides on after it).
+void FlickStrip(engine::Engine& engine, engine::ui::ListView& list, bool release = true) {
+    auto* rt = list.GetGameObject()->GetComponent<engine::ui::RectTransform>();
+    const glm::vec2 centre = rt->LocalToScreen(rt->LocalRect().Center());
+    auto& events = engine::ui::EventSystem::Current();
+    events.PointerDown(centre);
+    for (int i = 1; i <= 4; ++i) {
+        events.PointerMove(centre - glm::vec2(80.0f * i, 0.0f));
+        engine.Tick();
+    }
+    if (release) events.PointerUp(centre - glm::vec2(320.0f, 0.0f));
+    engine.Tick();
+}
+
+TEST_F(PartStripTest, ADragMakesNewCellsClickAndAStripLetGoMidGlideSnapsOnlyOnceItHasStopped) {
+    PlayedHub();
+    hub->UpdateFilter(ePartType::Invalid, true);
+    EXPECT_FALSE(hub->isPlaySoundPart);
+    engine::ui::ListView& list = *hub->partScroller;
+    auto* scroller = dynamic_cast<ScrollerMainItem*>(list.Scroll());
+    ASSERT_NE(scroller, nullptr);
+    int snaps = 0;
+    list.scrollerSnapped.AddListener([&](engine::ui::ListView*, int, int) { ++snaps; });
+
+    FlickStrip(*engine, list);
+    EXPECT_TRUE(hub->isPlaySoundPart) << "cells bound after a drag start click";
+    EXPECT_TRUE(scroller->_CR_CheckSnap) << "a drag end starts the snap check";
+    // A new drag stops the check; its own end starts another.
+    FlickStrip(*engine, list, false);
+    EXPECT_FALSE(scroller->_CR_CheckSnap);
+    engine::ui::EventSystem::Current().PointerUp({0.0f, 0.0f});
+    engine->Tick();
+    ASSERT_TRUE(scroller->_CR_CheckSnap);
+    ASSERT_NE(list.Velocity(), 0.0f) << "the strip glides after the flick";
+    int gliding = 0;
+    while (list.Velocity() != 0.0f && gliding < 900) {
+        EXPECT_FALSE(list.IsTweening()) << "no snap while the strip glides (frame " << gliding << ")";
+        engine->Tick();
+        ++gliding;
+    }
+    ASSERT_EQ(list.Velocity(), 0.0f);
+    EXPECT_GT(gliding, 1);
+    engine->RunUntil([&] { return snaps > 0; }, 120);
+    EXPECT_EQ(snaps, 1);
+    EXPECT_FALSE(scroller->_CR_CheckSnap);
+    // The cell under the middle of the strip now sits centred there.
+    const float middle = list.ScrollPosition() + 0.5f * list.ViewportSize();
+    const int cell = list.CellIndexAtPosition(middle);
+    EXPECT_NEAR(list.CellStart(cell) + 0.5f * list.CellSize(cell), middle, 0.5f);
+    engine->RunFrames(30);
+    EXPECT_EQ(snaps, 1);
 }
 
 struct StepCase {

@@ -15,7 +15,8 @@ bool ParseJson(std::string_view text, Json& out, std::string* error, bool allowC
     try {
         out = Json::parse(text.begin(), text.end(), nullptr, true, allowComments);
         return true;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number too large for a double ("1e999") is an out_of_range error.
         if (error) *error = e.what();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "data/record/ShopPackCatalogue.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/localization/Localization.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/StartupScreen.h"
 
@@ -11,10 +12,12 @@ void RemoveAdsPopup::Awake() {
     const ShopPackCatalogue* catalogue = ShopPackCatalogue::I();
     const ShopPackInfo* pack = catalogue ? catalogue->FindPack(PackName) : nullptr;
     mHasPack = pack != nullptr;
-    // The title and description are the popup's own texts; the pack gives the bonus.
+    // The pack gives its title and the bonus; the description is the popup's own text (packs carry none).
     if (!pack) {
         if (textTitle) textTitle->SetText("");
         if (textContent) textContent->SetText("");
+    } else if (textTitle && !pack->title.empty()) {
+        textTitle->SetText(engine::Localization::I().GetTranslation(pack->title));
     }
     if (textBonus) textBonus->SetText(pack ? "+" + std::to_string(pack->bonus._Amount) : std::string());
     engine::Ref<RemoveAdsPopup> self(this);

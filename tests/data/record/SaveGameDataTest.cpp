@@ -127,6 +127,17 @@ TEST(SaveGameDataText, OldRecordsGetTheNewFieldsDefaults) {
     EXPECT_EQ(d.currentCharacter->partsId, SaveGameData::DefaultCharacterParts);
 }
 
+// A number too large for a double makes the text unreadable, as any other damage does: a new record and a
+// warning, not an exception out of the reader.
+TEST(SaveGameDataText, ANumberBeyondADoubleIsUnreadableText) {
+    Warnings warnings;
+    SaveGameData d;
+    EXPECT_NO_THROW(d = SaveGameData::FromSavedText(R"({"SoftCurrency":1e999,"MatchCount":2})", kLimits, warnings));
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.front().find("not JSON"), std::string::npos) << warnings.front();
+    EXPECT_EQ(d.MatchCount, SaveGameData().MatchCount);
+}
+
 // The stored difficulty list follows its own rules: a short one grows with MEDIUM, a long one is cut.
 TEST(SaveGameDataText, ModeDifficultLengthRules) {
     struct Case {

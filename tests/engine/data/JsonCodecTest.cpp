@@ -138,3 +138,16 @@ TEST(Numbers, HalfToEvenAndSevenDigitText) {
 }
 
 } // namespace
+
+// Outside text (a save, an answer) may hold a number no double can hold: that is bad input, refused with a
+// reason like a syntax error, never an exception out of the reader.
+TEST(JsonCodec, TextThatIsNotJsonIsRefusedWithAReasonAndNeverThrows) {
+    for (const char* text : {"1e999", R"({"SoftCurrency": -1e400})", "[0, 22272E22222]", "{", "", "\xff"}) {
+        Json out;
+        std::string error;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = ParseJson(text, out, &error)) << text;
+        EXPECT_FALSE(ok) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}

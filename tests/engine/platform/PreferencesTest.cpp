@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "support/TempFolder.h"
@@ -131,12 +132,16 @@ TEST_F(PreferencesTest, ADamagedFileGivesAnErrorAndDefaultsAndIsKept) {
     EXPECT_EQ(FilePreferences(File()).GetInt("level"), 2);
 }
 
+// Not an object, or a number no double holds: damaged as well, never an exception out of the store.
 TEST_F(PreferencesTest, AFileThatIsNotAnObjectIsDamagedToo) {
-    folder.Write("prefs.json", "[1, 2]");
-    LogCapture log;
-    FilePreferences prefs(File());
-    EXPECT_FALSE(prefs.LoadError().empty());
-    EXPECT_TRUE(prefs.Keys().empty());
+    for (const char* text : {"[1, 2]", R"({"level": 1e999})"}) {
+        folder.Write("prefs.json", text);
+        LogCapture log;
+        std::unique_ptr<FilePreferences> prefs;
+        ASSERT_NO_THROW(prefs = std::make_unique<FilePreferences>(File())) << text;
+        EXPECT_FALSE(prefs->LoadError().empty()) << text;
+        EXPECT_TRUE(prefs->Keys().empty()) << text;
+    }
 }
 
 TEST(MemoryPreferencesTest, CountsSavesAndCanFail) {

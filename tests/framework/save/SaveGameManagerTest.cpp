@@ -403,7 +403,8 @@ TEST_F(SaveTest, DictionaryParsingRejectsWhatIsNotTheFormat) {
         {R"({"_keys":[],"_values":[]})", true}, {"{}", false}, {R"({"_keys":["ads"]})", false},
         {R"({"_keys":["a","b"],"_values":["{}"]})", false}, {R"({"_keys":["a"],"_values":[null]})", true},
         {"[]", false}, {R"({"_keys":"ads","_values":[]})", false}, {R"({"_keys":[1],"_values":["{}"]})", false},
-        {R"({"_keys":["a"],"_values":[{}]})", false}, {"", false}, {"{\"_keys\":[\"\xff\"],\"_values\":[\"{}\"]}", false},
+        {R"({"_keys":["a"],"_values":[{}]})", false}, {"", false}, {R"({"_keys":["a"],"_values":[1e999]})", false},
+        {"{\"_keys\":[\"\xff\"],\"_values\":[\"{}\"]}", false},
     };
     for (const Case& c : cases) {
         SaveGameManager::LoadGameDictionary d;

@@ -226,6 +226,9 @@ TEST_F(DebugPanelsTest, AnOfferWithoutAPanelOrAnEmptyTableOpensNothing) {
 }
 
 TEST_F(DebugPanelsTest, AScreenWithoutATemplateIsLoggedAndNothingBreaks) {
+    // The lose screen's template is taken away (the link to the shipped file goes, the real file stays).
+    std::filesystem::remove(std::filesystem::path(assets) / "UI" / (GlobalInfo::UILosePopup + ".json"));
+    engine::Template::ClearCache();
     OfferCheat* panel = Panel();
     ASSERT_NE(panel, nullptr);
     engine::LogCapture log;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "services/popups/RatePopup.h"
 #include "services/popups/RemoveAdsPopup.h"
+#include "engine/localization/Localization.h"
 
 namespace {
 
@@ -93,12 +94,14 @@ TEST_F(AdsPopupsTest, CloseRunsTheCompletionAndTheBackKeyDoesNothing) {
     EXPECT_EQ(KFramework::CanvasManager::IsSpecificUIShown(RatePopup::Identifier), nullptr);
 }
 
-TEST_F(AdsPopupsTest, TheRemoveAdsPopupShowsPlusTheBonusAndClosesOnTheBackKey) {
+TEST_F(AdsPopupsTest, TheRemoveAdsPopupShowsThePacksTitlePlusTheBonusAndClosesOnTheBackKey) {
     auto catalogue = std::make_shared<ShopPackCatalogue>();
     ShopPackInfo pack;
     pack.packageName = "removeads";
     pack.rewards = {{"removeads", 1}};
     pack.bonus = RewardData(RewardType::COIN, 500);
+    pack.title = "PACK_REMOVE_ADS";
+    ASSERT_TRUE(engine::Localization::I().SetCurrentLanguage("English"));
     catalogue->SetPacks({pack});
     ShopPackCatalogue::SetInstance(catalogue);
     int completions = 0;
@@ -106,6 +109,7 @@ TEST_F(AdsPopupsTest, TheRemoveAdsPopupShowsPlusTheBonusAndClosesOnTheBackKey) {
         RemoveAdsPopup::Identifier, KFramework::InitParams{KFramework::UIAction([&] { ++completions; })}));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->textBonus->text, "+500");
+    EXPECT_EQ(popup->textTitle->text, "NO ADS"); // the pack's title term
     Settle();
     PressKey(engine::ui::Key::Escape);
     Settle();

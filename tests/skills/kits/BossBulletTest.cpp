@@ -4,6 +4,7 @@
 #include "skills/SkillTestEnv.h"
 
 #include "engine/physics/BoxCollider2D.h"
+#include "skills/SkillReport.h"
 #include "skills/kits/Boss/Boss_Hit_03.h"
 
 namespace skilltest {
@@ -115,6 +116,30 @@ TEST_F(BossBulletTest, TheBossesBulletMoveStartsItsPooledBullet) {
     skill->StartSkill(enemy);
     EXPECT_TRUE(skill->IsRunning());
     ASSERT_TRUE(Until([&] { return !skill->GetGameObject()->ActiveInHierarchy(); }, 400));
+}
+
+TEST_F(BossBulletTest, TheKitReportNamesTheBulletByItsTemplateAndCountsAReusedObjectOnce) {
+    // A bullet fired from a combo step takes the owner's ultimate as its pool name; the report must not list
+    // the boss's bullets under that ultimate, nor count one pooled object once per start.
+    SkillReport::Enable(true);
+    SkillReport::NameFighter(enemy, "Boss");
+    BaseSkill* skill = enemy->SpawnSkillFromPool("Boss_Hit_03");
+    ASSERT_NE(skill, nullptr);
+    enemy->ChangeState(enemy->AtkComboStep(0), true);
+    skill->StartSkill(enemy);
+    skill->StartSkill(enemy); // the same object again, as the pool hands it out
+    const auto& moves = SkillReport::Moves().at("Boss");
+    ASSERT_EQ(moves.count("Boss_Hit_03"), 1u) << "listed under " << moves.begin()->first;
+    EXPECT_EQ(moves.at("Boss_Hit_03").starts, 2);
+    EXPECT_EQ(moves.size(), 1u);
+    // Still flying a second after a knock-out: one object left over.
+    SkillReport::Sample(player, enemy, true);
+    for (int i = 0; i < 70; ++i) {
+        Frames(1);
+        SkillReport::Sample(player, enemy, true);
+    }
+    ASSERT_TRUE(skill->IsRunning());
+    EXPECT_EQ(SkillReport::LeftAfterKnockOut(), 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "framework/helpers/TranformExtensions.h"
 #include "framework/pool/PoolManager.h"
 #include "skills/BaseEffect.h"
+#include "skills/kits/common/KitTurn.h"
 
 void BaseKitSkill::Awake() {
     if (!mCurrentBullet) mCurrentBullet = projectileData.propObject;
@@ -102,13 +103,7 @@ glm::vec3 BaseKitSkill::FacingDirection() const {
 }
 
 void BaseKitSkill::OrientToFacing(engine::GameObject& object) const {
-    // The right vector along the facing: a z turn, except that exactly (-1, 0, 0) is a half turn about y.
-    const glm::vec3 v = FacingDirection();
-    engine::Transform& t = object.GetTransform();
-    if (v.x == -1.0f && v.y == 0.0f && v.z == 0.0f)
-        t.SetRotation(engine::Transform::QuatFromEuler(glm::vec3(0.0f, 180.0f, 0.0f)));
-    else
-        t.SetRotation(engine::Transform::QuatFromEuler(glm::vec3(0.0f, 0.0f, glm::degrees(std::atan2(v.y, v.x)))));
+    KitTurn::SetRight(object.GetTransform(), FacingDirection());
 }
 
 // ---- approach dash ----------------------------------------------------------------------------------------------

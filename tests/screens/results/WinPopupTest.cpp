@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/record/GameData.h"
+#include "data/record/GlobalInfo.h"
+#include "data/tables/ConfigDataManager.h"
+#include "data/tables/ConfigOffer.h"
+#include "economy/gifts/RandomRewardItem.h"
+#include "economy/rewards/RewardPopup.h"
+#include "engine/platform/ScriptedCloudServices.h"
+#include "framework/ui/CanvasManager.h"
+#include "screens/results/WinPopup.h"
+#include "services/GameAds.h"
+#include "services/remote/GameRemoteConfigSingleton.h"
+#include "services/tracking/GameTracking.h"
+#include "screens/results/ResultsTestEnv.h"
+#include "support/CaseNames.h"
+#include "support/Ledger.h"
+
+using KFramework::CanvasManager;
+
+namespace {
+
+using kftest::operator<<;
+
+class WinPopupTest : public resultstest::ResultsTest {
+protected:
+    WinPopup* Open() {
+        auto* win = dynamic_cast<WinPopup*>(CanvasManager::Push(WinPopup::Identifier));
+        engine->RunFrames(20);
+        return win;
+    }
+    void RunToHub() { ResultsTest::RunToHub(WinPopup::Identifier); }
+};
+
+TEST_F(WinPopupTest, TheWinIsWrittenBeforeAnythingShows) {
+    Level(RewardType::COIN, 0);
+    const int wins = data->GetWinCount();
+    auto* win = Open();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(data->GetWinCount(), wins + 1);
+    EXPECT_EQ(data->GetStoryModeProgress(), 5);
+    EXPECT_TRUE(data->NeedRandomEnemy());
+    EXPECT_EQ(win->LastCase(), StoryResults::WinCase::B);
+    EXPECT_EQ(win->_nameBackMenu, GlobalInfo::UIEditHeroMenu);
+    EXPECT_EQ(win->textReward->text, "30");
+    EXPECT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), "ShowCoinSpin");
+}
+
+struct ExitCase {
+    std::string name;
+    std::function<void(WinPopup&)> exit;
+    int coins; // granted by the exit, 0: from the spinner's multiplier
+};
+
+class WinExit : public WinPopupTest, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(WinExit, OneGrantAndOneReturnWhateverTheBackKeyDoes) {
+    const auto& c = GetParam();
+    Level(RewardType::COIN, 0);
+    auto* win = Open();
+    ASSERT_NE(win, nullptr);
+    const kftest::Ledger before = kftest::Ledger::Take();
+    const int multi = win->holderReward->Multi;
+    c.exit(*win);
+    win->HandleSafeChoice(); // during its hide or its second
+    engine->RunFrames(10);
+    win->HandleSafeChoice();
+    RunToHub();
+    win->HandleSafeChoice(); // the cached screen after the return
+    engine->RunFrames(60);
+    const int expected = c.coins ? c.coins : 30 * multi;
+    EXPECT_EQ((kftest::Ledger::Take() - before).coins, expected) << c.name;
+    EXPECT_EQ(win->Grants(), 1);
+    EXPECT_EQ(LevelEnds(), 1) << "one return from battle";
+    EXPECT_NE(CanvasManager::IsSpecificUIShown(GlobalInfo::UIEditHeroMenu), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, WinExit,
+    testing::Values(ExitCase{"NoThanks", [](WinPopup& w) { w.OnNoThanks(); }, 30},
+                    ExitCase{"BackKey", [](WinPopup& w) { w.HandleSafeChoice(); }, 30},
+                    ExitCase{"MultiplierAd", [](WinPopup& w) { w.OnRewardAds(); }, 0},
+                    ExitCase{"DirectCoins", [](WinPopup& w) { w.ShowRewardGold(5, false); }, 30}),
+    kftest::CaseName());
+
+TEST_F(WinPopupTest, AFreePartIsUnlockedAtOnceAndTakenOnce) {
+    const int part = 40;
+    Level(RewardType::PART, part, eUnlockType::Free);
+    const kftest::Ledger before = kftest::Ledger::Take();
+    auto* win = Open();
+    EXPECT_TRUE(win->buttonRewardPart->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(win->buttonNoThanks->GetGameObject()->ActiveSelf());
+    win->OnRewardPart();
+    win->HandleSafeChoice();
+    RunToHub();
+    const auto delta = kftest::Ledger::Take() - before;
+    EXPECT_EQ(delta.partsUnlocked, std::vector<int>{part});
+    EXPECT_EQ(delta.coins, 0);
+    EXPECT_EQ(LevelEnds(), 1);
+}
+
+TEST_F(WinPopupTest, AnOwnedPartGivesItsAlternativeAsCoinsOnce) {
+    const int part = 40;
+    data->UnlockPart(part, eUnlockType::Coin, "test");
+    Level(RewardType::PART, part, eUnlockType::Ads);
+    const kftest::Ledger before = kftest::Ledger::Take();
+    auto* win = Open();
+    EXPECT_EQ(win->_rewardData, RewardData(RewardType::COIN, 77));
+    // No offer on the row: the alternative is granted straight away, a second later in real time.
+    EXPECT_FALSE(win->GetGameObject()->ActiveSelf());
+    win->HandleSafeChoice();
+    RunToHub();
+    EXPECT_EQ((kftest::Ledger::Take() - before).coins, 77);
+    EXPECT_EQ(LevelEnds(), 1);
+}
+
+TEST_F(WinPopupTest, TheFirstRunBigBossPaysTheBossCoinsOnce) {
+    data->SetStoryModeProgress(0);
+    GlobalInfo::canShowBigBoss = true;
+    GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records[0]);
+    GlobalInfo::currentConfigShowNpc.reset();
+    const kftest::Ledger before = kftest::Ledger::Take();
+    auto* win = Open();
+    EXPECT_EQ(win->LastCase(), StoryResults::WinCase::C) << "the big-boss event is off on a first run";
+    win->HandleSafeChoice();
+    RunToHub();
+    EXPECT_EQ((kftest::Ledger::Take() - before).coins, ConfigDataManager::configBigBossInfo->records[0].rewardAmount);
+    EXPECT_EQ(data->GetStoryModeProgress(), 0);
+    EXPECT_EQ(LevelEnds(), 1);
+}
+
+struct PartExitCase {
+    std::string name;
+    eUnlockType unlock;
+    std::function<void(WinPopup&)> exit; // none: the screen leads away by itself
+    bool unlocked;                        // the level's part ends up owned
+};
+
+class WinFullBarExit : public WinPopupTest, public testing::WithParamInterface<PartExitCase> {};
+
+TEST_P(WinFullBarExit, APartLevelWithAFullBarLeavesOnceAndGrantsNoCoins) {
+    const auto& c = GetParam();
+    const int part = 40;
+    // The level before is a coin level, so the bar's segment is this level alone: full.
+    auto& levels = GameRemoteConfigSingleton::I()->listConfigLevel;
+    levels[static_cast<size_t>(data->GetStoryModeProgress()) - 1].reward = RewardData(RewardType::COIN, 30);
+    Level(RewardType::PART, part, c.unlock);
+    const kftest::Ledger before = kftest::Ledger::Take();
+    auto* win = Open();
+    ASSERT_NE(win, nullptr);
+    EXPECT_FLOAT_EQ(win->_percent, 1.0f);
+    EXPECT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), c.unlock == eUnlockType::Free ? "ShowFull" : "ShowFullAds");
+    if (c.exit) c.exit(*win);
+    else RunSeconds(3.0); // the full bar's clip leads away
+    win->HandleSafeChoice();
+    engine->RunFrames(10);
+    win->HandleSafeChoice();
+    RunToHub();
+    const auto delta = kftest::Ledger::Take() - before;
+    EXPECT_EQ(delta.coins, 0);
+    EXPECT_EQ(delta.partsUnlocked, c.unlocked ? std::vector<int>{part} : std::vector<int>{});
+    EXPECT_EQ(LevelEnds(), 1) << "one return from battle";
+    EXPECT_NE(CanvasManager::IsSpecificUIShown(GlobalInfo::UIEditHeroMenu), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, WinFullBarExit,
+    testing::Values(PartExitCase{"GetItByAd", eUnlockType::Ads, [](WinPopup& w) { w.OnButtonGetItAds(); }, true},
+                    PartExitCase{"Declined", eUnlockType::Ads, [](WinPopup& w) { w.OnNoThanks(); }, false},
+                    PartExitCase{"FreeLeadsAwayByItself", eUnlockType::Free, nullptr, true}),
+    kftest::CaseName());
+
+} // namespace
