@@ -1,6 +1,6 @@
 // A loaded battle in a real map scene: one frame mid-fight (the opponent's AI, the player's input bot,
-// physics, the stand-in skills, no render), with the battle restarted outside the timing when it ends; and
-// one load plus unload of the map scene's battle.
+// physics, the stand-in skills, no render), with the battle restarted outside the timing when it ends, the
+// same against the first big boss on its map, and one load plus unload of the map scene's battle.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
+#include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,10 +31,12 @@
 namespace {
 
 constexpr int kMap = 1;
+constexpr int kBossMap = 4;
 
 class Battle {
 public:
-    Battle() {
+    // bigBoss: the first boss of the table on its map, as the hub sets a big-boss battle up.
+    explicit Battle(bool bigBoss = false) : map(bigBoss ? kBossMap : kMap) {
         scratch = (std::filesystem::temp_directory_path() / "kfight-battle-bench-XXXXXX").string();
         if (!mkdtemp(scratch.data())) scratch.clear();
         engine::EngineSettings settings;
@@ -51,8 +54,12 @@ public:
         managers->AddComponent<GlobalInfo>();
         managers->AddComponent<GameData>()->SetData("");
         FightStage::UseHeroes("Corvin", "Brawnox");
+        GlobalInfo::canShowBigBoss = bigBoss;
+        if (bigBoss && ConfigDataManager::configBigBossInfo && !ConfigDataManager::configBigBossInfo->records.empty())
+            GlobalInfo::currentBigBoss =
+                std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records.front());
         auto maps = ConfigDataManager::configMap;
-        FightServices::GameManager().SetCurrentMap(std::shared_ptr<const ConfigMapItem>(maps, maps->GetRecord(kMap)));
+        FightServices::GameManager().SetCurrentMap(std::shared_ptr<const ConfigMapItem>(maps, maps->GetRecord(map)));
     }
     ~Battle() {
         engine.reset();
@@ -61,7 +68,7 @@ public:
     }
     // Loads the map scene and its battle, and starts the fight.
     bool Load() {
-        engine::SceneManager::I().LoadScene(kMap, engine::LoadSceneMode::Additive);
+        engine::SceneManager::I().LoadScene(map, engine::LoadSceneMode::Additive);
         engine->Tick();
         BattleManager* battle = BattleManager::I();
         if (battle == nullptr) return false;
@@ -87,13 +94,14 @@ public:
     }
     bool Ended() const { return referee == nullptr || referee->Ended(); }
 
+    int map;
     std::string scratch;
     std::unique_ptr<engine::Engine> engine;
     FightReferee* referee = nullptr;
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-    Battle battle;
+void BattleFrame(benchmark::State& state, bool bigBoss) {
+    Battle battle(bigBoss);
     if (!battle.Load()) {
         state.SkipWithError("the battle did not load");
         return;
@@ -113,7 +121,11 @@ void BM_BattleFrame(benchmark::State& state) {
         battle.engine->Tick();
     }
 }
+void BM_BattleFrame(benchmark::State& state) { BattleFrame(state, false); }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BossBattleFrame(benchmark::State& state) { BattleFrame(state, true); }
+BENCHMARK(BM_BossBattleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadAndUnload(benchmark::State& state) {
     Battle battle;

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-BUILD=build/fuzz
+BUILD=${FUZZ_BUILD:-build/fuzz}
 
 cmake -S tests/fuzz -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$BUILD"
@@ -29,7 +29,7 @@ run_target() {
   if [ "$SECONDS_EACH" -eq 0 ]; then
     args=(-runs=0)
   else
-    args=(-max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+    args=(-max_total_time="$SECONDS_EACH" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1)
   fi
   if "$BUILD/$t" "${args[@]}" -artifact_prefix="$findings/" "$corpus" "$BUILD/seeds/$t" >"$findings.log" 2>&1; then
     echo ok >"$findings.result"

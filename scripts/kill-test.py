@@ -5,7 +5,8 @@ saves after every kill.
 Each run starts `kfight --headless --input-script` on the same data folder (first a copy of the kept save
 tests/app/scripts/saves/progress12): the daily reward popup is claimed and closed; every third run is a new
 day, so there is always a grant to lose or to double. After each kill the main save file must open as a
-whole set (every block a JSON object) or, failing that, the backup must (the previous completed save); no
+whole set (every block a JSON object) or, when it is missing (killed between the two renames of a save with
+backup), the backup must: that is the last completed save; no
 file is ever kept aside as unreadable or repaired; the coins never go down; and one daily-reward state
 always comes with the same coins, diamonds and parts (a grant saved without its claim, or replayed, breaks
 that). Runs that end by themselves count as completed saves.
@@ -92,7 +93,13 @@ def main():
             p.wait()
             kills += 1
         blocks, why = open_set(data, SET)
+        if blocks is None and why != "missing":
+            # Writes are atomic: a main file that is there is whole, or the write was not.
+            faults.append(f"run {run}: the main file is there but does not open ({why})")
+            break
         if blocks is None:
+            # Killed between moving the main file to the backup and renaming the new one in: the backup is the
+            # last completed save, and the game loads it.
             backup, why2 = open_set(data, "_" + SET)
             if backup is None:
                 faults.append(f"run {run}: neither the main file ({why}) nor the backup ({why2}) opens")
@@ -114,15 +121,21 @@ def main():
         if last_coins is not None and rec["SoftCurrency"] > last_coins:
             claims += 1
         last_coins = rec["SoftCurrency"]
+        # The game's own word on what it loaded (the log is capped, so it is read after every run).
+        text = ""
+        for log in (os.path.join(data, "kfight.log.1"), os.path.join(data, "kfight.log")):
+            if os.path.exists(log):
+                text += open(log, errors="replace").read()
+        if "starting a new game" in text:
+            faults.append(f"run {run}: the log says 'starting a new game'")
+        for line in text.splitlines():
+            if "loaded the backup" in line and "because the main file is missing" not in line:
+                faults.append(f"run {run}: {line}")
+                break
         if faults:
             break
-    log = os.path.join(data, "kfight.log")
-    text = open(log, errors="replace").read() if os.path.exists(log) else ""
-    for line in ("starting a new game", "loaded the backup"):
-        if line in text:
-            faults.append(f"the log says '{line}'")
     print(f"runs {run}, kills {kills}, completed {completed}, grants seen {claims}, "
-          f"daily states {len(grants)}, main file unreadable after a kill {fallbacks}, faults {len(faults)}")
+          f"daily states {len(grants)}, main file missing after a kill (backup loaded) {fallbacks}, faults {len(faults)}")
     for f in faults:
         print("FAULT:", f)
     if not faults:

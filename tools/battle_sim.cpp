@@ -53,6 +53,7 @@
 #include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/ConfigCharacters.h"
 #include "data/tables/ConfigDataManager.h"
+#include "data/tables/GameLoadData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -317,8 +318,15 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     }
     if (o.kitReport) {
         SkillReport::Enable(true);
-        SkillReport::NameFighter(player, o.player);
-        SkillReport::NameFighter(enemy, o.boss ? "Boss" : o.enemy);
+        // The tutorial and first-run classes fight other heroes than the command line names: each fighter is
+        // reported under the hero whose record it fights with.
+        auto heroOf = [](const BaseCharacter* f, const std::string& fallback) {
+            for (const auto& [key, info] : GameLoadData::allCharacterInfo)
+                if (f && info && info == f->animInfo) return key;
+            return fallback;
+        };
+        SkillReport::NameFighter(player, heroOf(player, o.player));
+        SkillReport::NameFighter(enemy, o.boss ? std::string("Boss") : heroOf(enemy, o.enemy));
     }
     auto fillEnergy = [&] {
         if (!o.fullEnergy) return;

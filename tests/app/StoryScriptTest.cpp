@@ -114,3 +114,20 @@ TEST_F(StoryScriptTest, AFreshPlayerPicksFourPartsAndFightsTheFirstBattle) {
 }
 
 } // namespace
+
+namespace {
+
+// A played save loses its fight with no input: the lose screen's countdown (four taps cut it), the lose offer,
+// its close, the hub; the second loss in a row offers the skip. Both losses are in the saved record once each.
+TEST_F(StoryScriptTest, TwoLostFightsAreEachCountedOnceAndTheSecondOffersTheSkip) {
+    ASSERT_EQ(RunScript("story_lose.json"), 0) << stderrText;
+    for (const char* shot : {"lose-countdown.png", "lose-offer.png", "lose-back-to-hub.png", "lose-skip.png"})
+        EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "build/shots" / shot)) << shot;
+    GameData* data = LoadSaved();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetLoseCount(), 2) << "the save had lost none";
+    EXPECT_EQ(data->GetStoryModeProgress(), 5) << "a loss keeps the story where it was";
+    EXPECT_EQ(data->reviveCount(), 0);
+}
+
+} // namespace

@@ -79,7 +79,7 @@ TEST_F(FightValidatorTest, ALinkToAMissingTemplateIsOneLine) {
 }
 
 TEST_F(FightValidatorTest, ASkillTemplateOfTheWrongKindIsNamed) {
-    ASSERT_TRUE(assets->Replace("Prefabs/Skills/Tarrax/TarraxUltimate.json", "\"type\": \"StandInKit\"", "\"type\": \"BaseEffect\""));
+    ASSERT_TRUE(assets->Replace("Prefabs/Skills/Tarrax/TarraxUltimate.json", "\"type\": \"TarraxUltimate\"", "\"type\": \"BaseEffect\""));
     const auto errors = Validate();
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("Prefabs/Skills/Tarrax/TarraxUltimate.json: $.components: the root needs a BaseSkill"),

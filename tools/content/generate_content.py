@@ -17,6 +17,7 @@ import economy  # noqa: E402  the daily rewards and tasks, battle pass, offers, 
 import fighters  # noqa: E402  the base fighter templates and the boss cinematics' stand-ins
 import skills  # noqa: E402  skill, bullet and effect templates at every link the records name
 import kits1  # noqa: E402  the kits of Corvin, Talvok, Crawlex, Brawnox, Stormund, Rivetor, Zenithar, Pecka
+import kits2  # noqa: E402  the kits of Tarrax, Vanguardo, Plushor, Ashvar, Gubbin, Zorvex, Growlo, Kairon, Gale
 import rig  # noqa: E402  the parts rig's models, materials, capture stage and part poses
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -623,8 +624,10 @@ def main():
     rig.generate(write, table, v3, ROSTER, [e[4] for e in ROSTER], parts,
                  [(b[0], b[1], b[6], f"Mat_{b[1]}") for b in bosses], MAP_MATERIALS)
     fighters.generate(write, ROOT, [e[0] for e in ROSTER])
-    skills.generate(write, ROOT, [e[0] for e in ROSTER], rig.hero_palette, kits1.generated_links())
+    skills.generate(write, ROOT, [e[0] for e in ROSTER], rig.hero_palette,
+                    kits1.generated_links() | kits2.generated_links())
     kits1.generate(write, ROSTER, lambda i: fighters.rgba(skills.ultimate_colour(i, len(ROSTER))))
+    kits2.generate(write, ROSTER, lambda i: fighters.rgba(skills.ultimate_colour(i, len(ROSTER))))
 
 
 if __name__ == "__main__":

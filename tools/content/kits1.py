@@ -412,9 +412,14 @@ def prop_animation(write):
 
 def generate(write, roster, backdrop_colour):
     """Writes the kits in KITS. backdrop_colour(index) gives a hero's ultimate tint as [r, g, b, a]."""
-    keys = [e[0] for e in roster]
     prop_animation(write)
-    for key, build in KITS.items():
+    write_kits(write, roster, backdrop_colour, KITS)
+
+
+def write_kits(write, roster, backdrop_colour, kits):
+    """Writes each hero's templates (kits: hero key -> builder) and the pooled effects its builder made."""
+    keys = [e[0] for e in roster]
+    for key, build in kits.items():
         index = keys.index(key)
         h = Hero(key, index, len(keys))
         h.backdrop = backdrop_colour(index)

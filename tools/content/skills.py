@@ -7,7 +7,7 @@ Called from generate_content.py after fighters.py, reading the written records b
 - the default kit (DefaultSkill, DefaultUltimate), shared by the heroes whose records name it;
 - the kits that end at once (one class per hero and move, no phases used);
 - the big boss's bullet Boss_Hit_03;
-- every other hero's skill, ultimate and bullet on the StandInKit until its own kit replaces it;
+- every other hero's skill, ultimate and bullet is its own kit's, written by that kit's module (kit_links);
 - the pooled effects: the hit sparks, the block flash, the boss's own spark and each hero's finisher trail
   in the hero's colours.
 """
@@ -16,7 +16,6 @@ import colorsys
 from fighters import rgba
 
 HAND = "Character1_RightHand"
-SKILL_PHASES = 3
 
 # Heroes whose kits end at once: their classes are named after the pools.
 INSTANT = ("Viridor", "Siegewright", "Stretcho", "Grinner")
@@ -202,24 +201,6 @@ def instant_template(name, tag, colour):
     return {"name": name, "tag": tag, "components": [component]}
 
 
-def stand_in_template(name, tag, key, kind, colour):
-    """A stand-in kit: its phases name the hero's clips of that kind."""
-    slot = "skil" if kind == "skill" else "ultimate"
-    phases = []
-    for i in range(1, SKILL_PHASES + 1):
-        clip = f"{key}_{kind}_{i:02d}"
-        phases.append({"nameAnim": clip, "nameAnimOriginal": clip, "nameAnimBase": f"{slot}_{i:02d}",
-                       "durationAnim": 0, "plusDurationAnim": 0})
-    component = {"type": "StandInKit", "listAnimationInfo": phases}
-    if kind == "ultimate":
-        component["colorUltimate"] = rgba(colour)
-    return {"name": name, "tag": tag, "components": [component]}
-
-
-def stand_in_bullet(name):
-    return {"name": name, "tag": "SMALL_SKILL", "components": [{"type": "StandInKit"}]}
-
-
 def ultimate_colour(index, count):
     """A backdrop tint per hero, spread round the colour wheel, dark enough to dim the arena."""
     r, g, b = colorsys.hsv_to_rgb((index / max(count, 1) + 0.55) % 1.0, 0.7, 0.35)
@@ -273,13 +254,14 @@ def generate(write, root, hero_keys, hero_palette, kit_links=()):
                 continue
             if key in INSTANT:
                 once(link, instant_template(name, tag, colour))
-            else:
-                once(link, stand_in_template(name, tag, key, kind, colour))
+            elif link not in kit_links:
+                raise SystemExit(f"{key}: no kit module writes {link}")
         block = info["blockEffect"]["intPoolData"]
         once(block["templateLink"], effect_template(block["namePoolObject"], *EFFECT_LOOKS["blockEffect"]))
         for link, name, kind in links_of_moves(info["listConfigCombat"]):
             if kind == "bullet":
-                once(link, stand_in_bullet(name))
+                if link not in kit_links:
+                    raise SystemExit(f"{key}: no kit module writes the bullet {link}")
             else:
                 effect_at(link, name, index)
     once("Prefabs/Skills/Default/DefaultSkill", default_skill())

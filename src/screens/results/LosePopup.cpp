@@ -88,9 +88,7 @@ void LosePopup::UpdateUI() {
         return;
     }
     // No revive left in this battle: straight to giving up.
-    KillCountdown();
-    StopClockSounds();
-    mClock.clockLive = false;
+    EndCountdown();
     if (buttonReplay) buttonReplay->GetGameObject()->SetActive(false);
     if (buttonNoThanks) buttonNoThanks->GetGameObject()->SetActive(false);
     if (imgCountDown) imgCountDown->SetFillAmount(0.0f);
@@ -176,6 +174,12 @@ void LosePopup::PauseCountdown(bool pause) {
     }
 }
 
+void LosePopup::EndCountdown() {
+    KillCountdown();
+    StopClockSounds();
+    mClock.clockLive = false;
+}
+
 void LosePopup::StopClockSounds() {
     AudioManager::I()->StopSound(MenuSoundIndex::CLOCK_TICTOK);
     AudioManager::I()->StopSound(MenuSoundIndex::CLOCK_5To1);
@@ -203,38 +207,16 @@ void LosePopup::OnCutSecons() {
 
 // ---- the revive ---------------------------------------------------------------------------------------------
 
-void LosePopup::OnReplay() {
+// The revive's and the skip's ad: the countdown waits for it; an ad not watched lets it go on.
+void LosePopup::AskForAd(std::function<void(LosePopup&)> watched) {
     if (mLeaving || mGivingUp || !mOpen) return;
     AudioManager::Play(MenuSoundIndex::CLICK);
     PauseCountdown(true);
     engine::Ref<LosePopup> self(this);
     GameAds::ShowRewardAds(
         Identifier, "",
-        [self] {
-            if (!self || !self->mOpen) return;
-            self->mLeaving = true;
-            AudioManager::I()->StopSound(MenuSoundIndex::CLOCK_TICTOK);
-            self->StopAllCoroutines();
-            const std::string state = self->isOfferPart ? "RetryReward" : "Hide";
-            self->eventAnimator.PlayAnim(
-                state, self->eventAnimator.durationHide,
-                [self] {
-                    if (!self) return;
-                    GlobalInfo::canShowReplay = false; // one revive per battle
-                    if (BattleMenu* menu = BattleMenu::I()) menu->canPlayAnimFadeUI = true;
-                    if (BattleManager* battle = BattleManager::I())
-                        if (BaseCharacter* player = battle->PlayerCharacter.Get()) player->OnReborn();
-                    BattleMenu::EventUpdateStartBattle.Invoke();
-                    StoryBook book = StoryResults::ReadBook();
-                    StoryResults::ApplyRevive(book);
-                    StoryResults::WriteBook(book);
-                    self->KillCountdown();
-                    self->StopClockSounds();
-                    self->mClock.clockLive = false;
-                    self->mOpen = false;
-                    self->Pop();
-                },
-                true);
+        [self, watched] {
+            if (self && self->mOpen) watched(*self.Get());
         },
         [self] {
             if (!self || !self->mOpen) return;
@@ -243,51 +225,66 @@ void LosePopup::OnReplay() {
         });
 }
 
+void LosePopup::OnReplay() {
+    AskForAd([](LosePopup& screen) {
+        engine::Ref<LosePopup> self(&screen);
+        self->mLeaving = true;
+        AudioManager::I()->StopSound(MenuSoundIndex::CLOCK_TICTOK);
+        self->StopAllCoroutines();
+        const std::string state = self->isOfferPart ? "RetryReward" : "Hide";
+        self->eventAnimator.PlayAnim(
+            state, self->eventAnimator.durationHide,
+            [self] {
+                if (!self) return;
+                GlobalInfo::canShowReplay = false; // one revive per battle
+                if (BattleMenu* menu = BattleMenu::I()) menu->canPlayAnimFadeUI = true;
+                if (BattleManager* battle = BattleManager::I())
+                    if (BaseCharacter* player = battle->PlayerCharacter.Get()) player->OnReborn();
+                BattleMenu::EventUpdateStartBattle.Invoke();
+                StoryBook book = StoryResults::ReadBook();
+                StoryResults::ApplyRevive(book);
+                StoryResults::WriteBook(book);
+                self->EndCountdown();
+                self->mOpen = false;
+                self->Pop();
+            },
+            true);
+    });
+}
+
 // ---- the skip -----------------------------------------------------------------------------------------------
 
 void LosePopup::OnSkipLevel() {
     if (mLeaving || mGivingUp || !mOpen) return;
-    AudioManager::Play(MenuSoundIndex::CLICK);
-    PauseCountdown(true);
-    engine::Ref<LosePopup> self(this);
-    GameAds::ShowRewardAds(
-        Identifier, "",
-        [self] {
-            if (!self || !self->mOpen) return;
-            self->mLeaving = true;
-            self->mCanSkipLevel = true;
-            BattleManager::canSkipInterstitial = true;
-            AudioManager::I()->StopSound(MenuSoundIndex::CLOCK_TICTOK);
-            self->StopAllCoroutines();
-            StoryBook book = StoryResults::ReadBook();
-            StoryResults::ApplySkip(book, StoryResults::CurrentContext());
-            StoryResults::WriteBook(book);
-            if (self->step == 0) {
-                self->step = 1;
-                // The offer's close gives up for good (not counted in the run counters: the level was skipped).
-                if (self->CheckOfferPart()) {
-                    self->mLeaving = false;
-                    return;
-                }
+    AskForAd([](LosePopup& screen) {
+        engine::Ref<LosePopup> self(&screen);
+        self->mLeaving = true;
+        self->mCanSkipLevel = true;
+        BattleManager::canSkipInterstitial = true;
+        AudioManager::I()->StopSound(MenuSoundIndex::CLOCK_TICTOK);
+        self->StopAllCoroutines();
+        StoryBook book = StoryResults::ReadBook();
+        StoryResults::ApplySkip(book, StoryResults::CurrentContext());
+        StoryResults::WriteBook(book);
+        if (self->step == 0) {
+            self->step = 1;
+            // The offer's close gives up for good (not counted in the run counters: the level was skipped).
+            if (self->CheckOfferPart()) {
+                self->mLeaving = false;
+                return;
             }
-            const std::string state = GlobalInfo::canShowBigBoss ? "Hide" : (self->isOfferPart ? "SkipReward" : "Hide");
-            self->eventAnimator.PlayAnim(
-                state, self->eventAnimator.durationHide,
-                [self] {
-                    if (!self) return;
-                    self->KillCountdown();
-                    self->StopClockSounds();
-                    self->mClock.clockLive = false;
-                    self->mOpen = false;
-                    GlobalInfo::ChangeScence(GlobalInfo::UIEditHeroMenu);
-                },
-                true);
-        },
-        [self] {
-            if (!self || !self->mOpen) return;
-            self->PauseCountdown(false);
-            self->eventAnimator.PlayAnimShow(nullptr, true);
-        });
+        }
+        const std::string state = GlobalInfo::canShowBigBoss ? "Hide" : (self->isOfferPart ? "SkipReward" : "Hide");
+        self->eventAnimator.PlayAnim(
+            state, self->eventAnimator.durationHide,
+            [self] {
+                if (!self) return;
+                self->EndCountdown();
+                self->mOpen = false;
+                GlobalInfo::ChangeScence(GlobalInfo::UIEditHeroMenu);
+            },
+            true);
+    });
     GameTracking::TrackSkip();
 }
 
@@ -372,9 +369,7 @@ void LosePopup::OnNoThank() {
         isOfferPart ? "HideReward" : "Hide", eventAnimator.durationHide,
         [self] {
             if (!self) return;
-            self->KillCountdown();
-            self->StopClockSounds();
-            self->mClock.clockLive = false;
+            self->EndCountdown();
             self->mOpen = false;
             StoryBook counted = StoryResults::ReadBook();
             StoryResults::CountGiveUp(counted, StoryResults::CurrentContext(), self->mCanSkipLevel);
@@ -392,9 +387,7 @@ void LosePopup::OnNoThank() {
 }
 
 bool LosePopup::CheckOfferPart() {
-    KillCountdown();
-    StopClockSounds();
-    mClock.clockLive = false;
+    EndCountdown();
     std::vector<ConfigPart> candidates;
     if (ConfigDataManager::configCharacters)
         for (const ConfigPart* p : ConfigDataManager::configCharacters->GetListPartsToBuy()) candidates.push_back(*p);

@@ -7,6 +7,7 @@
 //
 // Each opening counts one loss and leaves once; a restart stops the countdown and the decline button's reveal,
 // and a closed screen ignores whatever of its tweens is still due.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ private:
     void KillCountdown();
     void PauseCountdown(bool pause);
     void StopClockSounds();
+    // Kills the ring and number tweens, stops both clock sounds and ends the last-seconds rule.
+    void EndCountdown();
+    void AskForAd(std::function<void(LosePopup&)> watched);
     void PlayState(const std::string& state);
     void SetCountdownColour(bool red);
     static engine::Routine CRTryAgain(engine::Ref<LosePopup> self);

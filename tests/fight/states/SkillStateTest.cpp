@@ -5,7 +5,6 @@
 #include "data/tables/GameLoadData.h"
 #include "fight/BattleMenu.h"
 #include "skills/BaseSkill.h"
-#include "skills/kits/StandInKit.h"
 #include "skills/ReloadStateParam.h"
 
 namespace fighttest {
@@ -15,7 +14,7 @@ class SkillStateTest : public FightTest {
 protected:
     void SetUp() override {
         FightTest::SetUp();
-        Fight("Tarrax", "Talvok", -2.0f, 2.0f); // a hero whose kit is still the stand-in
+        Fight("Ashvar", "Talvok", -2.0f, 2.0f); // a hero whose skill is one phase in place
         Release();
         Frames(2);
     }
@@ -37,9 +36,10 @@ TEST_F(SkillStateTest, EnergyEqualToTheCostIsEnoughAndIsSpent) {
 TEST_F(SkillStateTest, TheSkillPlaysItsFirstClipThenEndsTheStateToIdle) {
     player->SetMP(100.0f);
     player->ChangeState(player->normalSkillState.get(), false);
-    auto* skill = dynamic_cast<StandInKit*>(player->normalSkillState->skillData.Get());
+    BaseSkill* skill = player->normalSkillState->skillData.Get();
     ASSERT_NE(skill, nullptr);
-    EXPECT_FLOAT_EQ(skill->PhaseDuration(), player->ClipLength("Tarrax_skill_01"));
+    ASSERT_EQ(skill->PhaseCount(), 1);
+    EXPECT_FLOAT_EQ(skill->listAnimationInfo[0].durationAnim, player->ClipLength("Ashvar_skill_01"));
     EXPECT_EQ(skill->namePoolObject, player->animInfo->skillData.namePoolObject);
     EXPECT_EQ(player->animator->CurrentStateName(), "skil_01"); // a fade of 0 switches at once
     ASSERT_TRUE(Until([&] { return player->stateID() == StateID::IdleStateID; }, 200));

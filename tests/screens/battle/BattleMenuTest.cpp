@@ -4,7 +4,12 @@
 
 #include <tuple>
 
+#include "data/tables/ConfigShowNpcOnMatch.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
 #include "fight/states/CharacterUltimateState.h"
+#include "framework/ui/popups/HelpPopup.h"
+#include "screens/battle/PausePopup.h"
 #include "fight/states/StateID.h"
 #include "screens/battle/BattleScreenTestEnv.h"
 
@@ -47,6 +52,46 @@ TEST_F(BattleMenuTest, FightShowsHalfASecondAfterTheBoostersAndReleasesBothFight
     EXPECT_TRUE(screen->buttonPause->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(screen->IsLive());
 }
+
+struct WarningCase {
+    const char* name;
+    eBossType type;
+    const std::string* state;
+};
+
+class BattleMenuWarningTest : public BattleScreenTest, public ::testing::WithParamInterface<WarningCase> {
+protected:
+    void TearDown() override {
+        GlobalInfo::currentConfigShowNpc.reset();
+        BattleScreenTest::TearDown();
+    }
+};
+
+TEST_P(BattleMenuWarningTest, ShowsItsBannerForItsTimeAndOnlyThenStartsTheFight) {
+    const WarningCase& c = GetParam();
+    OrdinaryRun();
+    auto level = std::make_shared<ConfigShowNpcOnMatchRecord>();
+    level->bossType = c.type;
+    GlobalInfo::currentConfigShowNpc = level;
+    ASSERT_NE(Open(), nullptr);
+    engine::GameObject* banner = screen->areaBossUI.Get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveSelf());
+    if (auto* animator = banner->GetComponent<engine::Animator>()) EXPECT_EQ(animator->CurrentStateName(), *c.state);
+    const double start = engine::Time::GetTime();
+    ASSERT_TRUE(Until([banner] { return !banner->ActiveSelf(); }, 300));
+    const double shown = engine::Time::GetTime() - start;
+    EXPECT_GE(shown, BattleMenu::WarningSeconds - 1e-6);
+    EXPECT_LT(shown, BattleMenu::WarningSeconds + engine::Time::DeltaTime() + 1e-6);
+    EXPECT_EQ(Pushes(GlobalInfo::UIBoosterPopup), 0) << "the fight starts after the banner";
+    ASSERT_TRUE(Until([] { return !CallbackProbe::actions.empty(); }, 30)) << [this] { std::string p; for (auto& s : pushed) p += s + " "; return p; }();
+    EXPECT_EQ(Pushes(GlobalInfo::UIBoosterPopup), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BattleMenuWarningTest,
+                         ::testing::Values(WarningCase{"Warning", eBossType::Warning, &BattleMenu::AnimWarning},
+                                           WarningCase{"Boss", eBossType::Boss, &BattleMenu::AnimBossWarning}),
+                         [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleMenuTest, DamageDoublesOnceThirtySecondsOfFightingAfterFightPlusAFrame) {
     int raised = 0;
@@ -137,6 +182,36 @@ TEST_F(BattleMenuTest, AKnockOutDuringTheWinnersUltimateWaitsForItsEnd) {
     enemy->ultimateState->endSkill = true;
     Frames(2);
     EXPECT_TRUE(screen->KO_Anim->ActiveSelf());
+}
+
+// The real pause popup over the fight: help goes to the help popup, whose back returns to the pause popup,
+// the fighters frozen all along; resume lets them go again.
+class BattleMenuPauseTest : public BattleScreenTest {
+protected:
+    bool keepReal(const std::string& id) const override { return id == GlobalInfo::UIPausePopup; }
+};
+
+TEST_F(BattleMenuPauseTest, HelpLeadsToTheHelpPopupWhoseBackReturnsToThePausedFight) {
+    ASSERT_NE(OpenLive(), nullptr);
+    screen->OnPause();
+    ASSERT_TRUE(Until([] { return KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup) != nullptr; }, 60));
+    auto* pause = dynamic_cast<PausePopup*>(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->buttonHelp);
+    pause->buttonHelp->Press();
+    ASSERT_TRUE(Until([] { return KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIHelpPopup) != nullptr; }, 120));
+    EXPECT_EQ(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup), nullptr);
+    EXPECT_TRUE(player->isPause() && enemy->isPause()) << "still frozen under the help popup";
+    auto* help = dynamic_cast<KFramework::HelpPopup*>(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIHelpPopup));
+    ASSERT_NE(help, nullptr);
+    help->OnBack();
+    ASSERT_TRUE(Until([] { return KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup) != nullptr; }, 120));
+    EXPECT_EQ(Pushes(GlobalInfo::UIPausePopup), 2);
+    EXPECT_TRUE(player->isPause() && enemy->isPause());
+    auto* again = dynamic_cast<PausePopup*>(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup));
+    ASSERT_NE(again, nullptr);
+    again->buttonResume->Press();
+    ASSERT_TRUE(Until([this] { return !player->isPause() && BattleMenu::canCounterTimeBattle; }, 120));
 }
 
 TEST_F(BattleMenuTest, PauseOpensOncePerRequestAndNeverInsideAHitFreeze) {

@@ -8,6 +8,8 @@
 #include "screens/battle/BattleScreenTestEnv.h"
 #include "screens/battle/BoosterPopup.h"
 #include "services/GameAds.h"
+#include "services/tracking/GameTracking.h"
+#include "support/HeldEvents.h"
 
 using namespace battletest;
 
@@ -124,6 +126,33 @@ TEST_F(BoosterPopupTest, TheBattleListsTheBoostersSwitchedOnInTypeOrder) {
     p->buttonContinue->Press();
     ASSERT_TRUE(UntilLive());
     EXPECT_EQ(BattleMenu::listBoosterType, (std::vector<BoosterType>{BoosterType::HP, BoosterType::JS}));
+}
+
+TEST_F(BoosterPopupTest, TheBackKeyInTheAutoCloseStartsTheFightOnceAndTracksEachBoosterOnce) {
+    kftest::SilenceCloud(*engine); // events stay held, so the test reads them
+    engine::GameObject::Create("Tracking")->AddComponent<GameTracking>();
+    OrdinaryRun();
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Until([] { return KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBoosterPopup) != nullptr; }, 60));
+    auto* p = dynamic_cast<BoosterPopup*>(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBoosterPopup));
+    ASSERT_NE(p, nullptr);
+    Frames(20);
+    for (BoosterItem* card : Shown(*p)) card->buttonBooster->Press(); // free, then two paid by ads
+    Frames(60); // a second into the auto-close
+    p->HandleSafeChoice(); // the back key
+    ASSERT_TRUE(UntilLive());
+    Frames(40); // the auto-close's time has passed too
+    std::map<std::string, std::vector<std::string>> tracked;
+    for (const kftest::HeldEvent& e : kftest::HeldEvents())
+        if (e.name.rfind("POWER_BOOST_", 0) == 0) tracked[e.name].push_back(e.Text("value"));
+    ASSERT_EQ(tracked.size(), 4u) << "one event for each of the four boosters";
+    int on = 0;
+    for (const auto& [name, values] : tracked) {
+        EXPECT_EQ(values.size(), 1u) << name << ": the fight started once";
+        on += values.front() == "1";
+    }
+    EXPECT_EQ(on, 3) << "the three taken boosters are on, the one left out is off";
+    EXPECT_EQ(BattleMenu::listBoosterType.size(), 3u);
 }
 
 } // namespace

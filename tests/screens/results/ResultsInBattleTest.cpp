@@ -76,7 +76,7 @@ TEST_F(ResultsInBattleTest, TryAgainStopsTheCountdownCountsNoLossAndLeavesTheBut
     Frames(10);
     lose->buttonTryAgain->Press();
     EXPECT_FALSE(lose->buttonTryAgain->interactable);
-    Frames(30 * 60); // past the countdown's 25 s
+    for (int i = 0; i < 300; ++i) engine->Tick(0.1); // 30 s of real time, past the countdown's 25 s
     EXPECT_EQ(record->GetLoseCount(), losses) << "a restart is not a loss";
     EXPECT_EQ(Lose(), nullptr);
     EXPECT_FALSE(lose->isOfferPart) << "the countdown never reached its end";

@@ -68,7 +68,11 @@ protected:
         }
         engine->RunFrames(60);
     }
-    void RunSeconds(double seconds) { engine->RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    // Long waits in tenths of a second of real time: the countdown and the delays run on real time, and
+    // fewer frames keep the sanitizer build quick.
+    void RunSeconds(double seconds) {
+        for (int i = static_cast<int>(seconds * 10.0 + 0.5); i > 0; --i) engine->Tick(0.1);
+    }
 
     GameAds::RewardedOutcome adOutcome = GameAds::RewardedOutcome::Watched;
     std::vector<std::string> adPlaces;

@@ -26,7 +26,7 @@ engine::Json Phase(std::vector<engine::Json> events, int hits, float duration = 
     for (int i = 0; i < effects; ++i) p["arrayEffectDatas"].push_back(engine::Json::object());
     return p;
 }
-constexpr int kHitData = 0, kSpawn = 2, kStop = 5;
+constexpr int kHitData = 0, kSpawn = 2, kStop = 5, kEffect = 7;
 
 struct Case {
     const char* type;
@@ -92,6 +92,64 @@ TEST(KitRulesTest, PeckasUltimateTakesTheDefaultUltimatesRules) {
     const engine::Json component = {{"listAnimationInfo", {Phase({}, 0)}}};
     EXPECT_EQ(Check("PeckaUltimate", component), Check("DefaultUltimate", component));
     EXPECT_FALSE(Check("PeckaUltimate", component).empty());
+}
+
+TEST(KitRulesTest, TheLastKitsRulesNameTheirFaults) {
+    const engine::Json dash = {{"charMoveSpeed", 8.0}};
+    auto with = [](engine::Json component, const engine::Json& extra) {
+        component.update(extra);
+        return component;
+    };
+    const engine::Json trail = {{"propObject", "Trail"}};
+    const std::vector<Case> cases = {
+        {"TarraxSkill", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({Event(0.1f, kHitData)}, 1)}},
+                                    {"boxCollider2D", "HitBox:BoxCollider2D"}}),
+         {}},
+        {"TarraxSkill", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({}, 1), Phase({}, 0)}},
+                                    {"boxCollider2D", "HitBox:BoxCollider2D"}}),
+         {"this kit has 2 phases"}},
+        {"TarraxUltimate", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({}, 1)}},
+                                       {"boxCollider2D", "HitBox:BoxCollider2D"},
+                                       {"arrayProjectileData", {engine::Json::object(), engine::Json::object()}},
+                                       {"charMoveToHitSpeed", 0.0}}),
+         {"$.components[0].listAnimationInfo: ", "$.components[0].charMoveToHitSpeed: must be above 0"}},
+        {"VanguardoUltimate", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({Event(0.0f, kSpawn)}, 0), Phase({}, 0)}},
+                                          {"circleCollider2D", "Prop:CircleCollider2D"}}),
+         {"$.components[0].listAnimationInfo[1].arrayHitEvents: an event of this phase reads its current hit event"}},
+        {"PlushorSkill", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({Event(0.1f, kSpawn)}, 0)}},
+                                     {"circleCollider2D", "C:CircleCollider2D"}}),
+         {"listAnimationInfo[1].arrayHitEvents"}},
+        {"ZorvexUltimate", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({Event(0.1f, kSpawn)}, 0)}},
+                                       {"circleCollider2D", "C:CircleCollider2D"}}),
+         {"listAnimationInfo[1].arrayHitEvents"}},
+        {"GrowloSkill", {{"listAnimationInfo", {Phase({Event(0.1f, kHitData)}, 2)}}, {"boxCollider2D", "B:BoxCollider2D"}},
+         {"$.components[0].listAnimationInfo[0].arrayEventAction: needs the prop event"}},
+        {"AshvarUltimate", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({Event(0.1f, kEffect)}, 2, 0, 1)}},
+                                       {"circleCollider2D", "C:CircleCollider2D"}}),
+         {"$.components[0].listAnimationInfo[1].arrayEffectDatas: needs 2 effect records"}},
+        {"GrowloUltimate", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({}, 2, 0, 2)}},
+                                       {"circleCollider2D", "C:CircleCollider2D"}, {"expenSize", {{"x", 1.0}, {"y", 2.0}}}}),
+         {}},
+        {"KaironSkill", {{"listAnimationInfo", {Phase({Event(0.1f, kSpawn), Event(0.2f, kSpawn)}, 2)}},
+                         {"arrayProjectileData", {{{"moveSpeed", 9.0}}}}},
+         {"2 spawn events for 1 entries of arrayProjectileData"}},
+        {"GaleUltimate", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({}, 1)}}, {"circleCollider2D", "C:CircleCollider2D"},
+                                     {"galeSkillData", {{"propObject", ""}}}, {"nameParentBody", "Hips"}}),
+         {"$.components[0].galeSkillData.propObject: the trail needs its prop set"}},
+        {"GubbinYellowUltimate", with(dash, {{"listAnimationInfo", {Phase({}, 0), Phase({}, 1)}},
+                                             {"circleCollider2D", "C:CircleCollider2D"}, {"galeSkillData", trail},
+                                             {"nameParentBody", "Hips"}}),
+         {}},
+        {"GubbinPurpleSkill", {{"listAnimationInfo", {Phase({Event(0.1f, kSpawn)}, 1)}}, {"circleCollider2D", "P:CircleCollider2D"},
+                               {"projectileData", {{"moveSpeed", 0.0}}}},
+         {"$.components[0].projectileData.moveSpeed: must be above 0"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> errors = Check(c.type, c.component);
+        ASSERT_EQ(errors.size(), c.messages.size()) << c.type << ": " << (errors.empty() ? "" : errors.front());
+        for (size_t i = 0; i < errors.size(); ++i)
+            EXPECT_NE(errors[i].find(c.messages[i]), std::string::npos) << c.type << ": " << errors[i];
+    }
 }
 
 } // namespace

@@ -50,6 +50,8 @@ void BaseKitSkill::RunFrame() {
         _runDeltaTimeAction += dt;
     }
     if (mAbortFrame) return;
+    FrameWorkBeforePhaseClock();
+    if (mAbortFrame) return;
     if (_canPlayAnim) {
         _runDeltaTime += dt;
         RunningAnim();
@@ -67,6 +69,12 @@ bool BaseKitSkill::OwnerStopped() const {
     if (o == nullptr) return true;
     const StateID id = o->stateID();
     return id == StateID::HittedStateID || id == StateID::NullStateID;
+}
+
+bool BaseKitSkill::OpponentKnockedOut() const {
+    BaseCharacter* o = owner.Get();
+    BaseCharacter* op = o ? o->_opponent.Get() : nullptr;
+    return op != nullptr && op->isDead();
 }
 
 void BaseKitSkill::ResetAllSetting() {

@@ -11,6 +11,7 @@
 //              (by default the reload message to the kit's own state: an ultimate's backdrop closes);
 //   FrameWork();                      the kit's own casts and clocks
 //   event timeline, then its clock += frame time;
+//   FrameWorkBeforePhaseClock();      a clock that runs after the timeline
 //   phase clock += frame time, then RunningAnim();
 //   FrameWorkAfterTimeline();
 // Any hook may call AbortFrame() to skip the rest of this frame. The frame goes on after an end in the end
@@ -78,6 +79,11 @@ public:
     StateID KitStateID() const { return mKitStateID; }
     // The standard frame, exposed for the tests' single steps.
     void RunFrame();
+
+    // The owner is in its hit reaction or parked (or gone): the events that need a standing owner skip.
+    bool OwnerHitOrParked() const { return OwnerStopped(); }
+    // The owner's opponent is knocked out (a released kit has nothing left to strike).
+    bool OpponentKnockedOut() const;
 
     // ---- facing ----
     // +1 when the owner faces right, else -1.
@@ -182,6 +188,7 @@ protected:
     // After EndSkill in the end check; sends the reload message to the kit's own state by default.
     virtual void OnOwnerStopped() { SendReloadToOwnState(); }
     virtual void FrameWork() {}
+    virtual void FrameWorkBeforePhaseClock() {}
     virtual void FrameWorkAfterTimeline() {}
     // The carry's finisher: by default the prop is hidden and phase 2 starts with EndSkill as its end.
     virtual void OnCarryFinish();

@@ -96,3 +96,14 @@ void KitRuleChecks::NeedAction(const KitRuleContext& c, int phase, int action, c
     if (CountAction(c, phase, action) == 0)
         c.Error(".listAnimationInfo[" + std::to_string(phase) + "].arrayEventAction", "needs " + what);
 }
+
+void KitRuleChecks::NeedEffectRecords(const KitRuleContext& c, int phase, size_t n, const std::string& what) {
+    const engine::Json* p = Phase(c, phase);
+    if (p == nullptr) return;
+    const size_t size = p->contains("arrayEffectDatas") && (*p)["arrayEffectDatas"].is_array()
+                            ? (*p)["arrayEffectDatas"].size()
+                            : 0;
+    if (size < n)
+        c.Error(".listAnimationInfo[" + std::to_string(phase) + "].arrayEffectDatas",
+                "needs " + std::to_string(n) + " effect records (" + what + ")");
+}

@@ -23,6 +23,8 @@ public:
     static void NeedPositive(const KitRuleContext& c, const std::string& pointer);
     // Every entry of the array field has a positive `key`.
     static void NeedPositiveInList(const KitRuleContext& c, const std::string& field, const std::string& key);
+    // Phase `phase` (when it exists) holds at least n effect records.
+    static void NeedEffectRecords(const KitRuleContext& c, int phase, size_t n, const std::string& what);
     // Phase `phase` has an event with `action`.
     static void NeedAction(const KitRuleContext& c, int phase, int action, const std::string& what);
 };

@@ -76,9 +76,11 @@ void VolleySkill::ActionOnHittedOpponent(BaseCharacter* fighter, const glm::vec3
 }
 
 void VolleySkill::ActionSpawnHitEffect(const glm::vec3& point) {
+    // A clash after the shared hit events are spent shows nothing (no read past the list).
     BaseCharacter* o = owner.Get();
+    if (o == nullptr || mIndexHitted >= PhaseHitEventCount()) return;
     const HitEvent* event = PhaseHitEvent(mIndexHitted);
-    if (o == nullptr || event == nullptr) return;
+    if (event == nullptr) return;
     o->SpawnHitEffect(event->effectHitData, point, glm::vec3(mV2DirectionMove, 0.0f));
 }
 
