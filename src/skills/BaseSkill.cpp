@@ -21,6 +21,18 @@ const std::string kPlayerSkillLayer = "PLAYER-SKILL";
 const std::string kNpcSkillLayer = "NPC-SKILL";
 } // namespace
 
+uint32_t BaseSkill::ApplySkillLayer(engine::GameObject& object, const BaseCharacter& owner) {
+    const bool playerSide = owner.bodyTrans && owner.bodyTrans->Layer() ==
+                                                   engine::Layers::NameToLayer(GlobalInfo::nameTagOrLayerPlayer);
+    const int own = engine::Layers::NameToLayer(playerSide ? kPlayerSkillLayer : kNpcSkillLayer);
+    const int enemy = engine::Layers::NameToLayer(playerSide ? kNpcSkillLayer : kPlayerSkillLayer);
+    // The props go on the skill's layer too, so they clash with the other side's skills.
+    if (own >= 0) object.SetLayerRecursively(own);
+    return (enemy >= 0 ? (1u << static_cast<unsigned>(enemy)) : 0u) |
+           (owner._opponent ? owner._opponent->characterMask : 0u) |
+           static_cast<uint32_t>(GlobalInfo::I() ? GlobalInfo::I()->layerNoneCharacter : 0);
+}
+
 void BaseSkill::StartSkill(BaseCharacter* _owner) {
     owner.Reset(_owner);
     if (_owner == nullptr) {
@@ -35,15 +47,7 @@ void BaseSkill::StartSkill(BaseCharacter* _owner) {
         namePoolObject = normal ? _owner->animInfo->skillData.namePoolObject : _owner->animInfo->ultimateData.namePoolObject;
         skillReloadParam = std::make_shared<SkillReloadParam>(namePoolObject);
     }
-    const bool playerSide = _owner->bodyTrans && _owner->bodyTrans->Layer() ==
-                                                     engine::Layers::NameToLayer(GlobalInfo::nameTagOrLayerPlayer);
-    const int own = engine::Layers::NameToLayer(playerSide ? kPlayerSkillLayer : kNpcSkillLayer);
-    const int enemy = engine::Layers::NameToLayer(playerSide ? kNpcSkillLayer : kPlayerSkillLayer);
-    // The props go on the skill's layer too, so they clash with the other side's skills.
-    if (own >= 0) GetGameObject()->SetLayerRecursively(own);
-    targetMask = (enemy >= 0 ? (1u << static_cast<unsigned>(enemy)) : 0u) |
-                 (_owner->_opponent ? _owner->_opponent->characterMask : 0u) |
-                 static_cast<uint32_t>(GlobalInfo::I()->layerNoneCharacter);
+    targetMask = ApplySkillLayer(*GetGameObject(), *_owner);
     if (AIControl* ai = OwnerAI(); ai && IsUltimateTagged()) ai->canUseUltimateMove = false;
     SkillReport::NoteStart(*this);
 }

@@ -123,6 +123,9 @@ public:
     // the layer (on the object and every descendant) and the target mask; a computer fighter's ultimate
     // clears the AI's canUseUltimateMove.
     virtual void StartSkill(BaseCharacter* _owner);
+    // Puts an object (and its descendants) on the owner's side's skill layer; the target mask that goes with
+    // it: the other side's skills, the opponent and the run state's layerNoneCharacter.
+    static uint32_t ApplySkillLayer(engine::GameObject& object, const BaseCharacter& owner);
     // Starts phase indexAnim: past the last phase the phase clock stops and nothing else happens.
     virtual void StartPlayAnim(int indexAnim, std::function<void()> startAction, std::function<void()> endAction);
     // The phase clock's end test: at its duration the phase stops and runs its stored end action.

@@ -1,9 +1,8 @@
 #pragma once
-// State 13: the shared cinematic ultimate the player earns by watching a rewarded ad, at no energy cost. It
-// can be entered while no cinematic ultimate plays.
-//
-// Stand-in until the cinematic ultimates are built: entering goes straight back to idle, and says so in the
-// log once per battle.
+// State 13: the shared cinematic ultimate the player earns by watching a rewarded ad ("Cutscene_Ads_Sattelite",
+// "Cutscene_Ads_SatteliteBoss" in a big-boss battle), at no energy cost. It can be entered at any energy
+// while no cinematic ultimate plays; its entry reports the ad button to tracking. Its warm-up dresses and
+// collects the clips without playing the timeline, and shares nothing with the opponent.
 #include "skills/CharacterUltimateCutSceneTimeLineState.h"
 
 class CharacterUltimateAdsCutSceneTimeLineState : public CharacterUltimateCutSceneTimeLineState {
@@ -13,4 +12,7 @@ public:
 
     bool CanEnterState() override;
     void EnterState() override;
+    void ExitState() override;
+    engine::Routine AddListAnimPlayable() override;
+    const std::optional<KFramework::IntPoolData>& CinematicData() const override;
 };

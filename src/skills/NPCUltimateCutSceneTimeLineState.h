@@ -1,8 +1,7 @@
 #pragma once
-// The computer's form of the cinematic ultimate (state 12): at its end its AI completes the task and thinks
-// again from idle.
-//
-// Stand-in until the cinematic ultimates are built: like the player's, it goes straight back to idle.
+// The computer's form of the cinematic ultimate (state 12): the computer fighter shows on the cinematic's
+// player model and the player on its opponent model; at its end the AI's ultimate clock and the forcing
+// counters start again, the AI completes its task and thinks again from idle.
 #include "skills/CharacterUltimateCutSceneTimeLineState.h"
 
 class AIControl;

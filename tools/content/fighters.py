@@ -1,12 +1,10 @@
-"""The fighters' content: the three base fighter templates and the stand-in templates of the big-boss
-cinematics (skills, bullets and effects are written by skills.py).
+"""The fighters' content: the three base fighter templates (skills, bullets and effects are written by
+skills.py, the cinematics by cinematics.py).
 
 Called from generate_content.py once the hero records and the big-boss table are written; it reads them back
 from the assets folder:
 
     fighters.generate(write, ROOT, hero_keys)
-
-A boss cinematic's stand-in does nothing until the cinematics replace it.
 """
 
 # Layers of Settings/Layers.json the templates use, as bit masks where a field takes a mask.
@@ -69,24 +67,7 @@ def fighter_template(name, tag, controller, npc, boss):
     return {"name": name, "components": components, "children": [body, shadow]}
 
 
-def cutscene_boss_template(name):
-    return {"name": name, "components": [{"type": "BaseCutSceneBoss"}]}
-
-
-def read(root, rel):
-    import json
-    import os
-    with open(os.path.join(root, rel)) as f:
-        return json.load(f)
-
-
 def generate(write, root, hero_keys):
-    boss_ai = read(root, "DataTable/ConfigBigBossAI.json")
-    boss_cinematics = (boss_ai["nameLinkCutSceneBossIntro"], boss_ai["nameLinkCutSceneBossDead"])
     write("Characters/PLAYER.json", fighter_template("PLAYER", "PLAYER", "PlayerControl", npc=False, boss=False))
     write("Characters/NPC.json", fighter_template("NPC", "NPC", "NpcControl", npc=True, boss=False))
     write("Characters/NPC_Boss.json", fighter_template("NPC_Boss", "NPC", "NpcBossControl", npc=True, boss=True))
-
-    # The big-boss cinematics' stand-ins.
-    for name in boss_cinematics:
-        write("UltimateCutSceneData/" + name + ".json", cutscene_boss_template(name))

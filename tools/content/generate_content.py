@@ -14,7 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import economy  # noqa: E402  the daily rewards and tasks, battle pass, offers, fight gifts and coin flight
-import fighters  # noqa: E402  the base fighter templates and the boss cinematics' stand-ins
+import fighters  # noqa: E402  the base fighter templates
+import cinematics  # noqa: E402  the cinematic ultimates, the ultimate by ad and the big-boss cinematics
 import skills  # noqa: E402  skill, bullet and effect templates at every link the records name
 import kits1  # noqa: E402  the kits of Corvin, Talvok, Crawlex, Brawnox, Stormund, Rivetor, Zenithar, Pecka
 import kits2  # noqa: E402  the kits of Tarrax, Vanguardo, Plushor, Ashvar, Gubbin, Zorvex, Growlo, Kairon, Gale
@@ -345,8 +346,8 @@ def hero_assets(index, entry):
         "listNameAnimWakeUp": [f"{key}_wakeUp_{i:02d}" for i in range(1, 3)],
         "skillData": pool(skill, f"Prefabs/Skills/{kit_folder}/{skill}", 1),
         "ultimateData": pool(ultimate, f"Prefabs/Skills/{kit_folder}/{ultimate}", 1),
-        "nameLinkUltimateCutSceneTimeLineData": "",
-        "nameLinkUltimateCutSceneTimeLineBigBossData": "",
+        "nameLinkUltimateCutSceneTimeLineData": cinematics.link(key),
+        "nameLinkUltimateCutSceneTimeLineBigBossData": cinematics.link(key),
         "blockEffect": effect("blockEffect", "Prefabs/Effects/blockEffect", 2, (0.4, 1.1, 0)),
     }
     p = c["power"]
@@ -624,6 +625,7 @@ def main():
     rig.generate(write, table, v3, ROSTER, [e[4] for e in ROSTER], parts,
                  [(b[0], b[1], b[6], f"Mat_{b[1]}") for b in bosses], MAP_MATERIALS)
     fighters.generate(write, ROOT, [e[0] for e in ROSTER])
+    cinematics.generate(write, ROOT)
     skills.generate(write, ROOT, [e[0] for e in ROSTER], rig.hero_palette,
                     kits1.generated_links() | kits2.generated_links())
     kits1.generate(write, ROSTER, lambda i: fighters.rgba(skills.ultimate_colour(i, len(ROSTER))))

@@ -137,6 +137,20 @@ bool ReadJsonValue(const Json& j, TimelineAsset& out, JsonReader& r) {
     return true;
 }
 
+std::vector<TimelineTrack*> TimelineAsset::OutputTracks(const std::string& name) {
+    std::vector<TimelineTrack*> out;
+    for (TimelineTrack& t : tracks)
+        if (t.name == name) out.push_back(&t);
+    return out;
+}
+
+std::vector<const TimelineTrack*> TimelineAsset::OutputTracks(const std::string& name) const {
+    std::vector<const TimelineTrack*> out;
+    for (const TimelineTrack& t : tracks)
+        if (t.name == name) out.push_back(&t);
+    return out;
+}
+
 double TimelineAsset::Duration() const {
     if (duration > 0.0) return duration;
     double end = 0.0;

@@ -24,7 +24,8 @@ struct TimelineClip {
     double speed = 1.0; // animation
     bool loop = false;  // animation
     std::string camera; // camera: the object shown during this shot
-    KF_FIELDS(TimelineClip, name, start, duration, clip, speed, loop, camera)
+    bool applyFootIK = true; // animation: stored and read back; our renderer has no foot IK
+    KF_FIELDS(TimelineClip, name, start, duration, clip, speed, loop, camera, applyFootIK)
 
     double End() const { return start + duration; }
 };
@@ -62,6 +63,9 @@ struct TimelineAsset {
 
     double Duration() const;
     bool Empty() const { return tracks.empty(); }
+    // The tracks of an output name ("Enemy"), in file order.
+    std::vector<TimelineTrack*> OutputTracks(const std::string& name);
+    std::vector<const TimelineTrack*> OutputTracks(const std::string& name) const;
     // Every problem, each as "JSON path: message" relative to the asset's root ("$").
     std::vector<std::string> Validate(const std::string& root = "$") const;
     // Clips by start, signals and keys by time (stable); the reader does this after a successful read.

@@ -226,6 +226,12 @@ void TimelinePlayer::SetBinding(const std::string& trackName, GameObject* object
     }
 }
 
+void TimelinePlayer::Rebind() {
+    if (mState == TimelinePlayState::Stopped || !Prepare()) return;
+    ResolveBindings(true);
+    Apply(mTime);
+}
+
 GameObject* TimelinePlayer::GetBinding(const std::string& trackName) const {
     for (const auto& [name, object] : mBindings)
         if (name == trackName) return object.Get();

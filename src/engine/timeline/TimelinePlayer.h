@@ -64,6 +64,9 @@ public:
     // Binds every track of that name (the player's outputs, e.g. "Enemy") to an object; nullptr unbinds.
     void SetBinding(const std::string& trackName, GameObject* object);
     GameObject* GetBinding(const std::string& trackName) const;
+    // Resolves every binding again (after the bound objects or the tracks changed); a playing or paused
+    // timeline applies its tracks at once, a stopped one at its next Play.
+    void Rebind();
 
     // Listeners; the returned id removes them. Exceptions are logged with this object's name.
     int AddSignalListener(std::function<void(const TimelineSignalEvent&)> listener);

@@ -26,6 +26,7 @@
 #include "fight/character/BaseCharacter.h"
 #include "framework/pool/PoolManager.h"
 #include "skills/BaseCutSceneBoss.h"
+#include "skills/CharacterUltimateAdsCutSceneTimeLineState.h"
 
 namespace {
 const char* const kPlayerTemplate = "Player";
@@ -275,15 +276,10 @@ void BattleManager::LoadStepBossCutScenes() {
 
 void BattleManager::StartWarmUp(BaseCharacter* fighter, bool adsUltimate) {
     if (fighter == nullptr) return;
-    const bool has = adsUltimate ? fighter->ultimateAdsCutSceneTimeLineData.has_value()
-                                 : fighter->ultimateCutSceneTimeLineData.has_value();
-    if (!has) return;
-    // The cinematic ultimates' clip warm-up: a stand-in until those cinematics are built.
-    mWarmUps.push_back(StartCoroutine([](bool ads) -> engine::Routine {
-        StandInLog::Note(ads ? "warm-up-ads-ultimate" : "warm-up-ultimate",
-                         "the cinematic ultimate's clips are not warmed up (the cinematics are not built yet)");
-        co_await engine::NextFrame();
-    }(adsUltimate)));
+    CharacterUltimateCutSceneTimeLineState* state =
+        adsUltimate ? fighter->ultimateAdsCutSceneTimeLineState.get() : fighter->ultimateCutSceneTimeLineState.get();
+    if (state == nullptr) return;
+    mWarmUps.push_back(StartCoroutine(state->AddListAnimPlayable()));
 }
 
 void BattleManager::PlaceFighters() {

@@ -18,7 +18,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "fight/BattleManager.h"
 #include "fight/FightServices.h"
-#include "fight/StandInLog.h"
 #include "fight/ai/AIControl.h"
 #include "fight/arena/MapInfo.h"
 #include "fight/character/BaseCharacter.h"
@@ -300,15 +299,22 @@ engine::Routine BattleMenu::CR_PlayCutSceneIntroBigBoss(std::function<void()> ac
     Park(player, true);
     Park(enemy, true);
     if (enemy && enemy->nullState) enemy->ChangeState(enemy->nullState.get(), true);
-    // The intro cinematic comes from the enemy's pool; its timeline is not built yet, so its wait is 0.
+    // The intro comes from the boss's pool, built at load; a repeat starts it late and waits that much less.
     engine::Ref<BaseCutSceneBoss> intro;
     if (enemy && enemy->baseCutSceneBossIntro)
         if (KFramework::PoolManager* pools = KFramework::PoolManager::I())
             intro.Reset(dynamic_cast<BaseCutSceneBoss*>(
                 pools->SpawnObject(enemy->CharacterId, enemy->baseCutSceneBossIntro->namePoolObject)));
-    StandInLog::Note("big-boss-intro", "the big-boss intro has no timeline yet: it ends at once");
-    co_await engine::NextFrame();
-    if (intro) intro->EndCutScene();
+    {
+        GameData* data = GameData::I();
+        const bool full = data == nullptr || data->canShowFullIntroBigBoss();
+        const double wait = intro ? intro->Play(full ? 0.0 : IntroSkipSeconds) : 0.0;
+        co_await engine::WaitSeconds(wait);
+    }
+    if (intro) {
+        intro->HandOverCamera();
+        intro->EndCutScene();
+    }
     player = Player();
     enemy = Enemy();
     if (enemy && enemy->idleState) enemy->ChangeState(enemy->idleState.get(), true);
@@ -581,8 +587,9 @@ engine::Routine BattleMenu::CR_PlayCutSceneDeathBigBoss(std::function<void()> ac
         if (KFramework::PoolManager* pools = KFramework::PoolManager::I())
             baseCutSceneBossDeath.Reset(dynamic_cast<BaseCutSceneBoss*>(
                 pools->SpawnObject(enemy->CharacterId, enemy->baseCutSceneBossDead->namePoolObject)));
-    StandInLog::Note("big-boss-death", "the big-boss death cinematic has no timeline yet: it ends at once");
-    co_await engine::NextFrame();
+    // Kept until the player leaves the battle, which returns it.
+    const double wait = baseCutSceneBossDeath ? baseCutSceneBossDeath->Play(0.0) : 0.0;
+    co_await engine::WaitSeconds(wait);
     if (action) action();
 }
 

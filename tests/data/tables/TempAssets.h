@@ -15,6 +15,7 @@ public:
     // folders: the asset folders to copy (all of the content the tables need by default).
     TempAssets() : mOldRoot(engine::Resources::Root()), mDir(mFolder.Path()) {
         for (const char* folder : {"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters", "Scenes",
+                                   "UltimateCutSceneData", "Timelines",
                                    "Materials"}) {
             std::filesystem::path from = std::filesystem::path(mOldRoot) / folder;
             if (std::filesystem::exists(from))

@@ -58,6 +58,29 @@ TEST(TimelineAssetTest, ReadsTracksByNameAndSortsThem) {
     EXPECT_EQ(ToJson(a)["tracks"][1]["type"], "activation");
 }
 
+TEST(TimelineAssetTest, TracksByOutputNameAndTheFootIkFlagReadBack) {
+    Json j;
+    ASSERT_TRUE(ParseJson(R"({"tracks": [
+        {"type": "animation", "name": "Enemy", "clips": [{"duration": 1, "clip": "a", "applyFootIK": false}]},
+        {"type": "activation", "name": "Fx", "clips": [{"duration": 1}]},
+        {"type": "animation", "name": "Enemy", "clips": [{"duration": 1, "clip": "b"}]}]})",
+                          j));
+    TimelineAsset a;
+    std::string error;
+    ASSERT_TRUE(TimelineAsset::Parse(j, a, &error)) << error;
+    const std::vector<TimelineTrack*> enemy = a.OutputTracks("Enemy");
+    ASSERT_EQ(enemy.size(), 2u);
+    EXPECT_EQ(enemy[0]->clips[0].clip, "a");
+    EXPECT_EQ(enemy[1]->clips[0].clip, "b");
+    EXPECT_TRUE(a.OutputTracks("Player").empty());
+    EXPECT_FALSE(enemy[0]->clips[0].applyFootIK);
+    EXPECT_TRUE(enemy[1]->clips[0].applyFootIK) << "on unless the file says otherwise";
+    enemy[1]->clips[0].applyFootIK = false;
+    TimelineAsset again;
+    ASSERT_TRUE(TimelineAsset::Parse(ToJson(a), again, &error)) << error;
+    EXPECT_FALSE(again.tracks[2].clips[0].applyFootIK);
+}
+
 TEST(TimelineAssetTest, BadTimelinesNameThePathOfEveryProblem) {
     struct Case {
         const char* name;

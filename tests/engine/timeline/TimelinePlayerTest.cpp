@@ -271,6 +271,31 @@ TEST_F(TimelinePlayerTest, BindingsByTrackNameOverrideTheDefaultTarget) {
     EXPECT_EQ(player->GetBinding("Enemy"), nullptr);
 }
 
+TEST_F(TimelinePlayerTest, RebindFindsTargetsMadeAfterPlayAndTimeSetBeforePlayIsWherePlayStarts) {
+    TimelinePlayer* player = MakePlayer(R"({"duration": 2, "tracks": [
+        {"type": "activation", "name": "Fx", "target": "Late", "clips": [{"start": 0, "duration": 2}]},
+        {"type": "signal", "signals": [{"time": 0.5, "name": "early"}, {"time": 1.5, "name": "late"}]}]})");
+    player->timeUpdateMode = TimelineUpdateMode::Manual;
+    player->SetTime(1.0); // before play: where it starts
+    EXPECT_TRUE(player->Play());
+    EXPECT_EQ(player->Time(), 1.0);
+    GameObject* late = GameObject::Create("Late", player->GetGameObject());
+    late->SetActive(false);
+    player->Advance(0.1);
+    EXPECT_FALSE(late->ActiveSelf()) << "made after play: not bound yet";
+    player->Rebind();
+    EXPECT_TRUE(late->ActiveSelf());
+    player->Pause();
+    player->Advance(1.0);
+    EXPECT_EQ(player->Time(), 1.1) << "a paused timeline does not move";
+    player->Play();
+    player->Advance(0.5);
+    ASSERT_EQ(fired.size(), 1u) << "the signal before the start time never fires";
+    EXPECT_EQ(fired[0].name, "late");
+    player->Stop();
+    EXPECT_FALSE(late->ActiveSelf()) << "the revert covers the rebound target";
+}
+
 TEST_F(TimelinePlayerTest, ATrackNeverSwitchesOffThePlayersOwnObject) {
     TimelinePlayer* player = MakePlayer(R"({"duration": 1, "tracks": [
         {"type": "activation", "name": "Self", "target": ".", "clips": [{"start": 0.5, "duration": 0.5}]},

@@ -36,9 +36,10 @@ TEST_F(FighterCreationTest, CreationReadsTheBodyAndInitialisationFillsTheFighter
     EXPECT_EQ(player->physicHandler->rigidBody->Mass(), player->powerInfo->weightCharacter);
     EXPECT_NE(player->audioHandle->Find("walk"), nullptr);
     EXPECT_NE(player->audioHandle->Find("dead"), nullptr);
-    // No cinematic ultimate is named, and the ad's cinematic is not in the content: the fighter has neither.
+    // No cinematic ultimate is named; every player hero has the ultimate by ad.
     EXPECT_FALSE(player->ultimateCutSceneTimeLineData);
-    EXPECT_FALSE(player->ultimateAdsCutSceneTimeLineData);
+    ASSERT_TRUE(player->ultimateAdsCutSceneTimeLineData);
+    EXPECT_EQ(player->ultimateAdsCutSceneTimeLineData->namePoolObject, "Cutscene_Ads_Sattelite");
     // Parked, then started: idle and frozen.
     EXPECT_EQ(player->stateID(), StateID::IdleStateID);
     EXPECT_TRUE(player->isPause());

@@ -1,5 +1,5 @@
 // The normal skill and the in-fight ultimate: the energy test and cost, the pooled skill they start, the end
-// report by pool name, the backdrop, a knocked-out opponent, a missing skill object; the cinematic stand-ins.
+// report by pool name, the backdrop, a knocked-out opponent, a missing skill object; the cinematic state without a cinematic.
 #include "fight/FightTestEnv.h"
 
 #include "data/tables/GameLoadData.h"
@@ -135,13 +135,13 @@ TEST_F(SkillStateTest, TheUltimateButtonTakesTheInFightUltimateWithoutACinematic
     EXPECT_EQ(player->stateID(), StateID::UltimateStateID);
 }
 
-TEST_F(SkillStateTest, TheCinematicStandInsGoBackToIdleAndSaySoOnce) {
-    engine::LogCapture log;
+TEST_F(SkillStateTest, WithoutACinematicTheCinematicStateGoesBackToIdle) {
+    ASSERT_FALSE(player->ultimateCutSceneTimeLineData);
+    player->SetMP(100.0f);
     player->ChangeState(player->ultimateCutSceneTimeLineState.get(), false);
     EXPECT_EQ(player->stateID(), StateID::IdleStateID);
-    player->ChangeState(player->ultimateCutSceneTimeLineState.get(), false);
     EXPECT_TRUE(player->ultimateCutSceneTimeLineState->endSkill);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info), 1);
+    EXPECT_EQ(player->MP(), 100.0f) << "nothing paid";
     EXPECT_TRUE(player->ultimateAdsCutSceneTimeLineState->CanEnterState());
     BattleManager::isInCutSceneUltimate = true;
     EXPECT_FALSE(player->ultimateAdsCutSceneTimeLineState->CanEnterState());

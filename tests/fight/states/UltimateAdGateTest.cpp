@@ -27,11 +27,10 @@ TEST_F(UltimateAdGateTest, AWatchedAdPausesTheBattleThenEntersTheState) {
     EXPECT_EQ(rewards->requests[0], "Menu/BattleMenu|Ultimate Ads");
     EXPECT_TRUE(BattleMenu::isPause);
     EXPECT_EQ(engine::Time::TimeScale(), 0.0);
-    engine::LogCapture log;
     rewards->pendingSuccess();
     EXPECT_FALSE(BattleMenu::isPause);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);
-    EXPECT_TRUE(log.Contains("the ultimate by ad is not built yet")); // the state was entered (its stand-in)
+    EXPECT_EQ(player->stateID(), StateID::UltimateAdsCutSceneTimeLineStateID); // the ad's cinematic plays
     EXPECT_FALSE(player->AdRequestPending());
 }
 
@@ -74,9 +73,9 @@ TEST_F(UltimateAdGateTest, ASecondPressWhileTheFirstAdIsOnItsWayIsIgnored) {
 }
 
 TEST_F(UltimateAdGateTest, TheTutorialsForcedAdEntersAtOnceAndARefusedStateAsksNothing) {
-    engine::LogCapture log;
     player->ChangeStateWithAds(Ads(), true, true, false);
-    EXPECT_TRUE(log.Contains("the ultimate by ad is not built yet"));
+    EXPECT_EQ(player->stateID(), StateID::UltimateAdsCutSceneTimeLineStateID);
+    ASSERT_TRUE(Until([&] { return player->stateID() == StateID::IdleStateID; }, 600));
     player->ChangeStateWithAds(Ads(), false, false, false);
     player->SetHP(0);
     player->ChangeStateWithAds(Ads(), false, true, false);

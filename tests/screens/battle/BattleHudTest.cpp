@@ -115,6 +115,8 @@ TEST_F(BattleHudTest, ABigBossPanelHasNoEnergyArea) {
     player = stage->CreateFighter(FightStage::Player, "Corvin", -2.0f);
     enemy = stage->CreateFighter(FightStage::NpcBigBoss, "Talvok", 2.0f);
     stage->Bind(player, enemy);
+    // Without its intro cinematic the fight begins at once (the panel is what this test looks at).
+    enemy->baseCutSceneBossIntro.reset();
     screen = dynamic_cast<BattleMenu*>(KFramework::CanvasManager::Push(GlobalInfo::UIBattleMenu));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(Until([this] { return screen->areaInfoP2->parent.Get() == enemy; }, 200));

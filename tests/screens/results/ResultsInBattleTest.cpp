@@ -94,13 +94,15 @@ TEST_F(ResultsInBattleTest, ABeatenBigBossShowsTheLevelMapThenTheWinScreenWhichC
     GlobalInfo::canShowBigBoss = true;
     GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records[0]);
     ASSERT_NE(Open(), nullptr);
-    ASSERT_TRUE(Until([] { return !CallbackProbe::actions.empty(); }, 60));
+    // The boss's 10 s intro plays first.
+    ASSERT_TRUE(Until([] { return !CallbackProbe::actions.empty(); }, 800));
     RunProbeCallback();
     ASSERT_TRUE(UntilLive());
     const int wins = record->GetWinCount();
     const int progress = record->GetStoryModeProgress();
     Kill(enemy);
-    ASSERT_TRUE(Until([] { return CanvasManager::IsSpecificUIShown(GlobalInfo::UILevelMapPopup) != nullptr; }, 400));
+    // After the boss's 6 s death cinematic.
+    ASSERT_TRUE(Until([] { return CanvasManager::IsSpecificUIShown(GlobalInfo::UILevelMapPopup) != nullptr; }, 900));
     EXPECT_EQ(Pushes(GlobalInfo::UIWinPopup), 0) << "the map comes first";
     CanvasManager::IsSpecificUIShown(GlobalInfo::UILevelMapPopup)->HandleSafeChoice();
     ASSERT_TRUE(Until([] { return CanvasManager::IsSpecificUIShown(GlobalInfo::UIWinPopup) != nullptr; }, 200));

@@ -10,6 +10,8 @@
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/ConfigOffer.h"
 #include "economy/gifts/RandomRewardItem.h"
+#include "economy/offers/BaseOfferUI.h"
+#include "economy/offers/OfferPopup.h"
 #include "economy/rewards/RewardPopup.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "framework/ui/CanvasManager.h"
@@ -49,6 +51,24 @@ TEST_F(WinPopupTest, TheWinIsWrittenBeforeAnythingShows) {
     EXPECT_EQ(win->_nameBackMenu, GlobalInfo::UIEditHeroMenu);
     EXPECT_EQ(win->textReward->text, "30");
     EXPECT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), "ShowCoinSpin");
+}
+
+TEST_F(WinPopupTest, TheLevelsOfferInsideTheScreenLeavesOnceWhenClosedAndGrantsNothing) {
+    Level(RewardType::COIN, 0);
+    // The offer row of level 5 is row 4: prize boxes.
+    ConfigDataManager::configOffer->records[4].popupType = PopupType::REWARD_2;
+    const kftest::Ledger before = kftest::Ledger::Take();
+    auto* win = Open();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), "ShowReward");
+    EXPECT_TRUE(win->offerPopup->GetGameObject()->ActiveSelf());
+    BaseOfferUI::EventNoThanksInWinPopup.Invoke("HideReward"); // the panel's close
+    win->HandleSafeChoice();
+    BaseOfferUI::EventNoThanksInWinPopup.Invoke("HideReward");
+    RunToHub();
+    EXPECT_EQ((kftest::Ledger::Take() - before).coins, 0);
+    EXPECT_EQ(win->Grants(), 0);
+    EXPECT_EQ(LevelEnds(), 1);
 }
 
 struct ExitCase {
