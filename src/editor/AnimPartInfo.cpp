@@ -1,4 +1,5 @@
 #include "editor/AnimPartInfo.h"
+#include "framework/helpers/GameHelper.h"
 
 #include <array>
 
@@ -23,9 +24,6 @@ ePartType TypeIn(EventAnimPart kind, EventAnimPart first) {
     return offset >= 0 && offset < 6 ? static_cast<ePartType>(offset) : ePartType::Invalid;
 }
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 } // namespace
 
@@ -219,12 +217,12 @@ void AnimPartInfo::RunEvent(const EventAnimPartConfig& e) {
 
 void AnimPartInfo::EventEnableObj(ePartType partType) {
     SkinMapping* rig = hub ? hub->skinMapping.Get() : nullptr;
-    if (rig) SetShown(rig->currentParts[static_cast<size_t>(partType)], true);
+    if (rig) GameHelper::SetShown(rig->currentParts[static_cast<size_t>(partType)], true);
 }
 
 void AnimPartInfo::EventDisableObj(ePartType partType) {
     SkinMapping* rig = hub ? hub->skinMapping.Get() : nullptr;
-    if (rig) SetShown(rig->currentParts[static_cast<size_t>(partType)], false);
+    if (rig) GameHelper::SetShown(rig->currentParts[static_cast<size_t>(partType)], false);
 }
 
 void AnimPartInfo::EventPlaySound(const EventAnimPartConfig& eventActionSkill) {
@@ -248,23 +246,23 @@ void AnimPartInfo::EventUpdatePartMesh(ePartType partType) {
 void AnimPartInfo::EventEnableObjArmWeaponRight() {
     GameData* data = GameData::I();
     SkinMapping* rig = hub ? hub->skinMapping.Get() : nullptr;
-    if (rig && data && data->CurrentCharacter() && data->CurrentCharacter()->isWeaponPart) SetShown(rig->objWeaponARM_R, true);
+    if (rig && data && data->CurrentCharacter() && data->CurrentCharacter()->isWeaponPart) GameHelper::SetShown(rig->objWeaponARM_R, true);
 }
 
 void AnimPartInfo::EventEnableObjArmWeaponLeft() {
     GameData* data = GameData::I();
     SkinMapping* rig = hub ? hub->skinMapping.Get() : nullptr;
-    if (rig && data && data->CurrentCharacter() && data->CurrentCharacter()->isWeaponPart) SetShown(rig->objWeaponARM_L, true);
+    if (rig && data && data->CurrentCharacter() && data->CurrentCharacter()->isWeaponPart) GameHelper::SetShown(rig->objWeaponARM_L, true);
 }
 
 void AnimPartInfo::EventDisableObjArmWeaponRight() {
     SkinMapping* rig = hub ? hub->skinMapping.Get() : nullptr;
-    if (rig && !EditHeroMenu::backupPartWeapon) SetShown(rig->objWeaponARM_R, false);
+    if (rig && !EditHeroMenu::backupPartWeapon) GameHelper::SetShown(rig->objWeaponARM_R, false);
 }
 
 void AnimPartInfo::EventDisableObjArmWeaponLeft() {
     SkinMapping* rig = hub ? hub->skinMapping.Get() : nullptr;
-    if (rig && !EditHeroMenu::backupPartWeapon) SetShown(rig->objWeaponARM_L, false);
+    if (rig && !EditHeroMenu::backupPartWeapon) GameHelper::SetShown(rig->objWeaponARM_L, false);
 }
 
 void AnimPartInfo::PlayAnimHighLight(const EventAnimPartConfig& eventActionSkill, ePartType partType) {
@@ -278,7 +276,7 @@ engine::Routine AnimPartInfo::EventEnableHighLight(ePartType partType, float dur
     owner->StopFullCharHighLight();
     mListPartHighLight.push_back(partType);
     if (SkinMapping* rig = owner->skinMapping.Get()) rig->ShowNotify(mListPartHighLight);
-    SetShown(owner->highlightEffect, true);
+    GameHelper::SetShown(owner->highlightEffect, true);
     co_await engine::WaitSeconds(duration);
     owner = hub.Get();
     if (!owner) co_return;
@@ -286,6 +284,6 @@ engine::Routine AnimPartInfo::EventEnableHighLight(ePartType partType, float dur
     if (outline) outline->SetOn(false);
     co_await engine::WaitSeconds((outline ? outline->fadeOutDuration : 0.0f) + 0.1f);
     owner = hub.Get();
-    if (owner) SetShown(owner->highlightEffect, false);
+    if (owner) GameHelper::SetShown(owner->highlightEffect, false);
     cR_EventEnableHighLight = {};
 }

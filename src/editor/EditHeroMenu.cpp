@@ -1,4 +1,5 @@
 #include "editor/EditHeroMenu.h"
+#include "framework/helpers/GameHelper.h"
 #include "screens/story/LevelBossManager.h"
 
 #include <algorithm>
@@ -30,18 +31,6 @@ KF_REGISTER_COMPONENT(EditHeroMenu)
 KF_REGISTER_RESET(EditHeroMenu::ResetForTests)
 
 namespace {
-
-void PlayClick() {
-    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(KFramework::MenuSoundIndex::CLICK);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-template <class C> void SetShown(const engine::Ref<C>& component, bool shown) {
-    if (component) component->GetGameObject()->SetActive(shown);
-}
 
 template <class C> bool IsShown(const engine::Ref<C>& component) {
     return component && component->GetGameObject()->ActiveSelf();
@@ -92,7 +81,7 @@ void EditHeroMenu::Awake() {
             OnButton(engine::Ref<engine::ui::Button>(giftButton), &EditHeroMenu::OnButtonFight);
     // The coin bar's plus button is tracked as the hub's, and its close runs the hub's interstitial rule.
     if (coinBar) coinBar->nameParentMenu = Identifier;
-    SetShown(buttonSkipVS, false);
+    GameHelper::SetShown(buttonSkipVS, false);
     if (partScroller) partScroller->SetDataSource(this);
     auto stepButton = [&](const engine::Ref<engine::GameObject>& holder, void (EditHeroMenu::*handler)()) {
         if (holder)
@@ -129,7 +118,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     // 1.
     _canStopStepShowPopup = false;
     _goToOtherMenu = false;
-    SetShown(parentSound, data->SoundStatus());
+    GameHelper::SetShown(parentSound, data->SoundStatus());
     // 2. The first run: the saved build becomes the default hero and the four tutorial parts can be picked.
     const int matchCount = data->GetMatchCount();
     if (matchCount != 0) {
@@ -185,7 +174,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
         if (auto* row = areaLevelBoss->GetComponentInChildren<LevelBossManager>(true)) row->UpdateUI();
     }
     // 9.
-    SetShown(highlightEffect, false);
+    GameHelper::SetShown(highlightEffect, false);
     if (buttonFight) buttonFight->interactable = true;
     // 10. The gates.
     CheckRemoveAds();
@@ -202,7 +191,7 @@ void EditHeroMenu::Init(const KFramework::OptionalInitParams& initParams) {
     GlobalInfo::gameDifficult = data->GetDifficulty(GameMode::STORY);
     // 13.
     eventFadeObjWhenMergePart.Invoke(true);
-    SetShown(buttonSkipVS, false);
+    GameHelper::SetShown(buttonSkipVS, false);
     eventAnimMenu.disableActionCustom(false);
     RefreshLimitedOffer();
     // 14.
@@ -321,50 +310,50 @@ void EditHeroMenu::CheckShowButtonDailyReward() {
             engine::Log::Warning("hub: today's daily reward cannot be read: ", e.what());
         }
     }
-    SetShown(buttonDailyReward, show);
+    GameHelper::SetShown(buttonDailyReward, show);
 }
 
 void EditHeroMenu::CheckShowButtonBattlePass() {
     GameData* data = GameData::I();
     const bool show = data && data->IsLoaded() && data->isEnableEventBP_New() && data->canShowBP_New();
-    SetShown(buttonBattlePass, show);
+    GameHelper::SetShown(buttonBattlePass, show);
     if (show && notifyBattlePass) notifyBattlePass->UpdateUI();
 }
 
 void EditHeroMenu::CheckShowButtonShop() {
     GameData* data = GameData::I();
-    SetShown(buttonShop, data && data->IsLoaded() && data->GetStoryModeProgress() > 11 && GlobalInfo::canShowButtonShop);
+    GameHelper::SetShown(buttonShop, data && data->IsLoaded() && data->GetStoryModeProgress() > 11 && GlobalInfo::canShowButtonShop);
 }
 
 void EditHeroMenu::CheckShowButtonDailyTask() {
     GameData* data = GameData::I();
     const bool show = data && data->IsLoaded() && data->GetStoryModeProgress() > 13;
     GlobalInfo::canEnableDailyTask = show;
-    SetShown(buttonDailyTask, show);
+    GameHelper::SetShown(buttonDailyTask, show);
 }
 
-void EditHeroMenu::CheckRemoveAds() { SetShown(buttonRemoveAds, false); }
+void EditHeroMenu::CheckRemoveAds() { GameHelper::SetShown(buttonRemoveAds, false); }
 
 void EditHeroMenu::CheckShowOrHideObj(bool canShow) {
-    SetShown(buttonPrevious, canShow);
-    SetShown(buttonNext, canShow);
-    SetShown(filterButtons, canShow);
-    SetShown(areaLevelBoss, canShow);
-    SetShown(buttonSetting, canShow);
-    SetShown(buttonFight, canShow);
-    SetShown(topBar, canShow);
-    SetShown(holderGoToBigBoss, canShow);
-    SetShown(holderLimitedOffer, canShow);
+    GameHelper::SetShown(buttonPrevious, canShow);
+    GameHelper::SetShown(buttonNext, canShow);
+    GameHelper::SetShown(filterButtons, canShow);
+    GameHelper::SetShown(areaLevelBoss, canShow);
+    GameHelper::SetShown(buttonSetting, canShow);
+    GameHelper::SetShown(buttonFight, canShow);
+    GameHelper::SetShown(topBar, canShow);
+    GameHelper::SetShown(holderGoToBigBoss, canShow);
+    GameHelper::SetShown(holderLimitedOffer, canShow);
 }
 
-void EditHeroMenu::CheckSound(bool status) { SetShown(parentSound, status); }
+void EditHeroMenu::CheckSound(bool status) { GameHelper::SetShown(parentSound, status); }
 
 void EditHeroMenu::CheckShowBigBoss() {
     GlobalInfo::currentBigBoss.reset();
     GlobalInfo::canShowBigBoss = false;
     GameData* data = GameData::I();
     const bool show = data && data->IsLoaded() && data->enableEventBigBoss() && data->canFightBigBoss();
-    SetShown(holderGoToBigBoss, show);
+    GameHelper::SetShown(holderGoToBigBoss, show);
     if (!show) return;
     const int cycle = data->canShowFirstBoss() ? 5 : 10;
     const int n = data->levelCounterBigBoss();
@@ -373,8 +362,8 @@ void EditHeroMenu::CheckShowBigBoss() {
     const float fill = (r == 0 && n != 0) ? 1.0f : static_cast<float>(r) / static_cast<float>(cycle);
     if (fill < 1.0f && !data->canCounterLevelBigBoss()) data->SetCanCounterLevelBigBoss(true);
     const bool full = fill >= 1.0f;
-    SetShown(imgReadyBG, full);
-    SetShown(imgProgressBigBossBG, !full);
+    GameHelper::SetShown(imgReadyBG, full);
+    GameHelper::SetShown(imgProgressBigBossBG, !full);
     if (!full && imgProgressBigBoss)
         if (auto* rect = engine::ui::RectTransform::Of(imgProgressBigBoss->GetGameObject())) rect->SetWidth(fill * BigBossBarWidth);
     // The entry shows the current boss's hub picture.
@@ -403,9 +392,9 @@ void EditHeroMenu::CheckShowFightGift() {
             }
     }
     const bool offer = gift && data->canShowFightGift();
-    SetShown(groupOffer, offer);
-    SetShown(groupFight, !offer);
-    SetShown(buttonNoThanks, false);
+    GameHelper::SetShown(groupOffer, offer);
+    GameHelper::SetShown(groupFight, !offer);
+    GameHelper::SetShown(buttonNoThanks, false);
     if (!offer) return;
     if (fightOfferInfo) {
         fightOfferInfo->config = *gift;
@@ -437,7 +426,7 @@ bool EditHeroMenu::PushFromHub(const std::string& identifier, KFramework::InitPa
 
 void EditHeroMenu::OnSetting() {
     _goToOtherMenu = true;
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     engine::Ref<EditHeroMenu> self(this);
     KFramework::UIAction back = [self] {
         if (self) self->ReturnToHub();
@@ -447,7 +436,7 @@ void EditHeroMenu::OnSetting() {
 
 void EditHeroMenu::OnDailyReward() {
     _goToOtherMenu = true;
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     engine::Ref<EditHeroMenu> self(this);
     KFramework::UIAction back = [self] {
         if (!self) return;
@@ -459,7 +448,7 @@ void EditHeroMenu::OnDailyReward() {
 
 void EditHeroMenu::OnGoToBigBoss() {
     _goToOtherMenu = true;
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     GameTracking::TrackButtonClick("button_icon_bigboss", Identifier);
     engine::Ref<EditHeroMenu> self(this);
     KFramework::UIAction back = [self] {
@@ -470,7 +459,7 @@ void EditHeroMenu::OnGoToBigBoss() {
 
 void EditHeroMenu::OnDailyTask() {
     _goToOtherMenu = true;
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     GameTracking::TrackButtonClick("button_mission", Identifier);
     engine::Ref<EditHeroMenu> self(this);
     KFramework::UIAction back = [self] {
@@ -481,19 +470,19 @@ void EditHeroMenu::OnDailyTask() {
 
 void EditHeroMenu::OnShop() {
     _goToOtherMenu = true;
-    PlayClick();
-    SetShown(buttonPlus, false);
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
+    GameHelper::SetShown(buttonPlus, false);
     engine::Ref<EditHeroMenu> self(this);
     KFramework::UIAction back = [self] {
         if (!self) return;
-        SetShown(self->buttonPlus, true);
+        GameHelper::SetShown(self->buttonPlus, true);
         self->ReturnToHub();
     };
     PushFromHub(GlobalInfo::UIShopPopup, KFramework::InitParams{back}, back);
 }
 
 void EditHeroMenu::OnLimitedOffer() {
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     GameTracking::TrackButtonClick("button_icon_pack", Identifier);
     GameData* data = GameData::I();
     const auto& table = ConfigDataManager::configOfferMain;
@@ -521,13 +510,13 @@ void EditHeroMenu::StopStepShowPopup() {
 
 void EditHeroMenu::OnBattlePass() {
     _goToOtherMenu = true;
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     GameTracking::TrackButtonClick("button_battle_pass", Identifier);
     _canStopStepShowPopup = true;
     StopStepShowPopup();
     if (cR_EnableFullCharHighLight) StopCoroutine(cR_EnableFullCharHighLight);
-    SetShown(highlightEffect, false);
-    SetShown(particleFullBody, false);
+    GameHelper::SetShown(highlightEffect, false);
+    GameHelper::SetShown(particleFullBody, false);
     engine::Ref<EditHeroMenu> self(this);
     eventAnimMenu.PlayAnimHide(
         [self] {
@@ -544,13 +533,13 @@ void EditHeroMenu::OnBattlePass() {
 
 void EditHeroMenu::OnNoThanks() {
     _goToOtherMenu = true;
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     _canStopStepShowPopup = true;
     StopStepShowPopup();
     if (GameData* data = GameData::I()) data->SetCurrentGameMode(GameMode::STORY);
     if (cR_EnableFullCharHighLight) StopCoroutine(cR_EnableFullCharHighLight);
-    SetShown(highlightEffect, false);
-    SetShown(particleFullBody, false);
+    GameHelper::SetShown(highlightEffect, false);
+    GameHelper::SetShown(particleFullBody, false);
     LoadingPreBattle();
 }
 

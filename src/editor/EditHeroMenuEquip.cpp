@@ -3,6 +3,7 @@
 // its own event) and whose end releases the merge lock; the routines wait the showcase's length and then
 // restart the idle loop.
 #include "data/record/GameData.h"
+#include "framework/helpers/GameHelper.h"
 #include "data/record/GlobalInfo.h"
 #include "editor/AnimPartInfo.h"
 #include "editor/EditHeroMenu.h"
@@ -13,9 +14,6 @@ namespace {
 
 bool FirstRun(const GameData& data) { return data.GetMatchCount() == 0 && data.stepTutorialEditHero() == 0; }
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // A right hand or foot is followed by its left twin in the part table.
 bool HasLeftTwin(ePartType type) { return type == ePartType::R_Hand || type == ePartType::R_Foot; }
@@ -78,8 +76,8 @@ float EditHeroMenu::PlayShowcase(const std::shared_ptr<const ConfigPart>& part) 
 
 void EditHeroMenu::ShowWeaponArms() {
     if (!skinMapping) return;
-    SetShown(skinMapping->objWeaponARM_R, true);
-    SetShown(skinMapping->objWeaponARM_L, true);
+    GameHelper::SetShown(skinMapping->objWeaponARM_R, true);
+    GameHelper::SetShown(skinMapping->objWeaponARM_L, true);
 }
 
 engine::Routine EditHeroMenu::CRChangePart(std::shared_ptr<const ConfigPart> configPart, std::function<void()> action) {
@@ -98,13 +96,13 @@ engine::Routine EditHeroMenu::CRChangePart(std::shared_ptr<const ConfigPart> con
         float wait = 0.0f;
         if (auto body = SharedPart(data->CurrentCharacter()->partsId[0])) wait = PlayShowcase(body);
         else eventFadeObjWhenMergePart.Invoke(true);
-        SetShown(highlightEffect, true);
-        SetShown(particleFullBody, true);
+        GameHelper::SetShown(highlightEffect, true);
+        GameHelper::SetShown(particleFullBody, true);
         co_await engine::WaitSeconds(wait);
         if (auto* outline = highlightEffect ? highlightEffect->GetComponent<engine::OutlineHighlight>() : nullptr)
             outline->SetOn(false);
-        SetShown(highlightEffect, false);
-        SetShown(particleFullBody, false);
+        GameHelper::SetShown(highlightEffect, false);
+        GameHelper::SetShown(particleFullBody, false);
         PlayIdleAnim();
         initUpdatePart = false;
         cR_ChangePart = {};
@@ -152,8 +150,8 @@ engine::Routine EditHeroMenu::CRChangePart(int partId, std::function<void()> act
     _isDoneAnimMergePart = false;
     if (auto* outline = highlightEffect ? highlightEffect->GetComponent<engine::OutlineHighlight>() : nullptr)
         outline->SetOn(false);
-    SetShown(highlightEffect, false);
-    SetShown(particleFullBody, false);
+    GameHelper::SetShown(highlightEffect, false);
+    GameHelper::SetShown(particleFullBody, false);
     const CharacterPartsSave& saved = *data->CurrentCharacter();
     GlobalInfo::characterPartsSaveTrial = std::make_shared<CharacterPartsSave>(BuildTrial(saved, *part));
     CharacterPartsSave& trial = *GlobalInfo::characterPartsSaveTrial;
@@ -167,8 +165,8 @@ engine::Routine EditHeroMenu::CRChangePart(int partId, std::function<void()> act
     RefreshVisibleCells();
     StopIdleLoop();
     const float wait = PlayShowcase(part);
-    SetShown(highlightEffect, true);
-    SetShown(particleFullBody, true);
+    GameHelper::SetShown(highlightEffect, true);
+    GameHelper::SetShown(particleFullBody, true);
     co_await engine::WaitSeconds(wait);
     PlayIdleAnim();
     cR_ChangePart02 = {};

@@ -22,9 +22,6 @@
 
 namespace {
 
-void PlayClick() {
-    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(KFramework::MenuSoundIndex::CLICK);
-}
 
 // The fraction of a clip an entry starts at: its start frame over its frame count, 0 when the pair is zero.
 float StartFraction(const ConfigAnimationCharacterRecord& record, float otherwise) {
@@ -51,7 +48,7 @@ void EditHeroMenu::OnButtonFight() {
     if (buttonFight) buttonFight->interactable = false;
     _canStopStepShowPopup = true;
     _goToOtherMenu = true;
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     if (!groupOffer || !groupOffer->ActiveSelf()) {
         GetBattle();
         return;
@@ -296,7 +293,7 @@ void EditHeroMenu::OnSkipVS() {
     CrossFadeToBase(0.0f);
     if (_CR_PlaySoundCharFight) StopCoroutine(_CR_PlaySoundCharFight);
     _CR_PlaySoundCharFight = {};
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     // The VS animation's own end no longer starts the battle: the skip does, once its closing has played.
     eventAnimMenu.disableActionCustom(true);
     if (eventAnimMenu.animatorMenu) eventAnimMenu.animatorMenu->PlayAt(SkipHideState, SkipHideNormalizedTime);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/record/CharacterPartsSave.h"
+#include "framework/helpers/GameHelper.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 engine::OutlineHighlight* OutlineOf(const engine::Ref<engine::GameObject>& highlight) {
     return highlight ? highlight->GetComponent<engine::OutlineHighlight>() : nullptr;
@@ -110,21 +108,21 @@ void EditHeroMenu::LoadHeroNpc() {
     } catch (const std::exception& e) {
         engine::Log::Error("hub: the opponent's model cannot be dressed: ", e.what());
     }
-    for (const auto& collider : rig->listPartCollider) SetShown(collider, false);
+    for (const auto& collider : rig->listPartCollider) GameHelper::SetShown(collider, false);
     if (skinMapping)
-        for (const auto& collider : skinMapping->listPartCollider) SetShown(collider, false);
+        for (const auto& collider : skinMapping->listPartCollider) GameHelper::SetShown(collider, false);
     CaptureManager::PlayIdleAnimNpc(rig);
 }
 
 void EditHeroMenu::ResetModelForFight() {
     if (rotateModel) rotateModel->ResetRotation();
     if (skinMapping)
-        for (const auto& collider : skinMapping->listPartCollider) SetShown(collider, false);
+        for (const auto& collider : skinMapping->listPartCollider) GameHelper::SetShown(collider, false);
 }
 
 void EditHeroMenu::RestoreModelAfterFight() {
     if (skinMapping)
-        for (const auto& collider : skinMapping->listPartCollider) SetShown(collider, true);
+        for (const auto& collider : skinMapping->listPartCollider) GameHelper::SetShown(collider, true);
 }
 
 void EditHeroMenu::DropTrialBuild() {
@@ -197,7 +195,7 @@ void EditHeroMenu::EventFadeObjWhenMergePart(bool status) {
 }
 
 void EditHeroMenu::EventFullPartChar(bool status, const std::function<void()>& action) {
-    SetShown(particleFullBody, status);
+    GameHelper::SetShown(particleFullBody, status);
     if (!status) return;
     StopFullCharHighLight();
     cR_EnableFullCharHighLight = StartCoroutine(CR_EnableFullCharHighLight());
@@ -213,12 +211,12 @@ engine::Routine EditHeroMenu::CR_EnableFullCharHighLight() {
     if (skinMapping)
         skinMapping->ShowNotify({ePartType::Body, ePartType::Head, ePartType::R_Hand, ePartType::L_Hand, ePartType::R_Foot,
                                  ePartType::L_Foot});
-    SetShown(highlightEffect, true);
+    GameHelper::SetShown(highlightEffect, true);
     co_await engine::WaitSeconds(FullSetGlowSeconds);
     engine::OutlineHighlight* outline = OutlineOf(highlightEffect);
     if (outline) outline->SetOn(false);
     co_await engine::WaitSeconds((outline ? outline->fadeOutDuration : 0.0f) + 0.1f);
-    SetShown(highlightEffect, false);
+    GameHelper::SetShown(highlightEffect, false);
     cR_EnableFullCharHighLight = {};
 }
 

@@ -16,9 +16,6 @@ namespace {
 
 bool FirstRun(const GameData& data) { return data.GetMatchCount() == 0 && data.stepTutorialEditHero() == 0; }
 
-void PlayClick() {
-    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(KFramework::MenuSoundIndex::CLICK);
-}
 
 } // namespace
 
@@ -115,7 +112,7 @@ engine::ui::ListViewCell* EditHeroMenu::GetCellView(engine::ui::ListView* scroll
     }
     GameData* data = GameData::I();
     if (data && data->IsLoaded() && data->stepTutorialEditHero() > 0) {
-        if (isPlaySoundPart) PlayClick();
+        if (isPlaySoundPart) KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
         if (cell->holder) cell->holder->GetTransform().SetLocalScale(glm::vec3(HiddenCellScale));
     }
     return cell;
@@ -226,14 +223,14 @@ int EditHeroMenu::StepPartType(int index, bool next) {
 }
 
 void EditHeroMenu::OnPreviousPartType() {
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     indexButtonFilter = StepPartType(indexButtonFilter, false);
     UpdateFilter(static_cast<ePartType>(indexButtonFilter), false);
     DelayPartScrollerJump(false);
 }
 
 void EditHeroMenu::OnNextPartType() {
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     indexButtonFilter = StepPartType(indexButtonFilter, true);
     UpdateFilter(static_cast<ePartType>(indexButtonFilter), false);
     DelayPartScrollerJump(false);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "data/record/GameData.h"
+#include "framework/helpers/GameHelper.h"
 #include "data/record/GlobalInfo.h"
 #include "editor/AnimPartInfo.h"
 #include "editor/EditHeroMenu.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void Track(const std::string& name) {
     if (TrackingManager* tracking = TrackingManager::I()) tracking->TrackEvent(name);
@@ -330,14 +328,14 @@ void EditHeroMenu::EndFirstRunLesson() {
     GameData* data = GameData::I();
     if (!data || data->stepTutorialEditHero() != 0) return;
     data->SetStepTutorialEditHero(1);
-    SetShown(highlightEffect, false);
+    GameHelper::SetShown(highlightEffect, false);
     engine::Ref<EditHeroMenu> self(this);
     eventAnimMenu.PlayAnimHide(
         [self] {
             if (!self) return;
             self->StopFullCharHighLight();
-            SetShown(self->highlightEffect, false);
-            SetShown(self->particleFullBody, false);
+            GameHelper::SetShown(self->highlightEffect, false);
+            GameHelper::SetShown(self->particleFullBody, false);
             self->LoadingPreBattle();
             self->CheckShowOrHideObj(true);
             if (self->partScroller) self->partScroller->loop = self->mKeptLoop;

@@ -21,9 +21,6 @@ namespace {
 
 const std::string UnlockLocation = "Menu/EditHeroMenu";
 
-void PlayClick() {
-    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(KFramework::MenuSoundIndex::CLICK);
-}
 
 template <class R> void Show(const R& ref, bool shown) {
     if (!ref) return;
@@ -260,7 +257,7 @@ void EditHeroPartCellView::PlayAnimPart(bool isPlay) {
 // ---- the buttons ---------------------------------------------------------------------------------------------
 
 void EditHeroPartCellView::OnWatchAds() {
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     if (!currentData || !currentData->configPart) return;
     const int partId = currentData->id;
     engine::Ref<EditHeroPartCellView> self(this);
@@ -282,7 +279,7 @@ void EditHeroPartCellView::OnWatchAds() {
 }
 
 void EditHeroPartCellView::OnGold() {
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     if (!currentData || !currentData->configPart) return;
     GameData* data = GameData::I();
     if (!data) return;
@@ -310,7 +307,7 @@ void EditHeroPartCellView::HideTooltip() {
 
 void EditHeroPartCellView::OnGift() {
     if (EditHeroPartCellView* other = GlobalInfo::currentPartShowContent.Get(); other && other != this) other->HideTooltip();
-    PlayClick();
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     if (!currentData || !currentData->configPart) return;
     if (textContentGift) textContentGift->SetTerm(GiftTerm(currentData->configPart->unlockType));
     engine::GameObject* bubble = imgContentGiftBg.Get();

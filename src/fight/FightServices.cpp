@@ -40,7 +40,7 @@ struct Seams {
     std::weak_ptr<IHighlightEffect> highlight;
 };
 
-Seams& State() {
+Seams& FightServicesSlot() {
     static Seams seams;
     return seams;
 }
@@ -50,29 +50,29 @@ Seams& State() {
 KF_REGISTER_RESET(FightServices::ResetForTests)
 
 IFightGameManager& FightServices::GameManager() {
-    Seams& s = State();
+    Seams& s = FightServicesSlot();
     if (s.installed) return *s.installed;
     return s.fallback;
 }
 
-void FightServices::SetGameManager(std::shared_ptr<IFightGameManager> manager) { State().installed = std::move(manager); }
+void FightServices::SetGameManager(std::shared_ptr<IFightGameManager> manager) { FightServicesSlot().installed = std::move(manager); }
 
 IFightRewards& FightServices::Rewards() {
-    Seams& s = State();
+    Seams& s = FightServicesSlot();
     if (s.rewards) return *s.rewards;
     return s.noRewards;
 }
 
-void FightServices::SetRewards(std::shared_ptr<IFightRewards> rewards) { State().rewards = std::move(rewards); }
+void FightServices::SetRewards(std::shared_ptr<IFightRewards> rewards) { FightServicesSlot().rewards = std::move(rewards); }
 
-std::shared_ptr<IHighlightEffect> FightServices::HighlightEffect() { return State().highlight.lock(); }
+std::shared_ptr<IHighlightEffect> FightServices::HighlightEffect() { return FightServicesSlot().highlight.lock(); }
 
 void FightServices::SetHighlightEffect(std::weak_ptr<IHighlightEffect> highlight) {
-    State().highlight = std::move(highlight);
+    FightServicesSlot().highlight = std::move(highlight);
 }
 
 void FightServices::ResetForTests() {
-    Seams& s = State();
+    Seams& s = FightServicesSlot();
     s.fallback = DefaultGameManager();
     s.highlight.reset();
 }

@@ -27,5 +27,5 @@ public:
 } // namespace KFramework
 
 #define KF_REGISTER_RESET(...)                                                                                        \
-    [[maybe_unused]] static const bool KF_CAT(kfRegisteredReset_, __LINE__) =                                         \
+    [[maybe_unused]] static const bool KF_CAT(kfRegisteredReset_, __COUNTER__) =                                         \
         (::KFramework::ProcessState::AddReset(__VA_ARGS__), true);

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kHub = "[@CanvasManager]/UI/Menu/EditHeroMenu";
-const std::string kAdButton = kHub + "/PartStrip/Viewport/Content/*[3]/Holder/HolderButton/ButtonAds";
+const std::string kHubScreen = "[@CanvasManager]/UI/Menu/EditHeroMenu";
+const std::string kAdButton = kHubScreen + "/PartStrip/Viewport/Content/*[3]/Holder/HolderButton/ButtonAds";
 const std::string kOverlay = "StandInAdCanvas/StandInAd";
 // The progress-9 saves meet the daily reward and then the rating popup on the hub's return chain.
 const std::string kDailyClose = "[@CanvasManager]/UI/Popup/DailyRewardPopup/Panel/ButtonClose";
@@ -37,7 +37,7 @@ protected:
         const std::string saves = (kftest::TestsSourceDir() / "app/scripts/saves/progress9-part32").string();
         const fs::path script = fs::path(folder.Path()) / "s.json";
         std::ofstream(script) << R"({"saves": ")" << saves << R"(", "clock": {"set": "2026-03-01T09:00:00Z"}, "steps": [
-            {"waitFor": ")" << kHub << R"(", "timeout": 1800},
+            {"waitFor": ")" << kHubScreen << R"(", "timeout": 1800},
             {"waitFor": ")" << kDailyClose << R"(", "timeout": 1800}, {"wait": 30}, {"click": ")" << kDailyClose << R"("},
             {"waitFor": ")" << kRateClose << R"(", "timeout": 600}, {"click": ")" << kRateClose << R"("}, {"wait": 60},
             )" << steps << "]}";

@@ -18,15 +18,11 @@
 #include "engine/data/Resources.h"
 #include "engine/platform/QuitSignals.h"
 #include "framework/save/SaveGameManager.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class AppTest : public ::testing::Test {
 protected:
@@ -110,15 +106,15 @@ TEST_F(AppTest, ASigtermEndsTheRunWithTheQuitSave) {
     EXPECT_EQ(lastFrame, 20) << "the signal ended the run at once";
     EXPECT_EQ(engine::QuitSignals::Received(), 0) << "the run put the default handlers back";
 
-    const engine::Json prefs = engine::Json::parse(ReadText(data / "prefs.json"));
+    const engine::Json prefs = engine::Json::parse(kftest::ReadText(data / "prefs.json"));
     const std::string id = prefs["didu"].get<std::string>();
-    std::string text = ReadText(data / KFramework::SaveGameManager::MANDATORY_SAVE_NAME);
+    std::string text = kftest::ReadText(data / KFramework::SaveGameManager::MANDATORY_SAVE_NAME);
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ id[i % id.size()]);
     const engine::Json set = engine::Json::parse(text);
     const engine::Json record = engine::Json::parse(set["_values"][1].get<std::string>());
     EXPECT_EQ(set["_keys"][1], "SaveGameData");
     EXPECT_EQ(record["SoftCurrency"], 4321);
-    EXPECT_NE(ReadText(data / "kfight.log").find("SIGTERM received; quitting with the quit save"), std::string::npos);
+    EXPECT_NE(kftest::ReadText(data / "kfight.log").find("SIGTERM received; quitting with the quit save"), std::string::npos);
 }
 
 // Sets an environment variable for one test and puts the old value back.
@@ -168,7 +164,7 @@ TEST_F(AppTest, AnUnwritableFolderIsShownOnTheErrorPanelInTheWindow) {
     EXPECT_NE(shown.find("The game cannot keep its saves."), std::string::npos) << shown;
     EXPECT_NE(shown.find(folder + " is a file, not a folder"), std::string::npos) << shown;
     EXPECT_NE(said.find("kfight: the data folder " + folder + " is a file, not a folder"), std::string::npos) << said;
-    EXPECT_EQ(ReadText(folder), "not a folder") << "the file in the way is left alone";
+    EXPECT_EQ(kftest::ReadText(folder), "not a folder") << "the file in the way is left alone";
 }
 
 TEST_F(AppTest, HeadlessRunWhoseStartUpFailsExitsNonZero) {

@@ -27,11 +27,6 @@ namespace {
 const std::string Main = KFramework::SaveGameManager::MANDATORY_SAVE_NAME;
 const std::string Id = "5f0c2b1e-7a3d-4c2e-9b1f-2d3e4f5a6b7c";
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Xor(std::string text, const std::string& key) {
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ key[i % key.size()]);
     return text;
@@ -104,12 +99,12 @@ protected:
     }
     // SaveGameData as the main file now holds it.
     engine::Json SavedRecord() {
-        const engine::Json set = engine::Json::parse(Xor(ReadText(data / Main), Id));
+        const engine::Json set = engine::Json::parse(Xor(kftest::ReadText(data / Main), Id));
         for (size_t i = 0; i < set["_keys"].size(); ++i)
             if (set["_keys"][i] == "SaveGameData") return engine::Json::parse(set["_values"][i].get<std::string>());
         return nullptr;
     }
-    std::string Log() const { return ReadText(data / "kfight.log"); }
+    std::string Log() const { return kftest::ReadText(data / "kfight.log"); }
 
     kftest::TempFolder temp;
     fs::path data;
@@ -121,7 +116,7 @@ TEST_F(EndToEnd, ADamagedMainFileGivesWayToTheBackupAndItsCoins) {
     PutSet("_" + Main, R"({"SoftCurrency":1234,"HardCurrency":5})");
     Game game({"--headless", "--frames", "30", "--data-dir", data.string()}, temp.Path() + "/err.txt");
     ASSERT_TRUE(game.Started());
-    EXPECT_EQ(game.Wait(), 0) << ReadText(temp.Path() + "/err.txt");
+    EXPECT_EQ(game.Wait(), 0) << kftest::ReadText(temp.Path() + "/err.txt");
     // The quit save wrote what was loaded: the backup's coins.
     const engine::Json record = SavedRecord();
     ASSERT_TRUE(record.is_object());
@@ -136,11 +131,11 @@ TEST_F(EndToEnd, ADamagedMainFileGivesWayToTheBackupAndItsCoins) {
 TEST_F(EndToEnd, ASecondGameOnTheSameFolderExitsOneAndAKilledOneBlocksNothing) {
     Game first({"--headless", "--data-dir", data.string()}, temp.Path() + "/first.txt");
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(Eventually([&] { return ReadText(data / "kfight.lock").find(std::to_string(first.Pid())) == 0; }));
+    ASSERT_TRUE(Eventually([&] { return kftest::ReadText(data / "kfight.lock").find(std::to_string(first.Pid())) == 0; }));
 
     Game second({"--headless", "--frames", "5", "--data-dir", data.string()}, temp.Path() + "/second.txt");
     EXPECT_EQ(second.Wait(), 1);
-    const std::string said = ReadText(temp.Path() + "/second.txt");
+    const std::string said = kftest::ReadText(temp.Path() + "/second.txt");
     EXPECT_NE(said.find("the data folder " + data.string() + " is in use by another kfight (process " +
                         std::to_string(first.Pid()) + ")"),
               std::string::npos)
@@ -150,7 +145,7 @@ TEST_F(EndToEnd, ASecondGameOnTheSameFolderExitsOneAndAKilledOneBlocksNothing) {
     EXPECT_EQ(first.Wait(), -SIGKILL);
     ASSERT_TRUE(fs::exists(data / "kfight.lock")) << "the stale lock file stays";
     Game third({"--headless", "--frames", "5", "--data-dir", data.string()}, temp.Path() + "/third.txt");
-    EXPECT_EQ(third.Wait(), 0) << ReadText(temp.Path() + "/third.txt");
+    EXPECT_EQ(third.Wait(), 0) << kftest::ReadText(temp.Path() + "/third.txt");
 }
 
 class QuitSignal : public EndToEnd, public ::testing::WithParamInterface<int> {};
@@ -167,7 +162,7 @@ TEST_P(QuitSignal, EndsAHeadlessRunAsAQuitWithTheQuitSave) {
     const std::string name = GetParam() == SIGINT ? "SIGINT" : GetParam() == SIGTERM ? "SIGTERM" : "SIGHUP";
     EXPECT_NE(Log().find(name + " received; quitting with the quit save"), std::string::npos) << Log();
     // The quit ran: the comeback notification was scheduled and the save is whole and holds the coins.
-    EXPECT_NE(ReadText(data / "notifications.jsonl").find("\"Comback\""), std::string::npos);
+    EXPECT_NE(kftest::ReadText(data / "notifications.jsonl").find("\"Comback\""), std::string::npos);
     EXPECT_EQ(SavedRecord()["SoftCurrency"], 77);
 }
 
@@ -181,7 +176,7 @@ TEST_F(EndToEnd, AFolderItCannotWriteToIsOneClearLineAndExitOne) {
     const std::string folder = temp.Path() + "/file/data";
     Game game({"--headless", "--frames", "30", "--data-dir", folder}, temp.Path() + "/err.txt");
     EXPECT_EQ(game.Wait(), 1);
-    const std::string said = ReadText(temp.Path() + "/err.txt");
+    const std::string said = kftest::ReadText(temp.Path() + "/err.txt");
     EXPECT_NE(said.find("kfight: the data folder " + folder + " cannot be made (Not a directory)"), std::string::npos)
         << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line, not one per failed save:\n" << said;

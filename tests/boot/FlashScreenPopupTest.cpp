@@ -26,9 +26,6 @@ namespace {
 
 using kftest::operator<<; // cases print as their names
 
-constexpr double kFrame = 1.0 / 60.0;
-const char* kTutorialLine = "editor tutorial: step";
-
 // An ads object whose app-open ad is always ready.
 class ReadyAds : public GameAds {
 public:

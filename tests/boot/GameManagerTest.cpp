@@ -29,8 +29,6 @@ namespace {
 
 using kftest::operator<<; // cases print as their names
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class GameManagerTest : public BootTest {
 protected:
     engine::ScriptedCloudServices& Cloud() {

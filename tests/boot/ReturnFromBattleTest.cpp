@@ -31,8 +31,6 @@ namespace {
 
 using kftest::operator<<; // cases print as their names
 
-const char* kTutorialLine = "editor tutorial: step";
-
 // Stands in for a screen whose own issue is not built: it only opens and closes.
 class FakeScreen : public KFramework::BaseUIMenu {};
 

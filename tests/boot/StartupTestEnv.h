@@ -56,6 +56,10 @@ inline void SetLocalClock(int year, int month, int day, int hour, int minute) {
 
 namespace startuptest {
 
+inline constexpr double kFrame = 1.0 / 60.0;
+// The line the editor tutorial logs at each step.
+inline constexpr const char* kTutorialLine = "editor tutorial: step";
+
 // A whole game booted headless over a temporary data folder; Restart keeps the folder (a second run of the
 // game on the same machine).
 class BootTest : public kftest::GameTestEnv {

@@ -15,6 +15,7 @@
 #include "data/record/ShopPackCatalogue.h"
 #include "data/tables/ConfigDataManager.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/rewards/RewardRules.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
@@ -27,6 +28,9 @@
 #include "support/Ledger.h"
 
 namespace economytest {
+
+// One reward entry, as the tables write it.
+inline OfferRewardInfoItem E(OfferRewardType t, std::string v) { return RewardRules::Entry(t, std::move(v)); }
 
 // Microseconds since 1970 of a UTC calendar time.
 inline int64_t UtcMicros(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {

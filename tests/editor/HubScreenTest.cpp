@@ -207,12 +207,6 @@ INSTANTIATE_TEST_SUITE_P(Buttons, HubButtonTest,
                                            ButtonCase{"BigBoss", &EditHeroMenu::buttonGoToBigBoss, GlobalInfo::UIBigBossPopup}),
                          kftest::CaseName());
 
-// A screen whose opening fails.
-class ThrowingScreen : public KFramework::BaseUIMenu {
-public:
-    void Init(const KFramework::OptionalInitParams&) override { throw std::runtime_error("broken template"); }
-};
-
 TEST_F(HubScreenTest, AScreenThatCannotOpenIsReportedAndTheHubIsUsableAtOnce) {
     Played(20);
     Reopen();

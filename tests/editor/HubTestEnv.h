@@ -23,6 +23,12 @@
 
 namespace hubtest {
 
+// A screen whose opening fails.
+class ThrowingScreen : public KFramework::BaseUIMenu {
+public:
+    void Init(const KFramework::OptionalInitParams&) override { throw std::runtime_error("broken template"); }
+};
+
 // A screen that stands in for a popup: it keeps its init parameters and adds its identifier to a shared log.
 class RecordingScreen : public KFramework::BaseUIMenu {
 public:

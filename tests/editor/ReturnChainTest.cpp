@@ -141,12 +141,6 @@ TEST_F(ReturnChainTest, TheDifficultyIsMediumBeforeItsPopupOpens) {
     EXPECT_FALSE(GlobalInfo::needShowDifficultPopup);
 }
 
-// A screen whose opening fails.
-class ThrowingScreen : public KFramework::BaseUIMenu {
-public:
-    void Init(const KFramework::OptionalInitParams&) override { throw std::runtime_error("broken template"); }
-};
-
 TEST_F(ReturnChainTest, AScreenThatCannotOpenIsSkippedAndTheChainGoesOn) {
     Played(3);
     GlobalInfo::needShowDifficultPopup = true;

@@ -10,6 +10,12 @@
 
 namespace kftest {
 
+// The whole content of a file as bytes; empty when it cannot be read.
+inline std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class TempFolder {
 public:
     TempFolder() {

@@ -10,14 +10,10 @@
 
 namespace {
 
-const ConfigCharacters& Characters() {
-    if (!ConfigDataManager::configCharacters) throw std::logic_error("the part table is not loaded");
-    return *ConfigDataManager::configCharacters;
-}
 
 // Sums one value over the six slots, in slot order, in single precision.
 template <class F> float SumOverSlots(const std::array<int, PartSlotCount>& ids, F&& perPart) {
-    const ConfigCharacters& table = Characters();
+    const ConfigCharacters& table = ConfigDataManager::Characters();
     float sum = 0.0f;
     for (int id : ids) sum += perPart(table.GetPartById(id));
     return sum;
@@ -43,11 +39,11 @@ int CharacterPartsSave::indexPart() const {
     return isWeaponPart && !RecordServices::I().IsInBattle() ? PartId(ePartType::R_Hand) : PartId(ePartType::Body);
 }
 
-int CharacterPartsSave::characterId() const { return Characters().GetPartById(indexPart()).characterId; }
+int CharacterPartsSave::characterId() const { return ConfigDataManager::Characters().GetPartById(indexPart()).characterId; }
 
 int CharacterPartsSave::characterMappingId() const {
     const int id = characterId();
-    for (const ConfigCharacter& hero : Characters().characters)
+    for (const ConfigCharacter& hero : ConfigDataManager::Characters().characters)
         if (hero.characterId == id) return hero.mappingId;
     throw std::out_of_range("no hero record for character " + std::to_string(id));
 }
@@ -96,7 +92,7 @@ float CharacterPartsSave::GetDmgUI() const {
 
 void CharacterPartsSave::RandomPart(ePartType type) {
     std::vector<const ConfigPart*> candidates;
-    for (const ConfigPart& p : Characters().parts)
+    for (const ConfigPart& p : ConfigDataManager::Characters().parts)
         if (p.rarity == eRarity::Common && p.partType == type) candidates.push_back(&p);
     if (candidates.empty()) throw std::out_of_range("no Common part for that slot");
     if (!IsValidPartSlot(static_cast<int>(type))) throw std::out_of_range("not a build slot");

@@ -43,10 +43,6 @@ int SaturatingAdd(int balance, int amount) {
 
 int TableCount(const auto& table) { return table ? static_cast<int>(table->records.size()) : -1; }
 
-const ConfigCharacters& Characters() {
-    if (!ConfigDataManager::configCharacters) throw std::logic_error("the part table is not loaded");
-    return *ConfigDataManager::configCharacters;
-}
 
 // Keeps the block text as it was stored next to the save files before we start over or repair it, so the
 // next save never destroys what we could not use.
@@ -352,7 +348,7 @@ std::shared_ptr<PartUnlockSave> GameData::FindPartUnlockSave(int partId) const {
 
 std::shared_ptr<PartUnlockSave> GameData::GetPartUnlockSave(int partId) {
     if (auto existing = FindPartUnlockSave(partId)) return existing;
-    const ConfigPart& part = Characters().GetPartById(partId); // throws for an id outside the table
+    const ConfigPart& part = ConfigDataManager::Characters().GetPartById(partId); // throws for an id outside the table
     auto record = std::make_shared<PartUnlockSave>(PartUnlockSave{partId, 0, part.unlockType == eUnlockType::Free});
     Data().partsUnlock.push_back(record);
     MarkChanged();
@@ -360,7 +356,7 @@ std::shared_ptr<PartUnlockSave> GameData::GetPartUnlockSave(int partId) {
 }
 
 void GameData::UnlockPart(int partId, eUnlockType reason, const std::string& local) {
-    const ConfigPart& facts = Characters().GetPartById(partId);
+    const ConfigPart& facts = ConfigDataManager::Characters().GetPartById(partId);
     std::shared_ptr<PartUnlockSave> record = GetPartUnlockSave(partId);
     if (!record->unlocked) {
         record->unlocked = true;
@@ -522,7 +518,7 @@ bool GameData::ClaimAdsPromoPack(const std::string& packName, const std::string&
         } else if (reward.name == "part") {
             UnlockPart(reward.amount, eUnlockType::Ads, location);
         } else if (reward.name == "character") {
-            for (const ConfigPart* p : Characters().GetPartsByCharacterId(reward.amount))
+            for (const ConfigPart* p : ConfigDataManager::Characters().GetPartsByCharacterId(reward.amount))
                 UnlockPart(p->partId, eUnlockType::Ads, location);
             RecordServices::I().TrackUnlockCharacter(reward.amount, eUnlockType::Ads, location);
         } else if (reward.name == "gold") {

@@ -10,7 +10,7 @@
 KF_REGISTER_RESET(ShopPackCatalogue::ResetForTests)
 
 namespace {
-std::shared_ptr<ShopPackCatalogue>& Slot() {
+std::shared_ptr<ShopPackCatalogue>& CatalogueSlot() {
     static std::shared_ptr<ShopPackCatalogue> catalogue;
     return catalogue;
 }
@@ -25,10 +25,10 @@ bool PartUnlocked(const GameData& data, int partId) {
 }
 } // namespace
 
-ShopPackCatalogue* ShopPackCatalogue::I() { return Slot().get(); }
-void ShopPackCatalogue::SetInstance(std::shared_ptr<ShopPackCatalogue> catalogue) { Slot() = std::move(catalogue); }
+ShopPackCatalogue* ShopPackCatalogue::I() { return CatalogueSlot().get(); }
+void ShopPackCatalogue::SetInstance(std::shared_ptr<ShopPackCatalogue> catalogue) { CatalogueSlot() = std::move(catalogue); }
 void ShopPackCatalogue::ResetForTests() {
-    Slot().reset();
+    CatalogueSlot().reset();
     EventOnPackRefreshed.Clear();
 }
 

@@ -249,3 +249,8 @@ std::string ConfigPart::PartName() const {
     size_t index = static_cast<size_t>(partType);
     return index < names.size() ? names[index] : std::string();
 }
+
+const ConfigCharacters& ConfigDataManager::Characters() {
+    if (!configCharacters) throw std::logic_error("the heroes table (Characters) is not loaded");
+    return *configCharacters;
+}

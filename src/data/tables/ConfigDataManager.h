@@ -68,6 +68,8 @@ public:
 
     // Resource paths of the assets, in load order.
     static const std::vector<std::string>& TablePaths();
+    // The heroes table, which nearly every caller needs loaded: throws std::logic_error when it is not.
+    static const ConfigCharacters& Characters();
     // Where the per-character assets and templates live.
     static std::string CharacterInfoPath(const std::string& key) { return "CharacterInfo/" + key; }
     static std::string CharacterPowerPath(const std::string& key) { return "CharacterPower/" + key; }

@@ -19,7 +19,7 @@ struct SheetState {
     std::shared_ptr<ISheetService> service;
 };
 
-SheetState& State() {
+SheetState& ReadSheetSlot() {
     static SheetState s;
     return s;
 }
@@ -36,13 +36,13 @@ bool ValidGridId(const std::string& id) {
 
 // The host set for this run, else the spreadsheet address of the running engine's settings.
 std::string CurrentHost() {
-    if (!State().host.empty()) return State().host;
+    if (!ReadSheetSlot().host.empty()) return ReadSheetSlot().host;
     if (engine::Engine::Current()) return engine::PlatformServices::GetSettings().Endpoint(EngineSheetService::kEndpoint);
     return {};
 }
 
 std::shared_ptr<ISheetService> CurrentService() {
-    if (State().service) return State().service;
+    if (ReadSheetSlot().service) return ReadSheetSlot().service;
     if (engine::Engine::Current()) return std::make_shared<EngineSheetService>();
     return nullptr;
 }
@@ -123,10 +123,10 @@ void LogElementType(std::string_view typeName) { engine::Log::Info("ReadSheet: l
 
 } // namespace SheetDetail
 
-void ReadSheet::SetHost(const std::string& host) { State().host = host; }
+void ReadSheet::SetHost(const std::string& host) { ReadSheetSlot().host = host; }
 std::string ReadSheet::Host() { return CurrentHost(); }
-void ReadSheet::SetService(std::shared_ptr<ISheetService> service) { State().service = std::move(service); }
-void ReadSheet::ResetForTests() { State() = SheetState{}; }
+void ReadSheet::SetService(std::shared_ptr<ISheetService> service) { ReadSheetSlot().service = std::move(service); }
+void ReadSheet::ResetForTests() { ReadSheetSlot() = SheetState{}; }
 
 std::string ReadSheet::CsvUrl(const std::string& id, const std::string& gridId) {
     if (CurrentHost().empty() || !ValidSheetId(id) || !ValidGridId(gridId)) return {};

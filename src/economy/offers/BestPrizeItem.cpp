@@ -1,4 +1,5 @@
 #include "economy/offers/BestPrizeItem.h"
+#include "framework/helpers/GameHelper.h"
 
 #include <exception>
 
@@ -17,14 +18,6 @@ KF_REGISTER_COMPONENT(BestPrizeItem)
 
 using namespace KFramework;
 
-namespace {
-void Active(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-void Active(const engine::Ref<engine::ui::Button>& b, bool on) {
-    if (b) b->GetGameObject()->SetActive(on);
-}
-} // namespace
 
 void BestPrizeItem::Awake() {
     engine::Ref<BestPrizeItem> self(this);
@@ -36,25 +29,25 @@ OfferRewardInfoItem* BestPrizeItem::SetData(OfferRewardInfo& item, PopupType typ
     isClaimed = false;
     ownerPopup = owner;
     if (bg) bg->SetColor(colorReadyToClaim);
-    Active(reward, false);
-    Active(rewardBox, true);
+    GameHelper::SetShown(reward, false);
+    GameHelper::SetShown(rewardBox, true);
     SetAdsState();
-    Active(check, false);
+    GameHelper::SetShown(check, false);
     rewardData = Reward_Group ? Reward_Group->SetData(item, true) : (item.rewards.empty() ? nullptr : &item.rewards[0]);
     mPoppupType = type;
-    Active(buttonFree, false);
+    GameHelper::SetShown(buttonFree, false);
     return rewardData;
 }
 
 void BestPrizeItem::SetAdsState() {
     if (isClaimed) return;
-    Active(buttonAds, true);
-    Active(buttonFree, false);
+    GameHelper::SetShown(buttonAds, true);
+    GameHelper::SetShown(buttonFree, false);
 }
 
 void BestPrizeItem::SetFreeState() {
-    Active(buttonAds, false);
-    Active(buttonFree, true);
+    GameHelper::SetShown(buttonAds, false);
+    GameHelper::SetShown(buttonFree, true);
 }
 
 void BestPrizeItem::OnAds() {
@@ -81,11 +74,11 @@ void BestPrizeItem::Claim() {
     rewardData = prize;
     isClaimed = true;
     if (bg) bg->SetColor(colorClaimed);
-    Active(rewardBox, false);
-    Active(reward, true);
-    Active(check, true);
-    Active(buttonAds, false);
-    Active(buttonFree, false);
+    GameHelper::SetShown(rewardBox, false);
+    GameHelper::SetShown(reward, true);
+    GameHelper::SetShown(check, true);
+    GameHelper::SetShown(buttonAds, false);
+    GameHelper::SetShown(buttonFree, false);
     // The free box is the first only: the others cost an ad from now on.
     if (wasFree) owner->EndFreeState();
     const OfferRewardInfoItem entry = *prize;

@@ -1,4 +1,5 @@
 #include "economy/offers/OfferPartShopItem.h"
+#include "framework/helpers/GameHelper.h"
 
 #include <exception>
 
@@ -20,9 +21,6 @@ KF_REGISTER_COMPONENT(OfferPartShopItem)
 using namespace KFramework;
 
 namespace {
-void Active(const engine::Ref<engine::ui::Button>& b, bool on) {
-    if (b) b->GetGameObject()->SetActive(on);
-}
 bool Shown(const engine::Ref<engine::ui::Button>& b) { return b && b->GetGameObject()->ActiveSelf(); }
 const ConfigPart* PartOf(const OfferRewardInfoItem& entry) {
     const auto& characters = ConfigDataManager::configCharacters;
@@ -44,14 +42,14 @@ std::string OfferPartShopItem::BonusText(float bonus) { return "+" + engine::For
 void OfferPartShopItem::SetData(Offer_PartOfferUI* panel, const OfferRewardInfo& item, int index) {
     _parentOffer = panel;
     if (check) check->SetActive(false);
-    Active(buttonCoin, true);
+    GameHelper::SetShown(buttonCoin, true);
     _config = item.Copy();
     const OfferRewardInfoItem* shown = rewardGroup ? rewardGroup->SetData(_config, false) : nullptr;
     _reward = shown ? *shown : OfferRewardInfoItem{};
     // A slot of one entry or with a prize that is no part has nothing to sell.
     if (!shown || _reward.rewardType != OfferRewardType::Part || item.rewards.size() < 2) {
-        Active(buttonCoin, false);
-        Active(buttonAds, false);
+        GameHelper::SetShown(buttonCoin, false);
+        GameHelper::SetShown(buttonAds, false);
         if (textInfo && textInfo->GetGameObject()->Parent()) textInfo->GetGameObject()->Parent()->SetActive(false);
         return;
     }
@@ -67,19 +65,19 @@ void OfferPartShopItem::SetData(Offer_PartOfferUI* panel, const OfferRewardInfo&
         }
     }
     const ConfigPart* part = PartOf(_reward);
-    Active(buttonCoin, true);
-    Active(buttonAds, false);
+    GameHelper::SetShown(buttonCoin, true);
+    GameHelper::SetShown(buttonAds, false);
     if (item.rewards.size() >= 3) {
         const OfferRewardInfoItem& price = item.rewards[2];
         if (textCoinPrice) textCoinPrice->SetText(price.value);
         _price = price.intValue();
         if (price.rewardType == OfferRewardType::Ads) {
-            Active(buttonCoin, false);
-            Active(buttonAds, true);
+            GameHelper::SetShown(buttonCoin, false);
+            GameHelper::SetShown(buttonAds, true);
         }
     } else if (item.rewards[1].rewardType == OfferRewardType::Ads) {
-        Active(buttonCoin, false);
-        Active(buttonAds, true);
+        GameHelper::SetShown(buttonCoin, false);
+        GameHelper::SetShown(buttonAds, true);
     } else {
         _price = item.rewards[1].intValue();
         if (textCoinPrice) textCoinPrice->SetText(std::to_string(_price));
@@ -120,8 +118,8 @@ void OfferPartShopItem::OnAds() {
 }
 
 void OfferPartShopItem::MarkSold() {
-    Active(buttonCoin, false);
-    Active(buttonAds, false);
+    GameHelper::SetShown(buttonCoin, false);
+    GameHelper::SetShown(buttonAds, false);
     if (check) check->SetActive(true);
 }
 

@@ -12,7 +12,7 @@ struct ClockState {
     bool fixed = false;
     WallTime fixedTime;
 };
-ClockState& State() {
+ClockState& ClockSlot() {
     static ClockState s;
     return s;
 }
@@ -30,7 +30,7 @@ WallTime SystemNow() {
 } // namespace
 
 WallTime Clock::Now() {
-    ClockState& s = State();
+    ClockState& s = ClockSlot();
     std::lock_guard lock(s.mutex);
     if (s.fixed) return s.fixedTime;
     if (s.source) return s.source();
@@ -38,21 +38,21 @@ WallTime Clock::Now() {
 }
 
 void Clock::SetSource(std::function<WallTime()> source) {
-    ClockState& s = State();
+    ClockState& s = ClockSlot();
     std::lock_guard lock(s.mutex);
     s.fixed = false;
     s.source = std::move(source);
 }
 
 void Clock::SetFixed(int64_t unixMicros, int32_t localOffsetSeconds) {
-    ClockState& s = State();
+    ClockState& s = ClockSlot();
     std::lock_guard lock(s.mutex);
     s.fixed = true;
     s.fixedTime = {unixMicros, localOffsetSeconds};
 }
 
 void Clock::Advance(int64_t micros) {
-    ClockState& s = State();
+    ClockState& s = ClockSlot();
     std::lock_guard lock(s.mutex);
     s.fixedTime.unixMicros += micros;
 }

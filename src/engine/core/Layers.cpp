@@ -19,7 +19,7 @@ struct LayerState {
         collides.fill(0xFFFFFFFFu);
     }
 };
-LayerState& State() {
+LayerState& LayersSlot() {
     static LayerState s;
     return s;
 }
@@ -28,16 +28,16 @@ bool Valid(int layer) { return layer >= 0 && layer < Layers::kCount; }
 
 int Layers::NameToLayer(const std::string& name) {
     if (name.empty()) return -1;
-    auto& n = State().names;
+    auto& n = LayersSlot().names;
     for (int i = 0; i < kCount; ++i)
         if (n[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
 
-std::string Layers::LayerToName(int layer) { return Valid(layer) ? State().names[static_cast<size_t>(layer)] : std::string(); }
+std::string Layers::LayerToName(int layer) { return Valid(layer) ? LayersSlot().names[static_cast<size_t>(layer)] : std::string(); }
 
 void Layers::SetName(int layer, const std::string& name) {
-    if (Valid(layer)) State().names[static_cast<size_t>(layer)] = name;
+    if (Valid(layer)) LayersSlot().names[static_cast<size_t>(layer)] = name;
 }
 
 uint32_t Layers::GetMask(std::initializer_list<std::string> names) { return GetMask(std::vector<std::string>(names)); }
@@ -53,12 +53,12 @@ uint32_t Layers::GetMask(const std::vector<std::string>& names) {
 
 bool Layers::ShouldCollide(int a, int b) {
     if (!Valid(a) || !Valid(b)) return false;
-    return (State().collides[static_cast<size_t>(a)] >> b) & 1u;
+    return (LayersSlot().collides[static_cast<size_t>(a)] >> b) & 1u;
 }
 
 void Layers::SetCollision(int a, int b, bool collide) {
     if (!Valid(a) || !Valid(b)) return;
-    auto& c = State().collides;
+    auto& c = LayersSlot().collides;
     if (collide) {
         c[static_cast<size_t>(a)] |= 1u << b;
         c[static_cast<size_t>(b)] |= 1u << a;
@@ -68,8 +68,8 @@ void Layers::SetCollision(int a, int b, bool collide) {
     }
 }
 
-uint32_t Layers::CollisionMask(int layer) { return Valid(layer) ? State().collides[static_cast<size_t>(layer)] : 0u; }
+uint32_t Layers::CollisionMask(int layer) { return Valid(layer) ? LayersSlot().collides[static_cast<size_t>(layer)] : 0u; }
 
-void Layers::Reset() { State().Defaults(); }
+void Layers::Reset() { LayersSlot().Defaults(); }
 
 } // namespace engine

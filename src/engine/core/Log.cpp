@@ -22,7 +22,7 @@ struct LogState {
     std::vector<LogCapture*> captures;
 };
 
-LogState& State() {
+LogState& Logs() {
     static LogState state;
     return state;
 }
@@ -111,7 +111,7 @@ std::string Log::Printable(std::string_view bytes, size_t maxBytes) {
 
 void Log::Write(LogLevel level, const std::string& raw) {
     const std::string text = Sanitize(raw);
-    LogState& s = State();
+    LogState& s = Logs();
     std::lock_guard lock(s.mutex);
     if (level >= s.consoleLevel) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
     if (s.file.is_open() && s.fileBytes >= kMaxFileBytes) {
@@ -136,7 +136,7 @@ void Log::Write(LogLevel level, const std::string& raw) {
 }
 
 void Log::SetFile(const std::string& path) {
-    LogState& s = State();
+    LogState& s = Logs();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
     s.path = path;
@@ -147,19 +147,19 @@ void Log::SetFile(const std::string& path) {
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
-    LogState& s = State();
+    LogState& s = Logs();
     std::lock_guard lock(s.mutex);
     s.consoleLevel = level;
 }
 
 LogCapture::LogCapture() {
-    LogState& s = State();
+    LogState& s = Logs();
     std::lock_guard lock(s.mutex);
     s.captures.push_back(this);
 }
 
 LogCapture::~LogCapture() {
-    LogState& s = State();
+    LogState& s = Logs();
     std::lock_guard lock(s.mutex);
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
 }

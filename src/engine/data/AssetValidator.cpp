@@ -25,7 +25,7 @@ struct ValidatorState {
     std::vector<Entry> registered;
 };
 
-ValidatorState& State() {
+ValidatorState& AssetValidatorSlot() {
     static ValidatorState s;
     return s;
 }
@@ -42,7 +42,7 @@ const std::vector<Entry>& BuiltIns() {
 
 std::vector<Entry> AllEntries() {
     std::vector<Entry> all = BuiltIns();
-    ValidatorState& s = State();
+    ValidatorState& s = AssetValidatorSlot();
     std::lock_guard lock(s.mutex);
     all.insert(all.end(), s.registered.begin(), s.registered.end());
     return all;
@@ -81,7 +81,7 @@ bool ParseQuietly(const std::string& path, Json& out) {
 bool AssetValidator::Register(const std::string& name, Validator validator) {
     const auto& builtIns = BuiltIns();
     bool taken = std::any_of(builtIns.begin(), builtIns.end(), [&](const Entry& e) { return e.name == name; });
-    ValidatorState& s = State();
+    ValidatorState& s = AssetValidatorSlot();
     {
         std::lock_guard lock(s.mutex);
         taken = taken || std::any_of(s.registered.begin(), s.registered.end(), [&](const Entry& e) { return e.name == name; });

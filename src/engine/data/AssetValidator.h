@@ -41,5 +41,5 @@ public:
 } // namespace engine
 
 #define KF_REGISTER_VALIDATOR(Name, ...)                                                                              \
-    [[maybe_unused]] static const bool KF_CAT(kfRegisteredValidator_, __LINE__) =                                     \
+    [[maybe_unused]] static const bool KF_CAT(kfRegisteredValidator_, __COUNTER__) =                                     \
         ::engine::AssetValidator::Register(Name, __VA_ARGS__);

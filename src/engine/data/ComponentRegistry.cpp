@@ -21,7 +21,7 @@ struct RegistryState {
     std::vector<std::string> conflicts;
 };
 
-RegistryState& State() {
+RegistryState& ComponentRegistrySlot() {
     static RegistryState s;
     return s;
 }
@@ -35,7 +35,7 @@ std::string ComponentRegistry::ShortName(const std::string& qualified) {
 }
 
 bool ComponentRegistry::AddType(ComponentType type) {
-    RegistryState& s = State();
+    RegistryState& s = ComponentRegistrySlot();
     std::string conflict;
     {
         std::lock_guard lock(s.mutex);
@@ -59,14 +59,14 @@ bool ComponentRegistry::AddType(ComponentType type) {
 }
 
 const ComponentType* ComponentRegistry::Find(const std::string& name) {
-    RegistryState& s = State();
+    RegistryState& s = ComponentRegistrySlot();
     std::lock_guard lock(s.mutex);
     auto it = s.byName.find(name);
     return it == s.byName.end() ? nullptr : &it->second;
 }
 
 const ComponentType* ComponentRegistry::Find(std::type_index type) {
-    RegistryState& s = State();
+    RegistryState& s = ComponentRegistrySlot();
     std::lock_guard lock(s.mutex);
     auto n = s.nameByType.find(type);
     if (n == s.nameByType.end()) return nullptr;
@@ -75,14 +75,14 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) {
 }
 
 const std::string* ComponentRegistry::NameOf(std::type_index type) {
-    RegistryState& s = State();
+    RegistryState& s = ComponentRegistrySlot();
     std::lock_guard lock(s.mutex);
     auto n = s.nameByType.find(type);
     return n == s.nameByType.end() ? nullptr : &n->second;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
-    RegistryState& s = State();
+    RegistryState& s = ComponentRegistrySlot();
     std::lock_guard lock(s.mutex);
     std::vector<std::string> out;
     for (auto& [name, _] : s.byName) out.push_back(name);
@@ -90,7 +90,7 @@ std::vector<std::string> ComponentRegistry::Names() {
 }
 
 std::vector<std::string> ComponentRegistry::Conflicts() {
-    RegistryState& s = State();
+    RegistryState& s = ComponentRegistrySlot();
     std::lock_guard lock(s.mutex);
     return s.conflicts;
 }

@@ -232,6 +232,6 @@ template <class T> bool ComponentRegistry::Add(const std::string& name) {
 } // namespace engine
 
 #define KF_REGISTER_COMPONENT_AS(Type, Name)                                                                          \
-    [[maybe_unused]] static const bool KF_CAT(kfRegisteredComponent_, __LINE__) =                                     \
+    [[maybe_unused]] static const bool KF_CAT(kfRegisteredComponent_, __COUNTER__) =                                     \
         ::engine::ComponentRegistry::Add<Type>(Name);
 #define KF_REGISTER_COMPONENT(Type) KF_REGISTER_COMPONENT_AS(Type, ::engine::ComponentRegistry::ShortName(#Type))

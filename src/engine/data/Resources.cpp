@@ -26,7 +26,7 @@ struct ResourceState {
     std::unordered_map<std::string, Json> cache;
 };
 
-ResourceState& State() {
+ResourceState& ResourcesSlot() {
     static ResourceState s;
     return s;
 }
@@ -41,7 +41,7 @@ bool SafeRelative(const std::string& path) {
 } // namespace
 
 void Resources::SetRoot(const std::string& root) {
-    ResourceState& s = State();
+    ResourceState& s = ResourcesSlot();
     std::lock_guard lock(s.mutex);
     s.root = root;
     s.rootSet = true;
@@ -49,7 +49,7 @@ void Resources::SetRoot(const std::string& root) {
 }
 
 const std::string& Resources::Root() {
-    ResourceState& s = State();
+    ResourceState& s = ResourcesSlot();
     std::lock_guard lock(s.mutex);
     if (!s.rootSet) {
         const char* env = std::getenv("KF_ASSETS_DIR");
@@ -93,7 +93,7 @@ std::optional<Json> Resources::LoadJson(const std::string& resourcePath, std::ve
 }
 
 std::optional<Json> Resources::LoadJson(const std::string& resourcePath, std::string* error) {
-    ResourceState& s = State();
+    ResourceState& s = ResourcesSlot();
     {
         std::lock_guard lock(s.mutex);
         auto it = s.cache.find(resourcePath);
@@ -159,7 +159,7 @@ std::vector<std::string> Resources::ListAll() {
 }
 
 void Resources::ClearCache() {
-    ResourceState& s = State();
+    ResourceState& s = ResourcesSlot();
     std::lock_guard lock(s.mutex);
     s.cache.clear();
 }

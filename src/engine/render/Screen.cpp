@@ -12,35 +12,35 @@ struct ScreenState {
     bool hasSafeArea = false;
     PixelRect safeArea;
 };
-ScreenState& State() {
+ScreenState& ScreenSlot() {
     static ScreenState state;
     return state;
 }
 } // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
+int Screen::Width() { return ScreenSlot().width; }
+int Screen::Height() { return ScreenSlot().height; }
 
 void Screen::SetSize(int width, int height) {
     // A minimised window reports 0x0; keep a usable size so aspect ratios never divide by zero.
-    State().width = std::max(1, width);
-    State().height = std::max(1, height);
+    ScreenSlot().width = std::max(1, width);
+    ScreenSlot().height = std::max(1, height);
 }
 
-float Screen::Dpi() { return State().dpi; }
-void Screen::SetDpi(float dpi) { State().dpi = dpi > 0.0f ? dpi : 0.0f; }
+float Screen::Dpi() { return ScreenSlot().dpi; }
+void Screen::SetDpi(float dpi) { ScreenSlot().dpi = dpi > 0.0f ? dpi : 0.0f; }
 
 PixelRect Screen::SafeArea() {
-    const ScreenState& s = State();
+    const ScreenState& s = ScreenSlot();
     if (s.hasSafeArea) return s.safeArea;
     return {0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
 void Screen::SetSafeArea(const PixelRect& area) {
-    State().hasSafeArea = true;
-    State().safeArea = area;
+    ScreenSlot().hasSafeArea = true;
+    ScreenSlot().safeArea = area;
 }
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() { ScreenSlot() = ScreenState{}; }
 
 } // namespace engine

@@ -29,10 +29,6 @@ void SetCameraOn(const engine::Ref<engine::Camera>& camera, bool on) {
     }
 }
 
-const ConfigCharacters& Characters() {
-    if (!ConfigDataManager::configCharacters) throw std::logic_error("CaptureManager: the heroes table is not loaded");
-    return *ConfigDataManager::configCharacters;
-}
 
 // A hero's intro-animation record, or the table's first (also when no name is given).
 const AnimationCharacterInfoRecord* IntroRecord(const std::string& mappingName = {}) {
@@ -160,7 +156,7 @@ void CaptureManager::PlayIdleAnimNpc(SkinMapping* playerModel) {
     std::string mappingName;
     if (GameData* data = GameData::I())
         if (const auto& enemy = data->CurrentEnemy())
-            if (const ConfigCharacter* hero = Characters().GetCharacterById(enemy->characterId()))
+            if (const ConfigCharacter* hero = ConfigDataManager::Characters().GetCharacterById(enemy->characterId()))
                 mappingName = hero->mappingName;
     const AnimationCharacterInfoRecord* record = IntroRecord(mappingName);
     if (!record) return;
@@ -173,12 +169,12 @@ std::string CaptureManager::PartImageName(const ConfigPart& part) {
     if (part.characterId < 0) return part.mappingName;
     // A hero's second part of a type (hero 19's extra parts) would overwrite the picture of its first: it is
     // named by its mapping name, like a part of no hero.
-    for (const ConfigPart& p : Characters().parts)
+    for (const ConfigPart& p : ConfigDataManager::Characters().parts)
         if (p.characterId == part.characterId && p.partType == part.partType) {
             if (p.partId != part.partId) return part.mappingName;
             break;
         }
-    const ConfigCharacter* hero = Characters().GetCharacterById(part.characterId);
+    const ConfigCharacter* hero = ConfigDataManager::Characters().GetCharacterById(part.characterId);
     const std::string heroName = hero ? hero->characterName : std::to_string(part.characterId);
     static const char* const kTypes[] = {"Body", "Head", "R_Hand", "L_Hand", "R_Foot", "L_Foot"};
     const int t = static_cast<int>(part.partType);
@@ -211,7 +207,7 @@ std::string CaptureManager::CapturePart(const ConfigPart& part) {
     // The part's mesh: in its hero's rig entry by name; a part no entry lists (an extra part, a heroless one)
     // by name anywhere in the rig.
     engine::GameObject* node = nullptr;
-    if (const ConfigCharacter* hero = Characters().GetCharacterById(part.characterId))
+    if (const ConfigCharacter* hero = ConfigDataManager::Characters().GetCharacterById(part.characterId))
         for (const CharacterMappingName& entry : rig->characters)
             if (entry.name == hero->characterName) {
                 for (const auto& p : entry.parts)
@@ -229,7 +225,7 @@ std::string CaptureManager::CapturePart(const ConfigPart& part) {
     }
     model->SetSharedMesh(mesh->SharedMesh());
     engine::Transform& t = model->GetTransform();
-    const auto& poses = Characters().scaleAndRotates;
+    const auto& poses = ConfigDataManager::Characters().scaleAndRotates;
     const int type = static_cast<int>(part.partType);
     if (type >= 0 && type < static_cast<int>(poses.size())) {
         t.SetEulerAngles(poses[static_cast<size_t>(type)].rotate);

@@ -13,10 +13,6 @@ KF_REGISTER_COMPONENT(ShowPartItem)
 
 namespace {
 
-const ConfigCharacters& Characters() {
-    if (!ConfigDataManager::configCharacters) throw std::logic_error("ShowPartItem: the heroes table is not loaded");
-    return *ConfigDataManager::configCharacters;
-}
 
 CharacterTemplatePtr RigTemplate() {
     auto cached = GameLoadData::allCharacterPrefabs.find(ShowPartItem::TemplateName);
@@ -85,8 +81,8 @@ void ShowPartItem::Show(int partId, bool inWinPopup, bool rotate) {
     if (!rig) return;
     for (const CharacterMappingName& entry : rig->characters) entry.SetActiveAll(false);
 
-    const ConfigPart& part = Characters().GetPartById(partId);
-    const ConfigCharacter* hero = Characters().GetCharacterById(part.characterId);
+    const ConfigPart& part = ConfigDataManager::Characters().GetPartById(partId);
+    const ConfigCharacter* hero = ConfigDataManager::Characters().GetCharacterById(part.characterId);
     const CharacterMappingName* entry = nullptr;
     if (hero)
         for (const CharacterMappingName& e : rig->characters)

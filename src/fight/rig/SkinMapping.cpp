@@ -15,10 +15,6 @@ KF_REGISTER_COMPONENT(SkinMapping)
 
 namespace {
 
-const ConfigCharacters& Characters() {
-    if (!ConfigDataManager::configCharacters) throw std::logic_error("SkinMapping: the heroes table is not loaded");
-    return *ConfigDataManager::configCharacters;
-}
 
 size_t Slot(ePartType t) { return static_cast<size_t>(t); }
 
@@ -87,7 +83,7 @@ void SkinMapping::ChangePart(const ConfigPart& configPart, CharacterPartsSave& c
 
 void SkinMapping::CheckShowEffectSkin(const ConfigPart& configPart, CharacterPartsSave& characterParts,
                                       bool canCheckEffect) {
-    const ConfigCharacters& table = Characters();
+    const ConfigCharacters& table = ConfigDataManager::Characters();
     const int bodyHero = table.GetPartById(characterParts.PartId(ePartType::Body)).characterId;
     const ConfigCharacter* hero = table.GetCharacterById(bodyHero);
     // Without a hero for the body there is no full set, and no material to read.
@@ -115,7 +111,7 @@ void SkinMapping::SetCharacter(CharacterPartsSave& characterData, bool isWeaponP
     SetEmtyChar();
     HideCurrentParts();
     listMatParts.clear();
-    const ConfigCharacters& table = Characters();
+    const ConfigCharacters& table = ConfigDataManager::Characters();
     const int buildHero = characterData.characterId();
     // The part the full-set check looks at: the last part of another hero, else the last part.
     const ConfigPart* foreign = nullptr;
@@ -155,7 +151,7 @@ void SkinMapping::SetCharacterEditHero(CharacterPartsSave& characterData, bool i
                                        int oldPart) {
     SetEmtyChar();
     HideCurrentParts();
-    const ConfigCharacters& table = Characters();
+    const ConfigCharacters& table = ConfigDataManager::Characters();
     for (int slot = 0; slot < PartSlotCount; ++slot) {
         const int id = slot == static_cast<int>(partType) ? oldPart : characterData.partsId[static_cast<size_t>(slot)];
         ChangePart(table.GetPartById(id), characterData, isWeaponPart, false);

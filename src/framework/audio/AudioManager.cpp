@@ -173,6 +173,10 @@ void AudioManager::GetVolumeMusic(float value) {
     }
 }
 
+void AudioManager::Play(MenuSoundIndex index) {
+    if (AudioManager* audio = AudioManager::I()) audio->PlaySound(index);
+}
+
 } // namespace KFramework
 
 // The game's table must name a sound for every interface sound and a track for every music index.

@@ -28,6 +28,8 @@ public:
     KF_FIELDS(AudioManager, sounds, musics)
 
     void PlaySound(MenuSoundIndex index);
+    // Plays a menu sound on the game's audio manager; a tool or test without one plays nothing.
+    static void Play(MenuSoundIndex index);
     void StopSound(MenuSoundIndex index);
     // The sound of that index is playing now.
     bool IsSoundPlaying(MenuSoundIndex index);

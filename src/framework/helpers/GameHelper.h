@@ -49,4 +49,13 @@ public:
 
     // Marks an asset dirty in content tools; nothing to do in the running game.
     template <class T> static void SetDirty(const T& /*object*/) {}
+
+    // Shows or hides an object, or a component's object; a reference to nothing (or to a destroyed object)
+    // is left alone, as screens with optional parts expect.
+    static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+        if (object) object->SetActive(shown);
+    }
+    template <class C> static void SetShown(const engine::Ref<C>& component, bool shown) {
+        if (component) component->GetGameObject()->SetActive(shown);
+    }
 };

@@ -26,14 +26,14 @@ struct UtilityState {
     bool sLastInternetState = true;
     double sLastInternetCheckTime = -999.0;
 };
-UtilityState& State() {
+UtilityState& UtilitySlot() {
     static UtilityState state;
     return state;
 }
 constexpr const char* DeviceIdPreference = "didu";
 } // namespace
 
-void Utility::ResetForTests() { State() = UtilityState{}; }
+void Utility::ResetForTests() { UtilitySlot() = UtilityState{}; }
 
 DateTime Utility::GetCurrentTime() { return DateTime::UtcNow(); }
 
@@ -82,7 +82,7 @@ std::string Utility::MakeDeviceId() {
 }
 
 std::string Utility::GetUDID() {
-    UtilityState& s = State();
+    UtilityState& s = UtilitySlot();
     if (!s.sDeviceUDID.empty()) return s.sDeviceUDID;
     FrameworkPlatform* platform = FrameworkPlatform::Current();
     if (!platform) {
@@ -108,7 +108,7 @@ std::string Utility::GetUDID() {
 }
 
 std::string Utility::GetSavePath() {
-    UtilityState& s = State();
+    UtilityState& s = UtilitySlot();
     if (!s.sSavePath.empty()) return s.sSavePath;
     FrameworkPlatform* platform = FrameworkPlatform::Current();
     const std::string folder = platform ? platform->PersistentDataPath() : std::string();
@@ -123,7 +123,7 @@ bool Utility::HasInternet() {
 }
 
 bool Utility::DelayHasInternet() {
-    UtilityState& s = State();
+    UtilityState& s = UtilitySlot();
     const double now = engine::Time::UnscaledTime();
     // A clock that went back by 3 s or more also asks again.
     if (std::fabs(now - s.sLastInternetCheckTime) >= 3.0) {

@@ -61,9 +61,6 @@ void PauseBoth(bool pause) {
     if (BaseCharacter* e = Enemy()) e->SetIsPause(pause);
 }
 
-void Sound(MenuSoundIndex index) {
-    if (AudioManager* audio = AudioManager::I()) audio->PlaySound(index);
-}
 
 // A push that must not take the fight down with it: a screen that cannot open is logged, and false returned.
 bool TryPush(const std::string& identifier, const KFramework::OptionalInitParams& params = std::nullopt) {
@@ -449,7 +446,7 @@ engine::Routine BattleMenu::StartBattle() {
 
     mIsCompleteAnim = false;
     if (FIGHT_Anim) FIGHT_Anim->SetActive(true);
-    Sound(MenuSoundIndex::FIGHT);
+    KFramework::AudioManager::Play(MenuSoundIndex::FIGHT);
     if (canPlayAnimFadeUI) {
         eventAnimPopup.durationShow = 0.5f;
         eventAnimPopup.PlayAnimShow(nullptr, true);
@@ -558,7 +555,7 @@ engine::Routine BattleMenu::BattleKO() {
 
     mIsCompleteAnim = false;
     if (KO_Anim) KO_Anim->SetActive(true);
-    Sound(MenuSoundIndex::KO);
+    KFramework::AudioManager::Play(MenuSoundIndex::KO);
     eventAnimPopup.PlayAnimHide(nullptr, true);
     if (inputRig) inputRig->Hide(false);
     engine::Time::SetTimeScale(1.0);
@@ -606,7 +603,7 @@ void BattleMenu::ShowResultMenu(bool isWin) {
 void BattleMenu::OnPause() {
     // One request at a time: taps while one waits or while the popup is up are ignored.
     if (mPausePending || CanvasManager::IsSpecificUIShown(GlobalInfo::UIPausePopup)) return;
-    Sound(MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(MenuSoundIndex::CLICK);
     canCounterTimeBattle = false;
     mPausePending = true;
     engine::Ref<BattleMenu> self(this);

@@ -21,9 +21,6 @@ using KFramework::MenuSoundIndex;
 
 namespace {
 
-void Sound(MenuSoundIndex index) {
-    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(index);
-}
 
 float DrawStrength(const ConfigBoosterRecord* record) {
     if (record == nullptr) return 0.0f;
@@ -105,7 +102,7 @@ void BoosterPopup::UpdateUI() {
 
 void BoosterPopup::OnCardClick(BoosterItem* item) {
     if (mClosing || item == nullptr) return;
-    Sound(MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(MenuSoundIndex::CLICK);
     DailyRewardManager* daily = DailyRewardManager::I();
     const int index = static_cast<int>(item->Type());
     if (daily && index >= 0 && index < DailyRewardManager::BoosterKinds && daily->GetFreeBooster(index)) OnRewardBooster(item);
@@ -160,7 +157,7 @@ void BoosterPopup::OnNoThanks() {
     mClosing = true;
     if (mAutoClose) StopCoroutine(mAutoClose);
     mAutoClose = {};
-    Sound(MenuSoundIndex::BACK);
+    KFramework::AudioManager::Play(MenuSoundIndex::BACK);
     engine::Ref<BoosterPopup> self(this);
     eventAnimMenu.PlayAnimHide(
         [self] {

@@ -18,9 +18,6 @@ using KFramework::MenuSoundIndex;
 
 namespace {
 
-void Sound(MenuSoundIndex index) {
-    if (KFramework::AudioManager* audio = KFramework::AudioManager::I()) audio->PlaySound(index);
-}
 
 void Unfreeze() {
     BattleMenu::isPause = false;
@@ -61,7 +58,7 @@ void PausePopup::ChangeStatusPauseCharacter(bool status) {
 void PausePopup::OnResume() {
     if (mClosing) return;
     mClosing = true;
-    Sound(MenuSoundIndex::BACK);
+    KFramework::AudioManager::Play(MenuSoundIndex::BACK);
     engine::Ref<PausePopup> self(this);
     eventAnimator.PlayAnimHide(
         [self] {
@@ -76,7 +73,7 @@ void PausePopup::OnResume() {
 void PausePopup::OnHelp() {
     if (mClosing) return;
     mClosing = true;
-    Sound(MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<PausePopup> self(this);
     eventAnimator.PlayAnimHide(
         [self] {
@@ -89,7 +86,7 @@ void PausePopup::OnHelp() {
 void PausePopup::OnHome() {
     if (mClosing) return;
     mClosing = true;
-    Sound(MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<PausePopup> self(this);
     eventAnimator.PlayAnimHide(
         [self] {

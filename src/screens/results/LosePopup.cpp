@@ -35,7 +35,6 @@ namespace {
 constexpr float kBlackSeconds = 0.2f;
 const engine::ui::Color kRed{0.87f, 0.22f, 0.22f, 1.0f};
 
-void PlayClick() { AudioManager::I()->PlaySound(MenuSoundIndex::CLICK); }
 
 } // namespace
 
@@ -194,7 +193,7 @@ void LosePopup::OnCutSecons() {
     if (!mClock.clockLive || !mOpen) return; // the last five seconds cannot be cut
     const auto left = mClock.CutCountdown(mShown);
     if (!left) return;
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     KillCountdown();
     if (*left > 0) {
         StartCountdown(static_cast<float>(*left));
@@ -211,7 +210,7 @@ void LosePopup::OnCutSecons() {
 // The revive's and the skip's ad: the countdown waits for it; an ad not watched lets it go on.
 void LosePopup::AskForAd(std::function<void(LosePopup&)> watched) {
     if (mLeaving || mGivingUp || !mOpen) return;
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     PauseCountdown(true);
     engine::Ref<LosePopup> self(this);
     GameAds::ShowRewardAds(
@@ -355,7 +354,7 @@ engine::Routine LosePopup::CRTryAgain(engine::Ref<LosePopup> self) {
 void LosePopup::OnNoThank() {
     if (mGivingUp || mLeaving || !mOpen) return;
     StopClockSounds();
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     StopAllCoroutines();
     if (step == 0) {
         step = 1;

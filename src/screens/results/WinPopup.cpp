@@ -42,7 +42,6 @@ const ConfigPart* PartById(int id) {
     return &chars->parts[static_cast<size_t>(id)];
 }
 
-void PlayClick() { AudioManager::I()->PlaySound(MenuSoundIndex::CLICK); }
 
 } // namespace
 
@@ -403,7 +402,7 @@ void WinPopup::HandleSafeChoice() {
 void WinPopup::OnNoThanks() {
     if (_percent < 1.0f && CheckOffer()) return;
     if (!BeginExit()) return;
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     const std::string state = _percent >= 1.0f ? "HideFullAds" : eventAnimator.nameAnimHide;
     engine::Ref<WinPopup> self(this);
     eventAnimator.PlayAnim(
@@ -420,7 +419,7 @@ void WinPopup::OnNoThanks2(const std::string& anim) {
     // The embedded offer's close is this opening's exit, whichever way the offer was opened.
     if (mLeft) return;
     mExitStarted = true;
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<WinPopup> self(this);
     eventAnimator.PlayAnim(anim, eventAnimator.durationHide, [self] { if (self) self->ChangeScenceOnNoThanks(); }, true);
 }
@@ -442,7 +441,7 @@ bool WinPopup::CheckOffer() {
 
 void WinPopup::OnRewardAds() {
     if (!BeginExit()) return;
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (holderReward) holderReward->Pause();
     engine::Ref<WinPopup> self(this);
     GameAds::ShowRewardAds(
@@ -465,7 +464,7 @@ void WinPopup::OnRewardAds() {
 
 void WinPopup::OnRewardPart() {
     if (!BeginExit()) return;
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (_configPart) GameData::I()->RemovePartStoryInfo(_configPart->partId);
     eventAnimator.PlayAnimHide(nullptr, true);
     ++mGrants;
@@ -496,7 +495,7 @@ void WinPopup::OnRewardAdsPart() {
 
 void WinPopup::OnButtonGetIt() {
     if (!BeginExit()) return;
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<WinPopup> self(this);
     eventAnimator.PlayAnim(
         "HideReward", eventAnimator.durationHide,
@@ -510,7 +509,7 @@ void WinPopup::OnButtonGetIt() {
 
 void WinPopup::OnButtonGetItAds() {
     if (!BeginExit()) return;
-    PlayClick();
+    AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<WinPopup> self(this);
     GameAds::ShowRewardAds(
         Identifier, "Part",

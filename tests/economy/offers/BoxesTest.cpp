@@ -15,7 +15,6 @@ namespace {
 using kftest::Ledger;
 using kftest::LedgerDelta;
 
-OfferRewardInfoItem E(OfferRewardType t, std::string v) { return RewardRules::Entry(t, std::move(v)); }
 OfferRewardInfo Item(OfferRewardInfoItem e) {
     OfferRewardInfo item;
     item.rewards = {std::move(e)};

@@ -20,7 +20,6 @@ namespace {
 using kftest::Ledger;
 using kftest::LedgerDelta;
 
-OfferRewardInfoItem E(OfferRewardType t, std::string v) { return RewardRules::Entry(t, std::move(v)); }
 
 class OfferPanelTest : public OfferTest {};
 

@@ -15,7 +15,6 @@ namespace {
 using kftest::Ledger;
 using kftest::LedgerDelta;
 
-OfferRewardInfoItem E(OfferRewardType t, std::string v) { return RewardRules::Entry(t, std::move(v)); }
 OfferRewardInfo Item(std::vector<OfferRewardInfoItem> entries) {
     OfferRewardInfo item;
     item.rewards = std::move(entries);

@@ -238,7 +238,6 @@ TEST_P(RewardGroupTest, ShowsThePrizeOrItsReplacementAndSwitchesOnTheMatchingVie
     for (const auto& view : group->Rewards) EXPECT_EQ(Shown(view), view->type == shown->rewardType);
 }
 
-OfferRewardInfoItem E(OfferRewardType t, std::string v) { return RewardRules::Entry(t, std::move(v)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Fallbacks, RewardGroupTest,

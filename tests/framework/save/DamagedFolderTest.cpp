@@ -26,7 +26,6 @@ namespace {
 using kftest::operator<<;
 namespace fs = std::filesystem;
 
-const std::string Main = SaveGameManager::MANDATORY_SAVE_NAME;
 const std::string FileId = "5f0c2b1e-7a3d-4c2e-9b1f-2d3e4f5a6b7c";
 const std::string OtherId = "0a0b0c0d-1e1f-4a2b-8c3d-4e5f6a7b8c9d";
 const char* const Keys[4] = {"remote_config", "SaveGameData", "dailyreward", "ads"};

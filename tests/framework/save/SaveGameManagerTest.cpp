@@ -15,7 +15,6 @@ namespace {
 
 using kftest::operator<<; // cases print as their names
 
-const std::string Main = SaveGameManager::MANDATORY_SAVE_NAME;
 const std::string Optional = SaveGameManager::OPTIONAL_SAVE_NAME;
 
 class SaveTest : public kftest::FrameworkTest {

@@ -15,6 +15,9 @@
 
 namespace kftest {
 
+// The file name of the mandatory save.
+inline const std::string Main = KFramework::SaveGameManager::MANDATORY_SAVE_NAME;
+
 struct BlockRecord {
     int counter = 0;
     std::string name;

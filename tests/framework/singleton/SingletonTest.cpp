@@ -41,9 +41,6 @@ private:
     Counter() { ++constructed; }
 };
 
-} // namespace singleton_test
-
-using namespace singleton_test;
 using engine::GameObject;
 
 namespace {
@@ -213,3 +210,4 @@ TEST(ShortTypeName, DropsNamespacesAndTemplateArguments) {
 }
 
 } // namespace
+} // namespace singleton_test

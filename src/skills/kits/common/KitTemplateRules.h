@@ -48,5 +48,5 @@ private:
 #define KF_KIT_RULE_CAT2(a, b) a##b
 #define KF_KIT_RULE_CAT(a, b) KF_KIT_RULE_CAT2(a, b)
 #define KF_REGISTER_KIT_RULE(TypeName, ...)                                                                           \
-    [[maybe_unused]] static const bool KF_KIT_RULE_CAT(kfRegisteredKitRule_, __LINE__) =                              \
+    [[maybe_unused]] static const bool KF_KIT_RULE_CAT(kfRegisteredKitRule_, __COUNTER__) =                              \
         ::KitTemplateRules::Register(TypeName, __VA_ARGS__);
