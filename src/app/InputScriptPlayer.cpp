@@ -75,8 +75,12 @@ BaseCharacter* DamageTarget(const std::string& who, std::string* why) {
         return nullptr;
     }
     BaseCharacter* target = who == "player" ? player : enemy;
-    // Held fighters: the start sequence, an intro or the knock-out has them, or the battle is paused.
-    if (player->isPause() || enemy->isPause() || BattleMenu::isPause) {
+    // The battle screen runs its fight clock only while the fight is on (not in the boss intro, the FIGHT
+    // sequence, a pause or an ad); a fight without the screen (battle_sim's referee) is on once released.
+    const BattleMenu* screen = BattleMenu::I();
+    const bool held = screen && !screen->UIIdentifier.empty() ? !BattleMenu::canCounterTimeBattle
+                                                              : player->isPause() || enemy->isPause() || BattleMenu::isPause;
+    if (held) {
         *why = "the fight is not under way (the fighters are held or the battle is paused)";
         return nullptr;
     }
