@@ -104,13 +104,5 @@ void DailyRewardPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
     AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<DailyRewardPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    HideThenPop(eventAnimator, mAction);
 }

@@ -137,15 +137,7 @@ void DailyTaskPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
     AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<DailyTaskPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    HideThenPop(eventAnimator, mAction);
 }
 
 std::string DailyTaskPopup::CountdownText(double seconds) {

@@ -113,13 +113,5 @@ void IAPPackPopup::OnNext() {
 void IAPPackPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
-    engine::Ref<IAPPackPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    HideThenPop(eventAnimator, mAction);
 }

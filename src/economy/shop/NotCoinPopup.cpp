@@ -62,12 +62,5 @@ void NotCoinPopup::OnNoThanks() {
 void NotCoinPopup::Close() {
     if (mClosing) return;
     mClosing = true;
-    engine::Ref<NotCoinPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            if (UIAction action = std::exchange(self->mAction, UIAction{})) action();
-            self->Pop();
-        },
-        true);
+    HideThenPop(eventAnimator, mAction, AfterHide::ContinueThenPop);
 }

@@ -68,12 +68,5 @@ void ShopPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
     AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<ShopPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            if (UIAction action = std::exchange(self->mAction, UIAction{})) action();
-            self->Pop();
-        },
-        true);
+    HideThenPop(eventAnimator, mAction, AfterHide::ContinueThenPop);
 }

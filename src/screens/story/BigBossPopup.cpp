@@ -116,13 +116,5 @@ void BigBossPopup::OnClose() {
     if (mLeaving) return;
     mLeaving = true;
     AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<BigBossPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    HideThenPop(eventAnimator, mAction);
 }
