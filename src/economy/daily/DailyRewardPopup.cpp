@@ -77,7 +77,7 @@ void DailyRewardPopup::UpdateCountdown() {
 }
 
 void DailyRewardPopup::OnClaim() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     DailyRewardManager* daily = DailyRewardManager::I();
     const auto& table = ConfigDataManager::configDailyReward;
     if (!daily || !table) return;
@@ -103,6 +103,6 @@ void DailyRewardPopup::OnClaim() {
 void DailyRewardPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+    AudioManager::Play(MenuSoundIndex::BACK);
     HideThenPop(eventAnimator, mAction);
 }

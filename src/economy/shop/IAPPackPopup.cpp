@@ -27,19 +27,19 @@ void IAPPackPopup::Awake() {
     if (buttonArrowPrevious)
         buttonArrowPrevious->onClick.AddListener([self] {
             if (!self) return;
-            AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+            AudioManager::Play(MenuSoundIndex::CLICK);
             self->OnPrevious();
         });
     if (buttonArrowNext)
         buttonArrowNext->onClick.AddListener([self] {
             if (!self) return;
-            AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+            AudioManager::Play(MenuSoundIndex::CLICK);
             self->OnNext();
         });
     if (buttonClose)
         buttonClose->onClick.AddListener([self] {
             if (!self) return;
-            AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+            AudioManager::Play(MenuSoundIndex::BACK);
             self->OnClose();
         });
     for (const auto& page : arrayCanvasContent)

@@ -38,7 +38,7 @@ void NotCoinPopup::Init(const OptionalInitParams& initParams) {
 }
 
 void NotCoinPopup::OnRewardAds() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (mClosing) return;
     engine::Ref<NotCoinPopup> self(this);
     GameAds::ShowRewardAds(UIIdentifier, "", [self] {
@@ -55,7 +55,7 @@ void NotCoinPopup::OnRewardAds() {
 }
 
 void NotCoinPopup::OnNoThanks() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     Close();
 }
 

@@ -19,7 +19,7 @@ void ShopPopup::Awake() {
         if (arrayButtonTap[i])
             arrayButtonTap[i]->onClick.AddListener([self, i] {
                 if (!self) return;
-                AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+                AudioManager::Play(MenuSoundIndex::CLICK);
                 self->CheckShowShopType(static_cast<eShopType>(i));
             });
     if (buttonClose) buttonClose->onClick.AddListener([self] { if (self) self->OnClose(); });
@@ -67,6 +67,6 @@ void ShopPopup::UpdateUI() {
 void ShopPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+    AudioManager::Play(MenuSoundIndex::BACK);
     HideThenPop(eventAnimator, mAction, AfterHide::ContinueThenPop);
 }

@@ -43,6 +43,6 @@ void SettingPopup::UpdateDifficultUI() {
 }
 
 void SettingPopup::OnClose() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+    AudioManager::Play(MenuSoundIndex::BACK);
     HideThenPop(eventAnimator, mAction);
 }

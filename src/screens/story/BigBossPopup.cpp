@@ -86,7 +86,7 @@ void BigBossPopup::UpdateUI() {
 void BigBossPopup::OnFight() {
     if (mLeaving) return;
     mLeaving = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     GameTracking::TrackButtonClick("button_fight_bigboss", Identifier);
     engine::Ref<BigBossPopup> self(this);
     eventAnimator.PlayAnimHide(
@@ -115,6 +115,6 @@ void BigBossPopup::OnFight() {
 void BigBossPopup::OnClose() {
     if (mLeaving) return;
     mLeaving = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+    AudioManager::Play(MenuSoundIndex::BACK);
     HideThenPop(eventAnimator, mAction);
 }
