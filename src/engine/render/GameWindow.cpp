@@ -80,8 +80,9 @@ void GameWindow::UpdateDensity() {
     std::optional<float> reported;
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0) reported = dpi;
     Screen::SetDisplayDpi(reported);
-    if (reported) Log::Info("screen: display ", display, " reports ", *reported, " dpi; the game uses ", Screen::Dpi());
-    else Log::Info("screen: display ", display, " reports no density; the game uses ", Screen::Dpi(), " (0: unknown)");
+    const std::string use = Screen::Dpi() > 0.0f ? Log::Concat(Screen::Dpi(), " dpi") : std::string("unknown");
+    if (reported) Log::Info("screen: display ", display, " reports ", *reported, " dpi; the game's density: ", use);
+    else Log::Info("screen: display ", display, " reports no density; the game's density: ", use);
 }
 
 void GameWindow::RunFrame() {
