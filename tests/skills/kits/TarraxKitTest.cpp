@@ -3,8 +3,9 @@
 // (a narrow view; it still moves on) or on its target point until a hit lands or the hit events run out;
 // prop 1 never shown for an owner hit before the grab, taken back from the opponent when the owner is hit
 // after it, following the opponent's knock-backs; a second start of the removal timer within a phase
-// removing the prop in the next frame.
+// removing the prop in the next frame; a prop 1 gone with a destroyed opponent skipped and logged at the end.
 #include "skills/kits/KitFightTestEnv.h"
+#include "engine/core/Log.h"
 #include "fight/BattleCamera.h"
 #include "skills/kits/Tarrax/TarraxSkill.h"
 #include "skills/kits/Tarrax/TarraxUltimate.h"
@@ -142,6 +143,24 @@ TEST_F(TarraxKitTest, ASecondTimerStartWithinAPhaseRemovesTheGrabPropInTheNextFr
     Frames(1);
     EXPECT_FALSE(ult->Prop(1)->ActiveSelf());
     EXPECT_EQ(ult->Prop(1)->Parent(), ult->GetGameObject());
+}
+
+TEST_F(TarraxKitTest, AGrabPropGoneWithADestroyedOpponentIsSkippedAndLoggedNeverUsed) {
+    Start("Tarrax", "Corvin", -0.6f, 0.6f);
+    Freeze(enemy);
+    TarraxUltimate* ult = UseUltimate<TarraxUltimate>();
+    ASSERT_NE(ult, nullptr);
+    ASSERT_TRUE(Until([&] { return ult->Prop(1) && ult->Prop(1)->ActiveSelf(); }, 90));
+    engine::LogCapture log;
+    engine->Destroy(enemy->GetGameObject()); // the grab prop is its child now
+    enemy = nullptr;
+    Frames(1);
+    EXPECT_EQ(ult->Prop(1), nullptr);
+    EXPECT_GE(FramesUntilEnd(ult), 0) << "the kit runs to its end";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("prop 1 went with its opponent"));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_FALSE(ult->Prop(0)->ActiveSelf());
 }
 
 } // namespace
