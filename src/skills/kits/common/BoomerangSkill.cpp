@@ -87,13 +87,7 @@ void BoomerangSkill::OnHittedOpponent(BaseCharacter* opponentChar, const glm::ve
     PropHeading(true);
 }
 
-void BoomerangSkill::SpawnHitEffect() {
-    BaseCharacter* o = owner.Get();
-    const HitEvent* event = PhaseHitEvent(0);
-    engine::GameObject* prop = mCurrentBullet.Get();
-    if (o == nullptr || event == nullptr || prop == nullptr) return;
-    o->SpawnHitEffect(event->effectHitData, prop->GetTransform().Position(), glm::vec3(mV2DirectionMove, 0.0f));
-}
+void BoomerangSkill::SpawnHitEffect() { SpawnClashEffectAtProp(); }
 
 void BoomerangSkill::EndSkill() {
     if (!IsRunning()) return;
