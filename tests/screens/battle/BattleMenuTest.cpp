@@ -60,6 +60,14 @@ TEST_F(BattleMenuTest, FightShowsHalfASecondAfterTheBoostersAndReleasesBothFight
     EXPECT_TRUE(screen->IsLive());
 }
 
+// The alpha an object is drawn with through the canvas groups above it.
+float SeenAlpha(engine::GameObject* object) {
+    float seen = 1.0f;
+    for (engine::GameObject* o = object; o != nullptr; o = o->Parent())
+        if (auto* group = o->GetComponent<engine::ui::CanvasGroup>()) seen *= group->alpha;
+    return seen;
+}
+
 struct WarningCase {
     const char* name;
     eBossType type;
@@ -99,10 +107,7 @@ TEST_P(BattleMenuWarningTest, ShowsItsBannerForItsTimeAndOnlyThenStartsTheFight)
     EXPECT_TRUE(warning->ActiveSelf());
     EXPECT_EQ(title->ActiveSelf(), c.levelBoss);
     EXPECT_NEAR(warningRect->anchoredPosition.x, 0.0f, 1e-3f);
-    float seen = 1.0f; // the HUD is faded out while the warning plays: the banner must not be under it
-    for (engine::GameObject* o = warning; o != nullptr; o = o->Parent())
-        if (auto* group = o->GetComponent<engine::ui::CanvasGroup>()) seen *= group->alpha;
-    EXPECT_GT(seen, 0.3f);
+    EXPECT_GT(SeenAlpha(warning), 0.3f) << "the HUD is faded out while the warning plays: it is not under it";
     ASSERT_TRUE(Until([banner] { return !banner->ActiveSelf(); }, 300));
     const double shown = engine::Time::GetTime() - start;
     EXPECT_GE(shown, BattleMenu::WarningSeconds - 1e-6);
@@ -268,6 +273,9 @@ TEST_F(BattleMenuTest, TheKnockOutPlaysItsBannerThenOpensTheLoseScreenWhenThePla
     EXPECT_TRUE(screen->KO_Anim->ActiveSelf());
     EXPECT_FALSE(screen->buttonPause->GetGameObject()->ActiveSelf());
     EXPECT_EQ(Pushes(GlobalInfo::UILosePopup), 0) << "the result waits for the KO banner";
+    Frames(45); // the HUD has faded out by now; the banner has not
+    ASSERT_TRUE(screen->KO_Anim->ActiveSelf());
+    EXPECT_GT(SeenAlpha(screen->imgKO->GetGameObject()), 0.3f);
     ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UILosePopup) == 1; }, 200));
     EXPECT_FALSE(screen->KO_Anim->ActiveSelf());
     EXPECT_TRUE(player->isDead());
