@@ -9,11 +9,13 @@ Each run starts `kfight --headless --input-script` on one of two data folders, i
 - the fight chain (first a copy of tests/app/scripts/saves/progress5-played): a story fight lost (the
   countdown, the lose offer, back to the hub), then one won (`{"damage": "enemy"}`: the win screen's coins,
   the level, the records), then the folder starts again from the kept save, so every cycle plays the same
-  grants.
+  grants;
+- the shop chain (the same save given 100,000 coins): two parts bought with coins in the hub's part strip
+  and one of them worn, each run from the same start.
 After each kill the main save file must open as a whole set (every block a JSON object) or, when it is
 missing (killed between the two renames of a save with backup), the backup must: that is the last
-completed save. No file is ever kept aside as unreadable or repaired; the coins, the match count, the story
-progress and the unlocked parts never go down; and one state of the rest of the record always comes with
+completed save. No file is ever kept aside as unreadable or repaired; the match count, the story progress,
+the unlocked parts and (but in the shop) the coins never go down; and one state of the rest of the record always comes with
 the same coins and diamonds (a grant saved without its claim, or a claim replayed, breaks that). Runs that
 end by themselves count as completed saves. The log must never say that a new game started, nor that the
 backup was loaded but for a missing main file.
@@ -40,7 +42,12 @@ POPUP = "[@CanvasManager]/UI/Popup/"
 # What a grant changes; the rest of the record (less times and dates, which move on every start) is the
 # state a grant belongs to.
 VALUES = ("SoftCurrency", "HardCurrency")
-NEVER_DOWN = ("SoftCurrency", "MatchCount", "StoryModeProgress")
+NEVER_DOWN = ("MatchCount", "StoryModeProgress", "unlocked parts")
+
+
+def scramble(folder, data):
+    key = open(os.path.join(folder, "device-id"), "rb").read()
+    return bytes(b ^ key[i % len(key)] for i, b in enumerate(data))
 
 
 def open_set(folder, name):
@@ -48,9 +55,7 @@ def open_set(folder, name):
     path = os.path.join(folder, name)
     if not os.path.exists(path):
         return None, "missing"
-    key = open(os.path.join(folder, "device-id"), "rb").read()
-    raw = open(path, "rb").read()
-    text = bytes(b ^ key[i % len(key)] for i, b in enumerate(raw))
+    text = scramble(folder, open(path, "rb").read())
     try:
         outer = json.loads(text)
         blocks = dict(zip(outer["_keys"], outer["_values"]))
@@ -65,6 +70,17 @@ def open_set(folder, name):
         return out, ""
     except Exception as e:  # any damage is a finding
         return None, f"{type(e).__name__}: {e}"
+
+
+def give_coins(folder, coins):
+    """Sets the record's coins in the set file (a richer copy of a kept save for the shop)."""
+    path = os.path.join(folder, SET)
+    outer = json.loads(scramble(folder, open(path, "rb").read()))
+    i = outer["_keys"].index("SaveGameData")
+    rec = json.loads(outer["_values"][i])
+    rec["SoftCurrency"] = coins
+    outer["_values"][i] = json.dumps(rec)
+    open(path, "wb").write(scramble(folder, json.dumps(outer).encode()))
 
 
 def clock(day, minute=0):
@@ -106,15 +122,28 @@ def win_script(day):
     return {"clock": clock(day, 40), "failOnError": False, "steps": steps}
 
 
+def shop_script(day):
+    """Two parts bought with coins in the hub's part strip, the first then worn."""
+    cells = HUB + "/PartStrip/Viewport/Content/EditHeroPartCell"
+    steps = [{"waitFor": HUB, "timeout": 1200}, {"wait": 120},
+             {"click": cells + "[1]/Holder/HolderButton/ButtonGold", "timeout": 300}, {"wait": 90},
+             {"click": cells + "[3]/Holder/HolderButton/ButtonGold", "timeout": 300}, {"wait": 90},
+             {"click": cells + "[1]/Holder/PartHolder/AreaTouchPart", "timeout": 300}, {"wait": 90}]
+    return {"clock": clock(day, 50), "failOnError": False, "steps": steps}
+
+
 class Chain:
     """One data folder, its scripts in turn, and what its saves have shown so far."""
 
-    def __init__(self, name, work, base, scripts, restart_after=0):
+    def __init__(self, name, work, base, scripts, restart_after=0, never_down=("SoftCurrency",) + NEVER_DOWN,
+                 coins=None):
         self.name, self.base, self.scripts, self.restart_after = name, base, scripts, restart_after
+        self.never_down, self.coins = never_down, coins
         self.data = os.path.join(work, name)
         self.runs = 0
         self.grants = {}  # state of the rest of the record -> (coins, diamonds)
-        self.rises = {k: 0 for k in NEVER_DOWN}
+        self.rises = {k: 0 for k in ("SoftCurrency",) + NEVER_DOWN}
+        self.falls = 0
         self.states = set()
         self.fallbacks = 0
         self.restart()
@@ -122,8 +151,17 @@ class Chain:
     def restart(self):
         shutil.rmtree(self.data, ignore_errors=True)
         shutil.copytree(os.path.join(SAVES, self.base), self.data)
+        if self.coins is not None:
+            give_coins(self.data, self.coins)
         self.grants.clear()
-        self.last = None
+        # The kept save is where the chain starts: what the first run's save is compared with.
+        self.last = self.values(open_set(self.data, SET)[0]["SaveGameData"])
+
+    @staticmethod
+    def values(rec):
+        now = {k: rec[k] for k in ("SoftCurrency", "MatchCount", "StoryModeProgress")}
+        now["unlocked parts"] = sum(1 for p in rec.get("partsUnlock") or [] if p.get("unlocked"))
+        return now
 
     def next_script(self):
         if self.restart_after and self.runs and self.runs % self.restart_after == 0:
@@ -152,13 +190,14 @@ class Chain:
         if aside:
             faults.append(f"{where}: files kept aside: {aside}")
         rec = blocks["SaveGameData"]
-        now = {k: rec[k] for k in NEVER_DOWN}
-        now["unlocked parts"] = sum(1 for p in rec.get("partsUnlock") or [] if p.get("unlocked"))
+        now = self.values(rec)
         if self.last is not None:
             for k, v in now.items():
-                if v < self.last[k]:
+                if v < self.last[k] and k in self.never_down:
                     faults.append(f"{where}: {k} went down from {self.last[k]} to {v}")
-                if v > self.last[k] and k in self.rises:
+                if v < self.last[k] and k == "SoftCurrency":
+                    self.falls += 1
+                if v > self.last[k]:
                     self.rises[k] += 1
         self.last = now
         rest = {b: {k: v for k, v in blocks[b].items()
@@ -194,7 +233,9 @@ def main():
     rng = random.Random(a.seed)
     work = tempfile.mkdtemp(prefix="kfight-kill-")
     chains = [Chain("daily", work, "progress12", [daily_script]),
-              Chain("fight", work, "progress5-played", [lose_script, win_script], restart_after=2)]
+              Chain("fight", work, "progress5-played", [lose_script, win_script], restart_after=2),
+              Chain("shop", work, "progress5-played", [shop_script], restart_after=1, never_down=NEVER_DOWN,
+                    coins=100000)]
     kills = completed = 0
     faults = []
     run = 0
@@ -218,7 +259,7 @@ def main():
     print(f"runs {run}, kills {kills}, completed {completed}, faults {len(faults)}")
     for c in chains:
         rises = ", ".join(f"{k} {v}" for k, v in c.rises.items())
-        print(f"  {c.name}: runs {c.runs}, rises seen: {rises}; record states {len(c.states)}; "
+        print(f"  {c.name}: runs {c.runs}, rises seen: {rises}, coins spent {c.falls}; record states {len(c.states)}; "
               f"main file missing after a kill (backup loaded) {c.fallbacks}")
     for f in faults:
         print("FAULT:", f)
