@@ -122,6 +122,8 @@ void WinPopup::UpdateUI() {
     _configPart = nullptr;
 
     if (ctx.bigBossFight) {
+        // No part bar after a big boss: the template shows it, so a boss win would draw it over the coins.
+        if (areaProgressReward) areaProgressReward->SetActive(false);
         if (P != 0) {
             const int amount = GlobalInfo::currentBigBoss ? GlobalInfo::currentBigBoss->rewardAmount : 0;
             _rewardData = RewardData(RewardType::COIN, amount);
@@ -313,6 +315,10 @@ LevelOfferInfo* WinPopup::CurrentOfferRow() const {
 
 void WinPopup::ShowOffer(LevelOfferInfo& info) {
     if (!offerPopup) return;
+    // The nested offer is the shop's own template: its panels learn here that their close leaves the battle
+    // (else it pops a popup that was never pushed, and the screen stays).
+    for (const auto& panel : offerPopup->REWARD)
+        if (panel) panel->isInsideWinPopup = true;
     offerPopup->GetGameObject()->SetActive(true);
     offerPopup->Init(InitParams{&info, std::any()});
 }

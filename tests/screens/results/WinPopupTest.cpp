@@ -196,3 +196,44 @@ INSTANTIATE_TEST_SUITE_P(
     kftest::CaseName());
 
 } // namespace
+
+namespace {
+
+// The offer inside the win screen is the shop's offer template; its own close button, not only the event,
+// must lead out of the battle once and grant nothing.
+TEST_F(WinPopupTest, TheCloseButtonOfTheLevelsOfferInsideTheScreenLeavesOnce) {
+    Level(RewardType::COIN, 0);
+    ConfigDataManager::configOffer->records[4].popupType = PopupType::REWARD_2;
+    const kftest::Ledger before = kftest::Ledger::Take();
+    auto* win = Open();
+    ASSERT_NE(win, nullptr);
+    BaseOfferUI* panel = nullptr;
+    for (const auto& p : win->offerPopup->REWARD)
+        if (p && p->GetGameObject()->ActiveSelf()) panel = p.Get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->buttonClose);
+    panel->buttonClose->Press();
+    engine->RunFrames(5);
+    panel->buttonClose->Press();
+    RunToHub();
+    EXPECT_EQ(LevelEnds(), 1);
+    EXPECT_EQ(win->Grants(), 0);
+    EXPECT_EQ((kftest::Ledger::Take() - before).coins, 0);
+}
+
+// A beaten big boss pays its coins on the spinner; the story's part bar has nothing to show then.
+TEST_F(WinPopupTest, ABeatenBigBossShowsItsCoinsAndTheSpinnerWithoutThePartBar) {
+    data->SetEnableEventBigBoss(true);
+    GlobalInfo::canShowBigBoss = true;
+    const auto& boss = ConfigDataManager::configBigBossInfo->records[0];
+    GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(boss);
+    auto* win = Open();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->LastCase(), StoryResults::WinCase::A);
+    EXPECT_EQ(win->textReward->text, std::to_string(boss.rewardAmount));
+    EXPECT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), "ShowCoinSpin");
+    ASSERT_TRUE(win->areaProgressReward);
+    EXPECT_FALSE(win->areaProgressReward->ActiveSelf());
+}
+
+} // namespace
