@@ -261,27 +261,33 @@ std::optional<UIHit> DrawOrder::FrontHit(glm::vec2 screen) {
 
     // Then from the front, working out a node's frame (and its parents') only when one of its graphics is
     // tested, and stopping at the first hit.
-    std::vector<std::vector<Frame>> frames(roots.size());
-    std::vector<std::vector<char>> known(roots.size());
+    // Only the frames worked out are stored (a front hit usually needs few of them): `slot` gives each node's
+    // place in `store`, which is reserved up front so a parent's frame stays put while a child's is added.
+    size_t nodeCount = 0;
+    for (const auto* nodes : trees) nodeCount += nodes->size();
+    std::vector<Frame> store;
+    store.reserve(nodeCount);
+    std::vector<std::vector<int>> slot(roots.size());
     std::vector<std::optional<CanvasSpace>> spaces(roots.size());
     std::vector<size_t> chain;
     auto frameOf = [&](size_t r, size_t index) -> const Frame& {
         const std::vector<CanvasNode>& nodes = *trees[r];
-        if (frames[r].empty()) {
-            frames[r].resize(nodes.size());
-            known[r].assign(nodes.size(), 0);
+        std::vector<int>& at = slot[r];
+        if (at.empty()) {
+            at.assign(nodes.size(), -1);
             spaces[r].emplace(roots[r], screenSize);
         }
         // The chain up to the nearest known frame, then down it.
         chain.clear();
-        for (int j = static_cast<int>(index); j >= 0 && !known[r][static_cast<size_t>(j)]; j = nodes[static_cast<size_t>(j)].parent)
+        for (int j = static_cast<int>(index); j >= 0 && at[static_cast<size_t>(j)] < 0; j = nodes[static_cast<size_t>(j)].parent)
             chain.push_back(static_cast<size_t>(j));
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const CanvasNode& node = nodes[*it];
-            frames[r][*it] = NodeFrame(*spaces[r], node, node.parent < 0 ? nullptr : &frames[r][static_cast<size_t>(node.parent)]);
-            known[r][*it] = 1;
+            const Frame* up = node.parent < 0 ? nullptr : &store[static_cast<size_t>(at[static_cast<size_t>(node.parent)])];
+            store.push_back(NodeFrame(*spaces[r], node, up));
+            at[*it] = static_cast<int>(store.size() - 1);
         }
-        return frames[r][index];
+        return store[static_cast<size_t>(at[index])];
     };
     for (auto b = order.rbegin(); b != order.rend(); ++b) {
         const HitBatch& batch = batches[*b];
