@@ -219,3 +219,32 @@ TEST_F(LosePopupTest, ARightFootFromTheOfferPutsItsLeftTwinOnTheBuild) {
 }
 
 } // namespace
+
+namespace {
+
+// Giving up asks for its interstitial at count 1, whatever the count was: the request counts it to 2, an
+// even count, so the interstitial shows even after a rewarded ad (which shows only every second one); once
+// it is over the count is back at -1.
+TEST_F(LosePopupTest, GivingUpAsksForTheInterstitialAtCountOneAndEndsAtMinusOne) {
+    OwnEveryPart();
+    GameAds::hadShowAdsReward = true;
+    GameAds::interstitialCount = 4; // counted on, 5 would be odd: no interstitial
+    std::vector<int> counted;
+    auto& seam = GameAds::Seam();
+    const auto pace = seam.countInterstitialShown;
+    seam.countInterstitialShown = [&counted, pace] {
+        counted.push_back(GameAds::interstitialCount);
+        if (pace) pace();
+    };
+    auto* lose = Open();
+    ASSERT_NE(lose, nullptr);
+    lose->OnNoThank();
+    RunToHub();
+    seam.countInterstitialShown = pace;
+    EXPECT_EQ(counted, std::vector<int>{2}) << "one interstitial, asked at 1 and counted once by the request";
+    EXPECT_TRUE(GameAds::canShowAdsInter);
+    EXPECT_EQ(GameAds::interstitialCount, -1);
+    EXPECT_EQ(LevelEnds(), 1);
+}
+
+} // namespace
