@@ -22,6 +22,7 @@
 #include "fight/states/BasicState.h"
 #include "fight/states/CharacterWakeUpState.h"
 #include "skills/BaseSkill.h"
+#include "skills/SkillReport.h"
 
 KF_REGISTER_COMPONENT(BaseSkillCutSceneTimeLine)
 
@@ -106,6 +107,16 @@ engine::Animator* FirstAnimator(engine::GameObject* root) {
     return root->GetComponentInChildren<engine::Animator>(true);
 }
 
+void TakeClipsOf(const BaseCharacter& fighter, engine::Animator* animator) {
+    if (animator == nullptr) return;
+    // The overrides may name clips of libraries the model does not list (the boss's reactions on a hero).
+    if (const engine::Animator* own = fighter.animator.Get(); own && own->clipLibraries != animator->clipLibraries) {
+        animator->clipLibraries = own->clipLibraries;
+        animator->Rebind();
+    }
+    fighter.clipOverrides.ApplyTo(*animator);
+}
+
 } // namespace Cinematic
 
 void BaseSkillCutSceneTimeLine::Awake() {
@@ -157,6 +168,12 @@ void BaseSkillCutSceneTimeLine::SetNPC(const std::string& namePrefab) {
     }
 }
 
+void BaseSkillCutSceneTimeLine::TakeFightersClips(const BaseCharacter* attacker, const BaseCharacter* victim) {
+    if (attacker) Cinematic::TakeClipsOf(*attacker, Cinematic::FirstAnimator(posPlayer.Get()));
+    if (victim) Cinematic::TakeClipsOf(*victim, animCharOpponent.Get());
+    if (engine::TimelinePlayer* director = playableDirector.Get()) director->Rebind();
+}
+
 float BaseSkillCutSceneTimeLine::PlacementSign() const {
     const bool positive = GetTransform().LocalScale().x > 0.0f;
     const bool right = owner && owner->isFacingRight;
@@ -189,6 +206,7 @@ void BaseSkillCutSceneTimeLine::StartSkill(BaseCharacter* _owner) {
     // Guarded by the hit count: a cinematic without hit actions deals the power table's damage.
     if (canCustomDame && _SingleOfPercentDame == 0.0f && _totalHits > 0.0f)
         _SingleOfPercentDame = percentMaxDame * static_cast<float>(op->maxHP) / _totalHits;
+    TakeFightersClips(_owner, op);
     if (op->isBigBoss) bigBossMaterials = Cinematic::RenderersUnder(opponentPrefab.Get());
     targetMask = BaseSkill::ApplySkillLayer(*GetGameObject(), *_owner);
     op->PlayAnimation(nameAnimCustom.empty() ? nameAnimDeadOriginal : nameAnimCustomOriginal, false, false);
@@ -202,6 +220,7 @@ void BaseSkillCutSceneTimeLine::StartSkill(BaseCharacter* _owner) {
     if (engine::TimelinePlayer* director = playableDirector.Get()) director->Play();
     _isPlay = true;
     _isEnd = false;
+    SkillReport::NoteCinematicStart(*this);
 }
 
 void BaseSkillCutSceneTimeLine::Update() {
@@ -339,4 +358,5 @@ void BaseSkillCutSceneTimeLine::EndSkill() {
         }
     }
     _isPlay = false;
+    SkillReport::NoteCinematicEnd(*this);
 }
