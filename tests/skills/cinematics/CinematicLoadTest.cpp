@@ -103,6 +103,22 @@ TEST_F(CinematicLoadTest, TheLoadWarmsTheAdThenThePlayersThenTheComputersCinemat
     }
     EXPECT_GE(idleClips, 1);
     EXPECT_FALSE(BattleManager::isInCutSceneUltimate);
+
+    // Played: the attacker model plays the hero's own cinematic clip (no state of the model names it), the
+    // victim model the computer's idle, each with no warning.
+    player->SetIsPause(false);
+    computer->SetIsPause(false);
+    player->SetMP(player->maxMP);
+    engine::LogCapture log;
+    player->ChangeState(player->ultimateCutSceneTimeLineState.get(), false);
+    ASSERT_TRUE(own->_isPlay);
+    Frames(6);
+    engine::Animator* attackerModel = Cinematic::FirstAnimator(own->posPlayer.Get());
+    ASSERT_NE(attackerModel, nullptr);
+    EXPECT_EQ(attackerModel->CurrentClipName(), "Viridor_ultimate_01");
+    ASSERT_TRUE(own->animCharOpponent);
+    EXPECT_EQ(own->animCharOpponent->CurrentClipName(), idle);
+    EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 }
 
 TEST_F(CinematicLoadTest, ACinematicBothFightersHaveIsWarmedOnceByThePlayer) {
