@@ -28,7 +28,7 @@
 // Cinematic ultimates count as moves too (with "energy_paid", min and max), and each cinematic's end checks
 // what must be given back (SkillReport.h); a fault there, a cinematic that never ends or a big-boss cinematic
 // that shows another boss's effect fails the battle. --ad-ultimate: every rewarded ad is watched at once and
-// the player presses the ad's ultimate every 5 s of game time.
+// the player presses the ad's ultimate when idle, at most once per 5 s of game time.
 //
 // One battle prints one JSON line (heroes, seed, pair class, map, winner, frames, frame µs, exceptions,
 // error lines, soft lock, load). A soak runs N battles as separate processes over every pair class (ordered
@@ -289,6 +289,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     engine.Tick();
     BattleManager* battle = BattleManager::I();
     if (battle == nullptr) return fail("the scene of map " + std::to_string(mapId) + " has no battle manager");
+    if (o.kitReport) SkillReport::Enable(true); // the load builds the big-boss cinematics
     engine::Task<void> task = battle->LoadBattle();
     for (int i = 0; i < 60 && !task.IsCompleted(); ++i) engine.Tick();
     if (battle->LoadStatus() != eBattleLoadStatus::Loaded)
@@ -335,7 +336,6 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         referee->StartBattle(player, enemy);
     }
     if (o.kitReport) {
-        SkillReport::Enable(true);
         // The tutorial and first-run classes fight other heroes than the command line names: each fighter is
         // reported under the hero whose record it fights with.
         auto heroOf = [](const BaseCharacter* f, const std::string& fallback) {
@@ -385,6 +385,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     const int cap = o.maxFrames > 0 ? o.maxFrames : static_cast<int>(o.maxGameSeconds / step * 1.5) + 600;
     const double startTime = engine::Time::GetTime();
     int frames = 0;
+    int lastAdPress = -300;
     double totalUs = 0.0;
     double maxUs = 0.0;
     bool softLock = false;
@@ -400,7 +401,10 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         }
         if (scripting() && scriptPlayer->BeforeFrame(engine) == InputScriptPlayer::State::Failed) break;
         fillEnergy();
-        if (o.adUltimate && frames % 300 == 299) engine::Input::Script().Tap("ULTIMATE_ADS");
+        if (o.adUltimate && player && player->stateID() == StateID::IdleStateID && frames - lastAdPress >= 300) {
+            engine::Input::Script().Tap("ULTIMATE_ADS");
+            lastAdPress = frames;
+        }
         const auto t0 = std::chrono::steady_clock::now();
         engine.Tick();
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();

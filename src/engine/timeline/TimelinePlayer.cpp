@@ -506,7 +506,8 @@ void TimelinePlayer::PlayOnAnimator(Animator& animator, const TimelineTrack& tra
                                     double clipTime) {
     const std::string state = StateForClip(animator, clip.clip);
     if (state.empty()) {
-        if (!run.warnedNoTarget) {
+        // An animator not bound yet (on an object never shown) has nothing to play and says so itself.
+        if (!run.warnedNoTarget && animator.HasController()) {
             run.warnedNoTarget = true;
             Log::Warning("timeline on '", Name(), "': track '", track.name, "': the animator of '", animator.GetGameObject()->Name(),
                          "' has no state or clip '", clip.clip, "'");
