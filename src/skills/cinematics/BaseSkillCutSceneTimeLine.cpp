@@ -176,6 +176,9 @@ void BaseSkillCutSceneTimeLine::Awake() {
 void BaseSkillCutSceneTimeLine::InitTimes() {
     mCreated = true;
     engine::TimelinePlayer* director = playableDirector.Get();
+    // A timeline named by file is read only when first needed: read it now, or its length reads as 0 and the
+    // cinematic would end in its first frame.
+    if (director) director->EditableAsset();
     _duraitonEndSkill = (director ? director->Duration() : 0.0) + EndPadSeconds;
     _totalHits = 0.0f;
     CalculatorPecentDame();

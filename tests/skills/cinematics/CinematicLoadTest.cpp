@@ -109,6 +109,9 @@ TEST_F(CinematicLoadTest, TheLoadWarmsTheAdThenThePlayersThenTheComputersCinemat
     player->SetIsPause(false);
     computer->SetIsPause(false);
     player->SetMP(player->maxMP);
+    // Its length is the timeline file's (read when the cinematic was made) + 0.015 s.
+    EXPECT_NEAR(own->_duraitonEndSkill, 4.015, 1e-9);
+    const float hpBefore = computer->HP();
     engine::LogCapture log;
     player->ChangeState(player->ultimateCutSceneTimeLineState.get(), false);
     ASSERT_TRUE(own->_isPlay);
@@ -119,6 +122,17 @@ TEST_F(CinematicLoadTest, TheLoadWarmsTheAdThenThePlayersThenTheComputersCinemat
     ASSERT_TRUE(own->animCharOpponent);
     EXPECT_EQ(own->animCharOpponent->CurrentClipName(), idle);
     EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+    // It plays to its end: the first frame reaching 4.015 s (frame 241 of 1/60 s), every hit landed.
+    int frames = 6;
+    while (own->_isPlay && frames < 400) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 241);
+    EXPECT_EQ(static_cast<float>(own->_counterHit), own->_totalHits);
+    EXPECT_GT(own->_totalHits, 2.0f);
+    EXPECT_LT(computer->HP(), hpBefore);
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID);
 }
 
 TEST_F(CinematicLoadTest, ACinematicBothFightersHaveIsWarmedOnceByThePlayer) {
