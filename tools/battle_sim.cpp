@@ -16,6 +16,7 @@
 //                                           script can wait for it; the battle ends when the script is done
 //                                           and the fight is over, and a failed step fails the battle
 //   battle_sim --soak N [--jobs J] [--seed N] [--max-game-seconds S] [--screen] [--kit-report] [--full-energy]
+//              [--ad-ultimate]
 //   --screen                                the battle screen runs the fight (FIGHT, HUD, x2, KO, the result
 //                                           screen's push) in place of the referee
 //   battle_sim --capture-ultimate FILE [--seed N]   one tile per hero at its ultimate's first blow
@@ -24,6 +25,10 @@
 // on the owner, the longest hold in the skill states (8, 10, 12, 13) without a landed hit, and the skill
 // objects still running 1 s after the knock-out; a hold of 10 s of game time is a soft lock and a leftover
 // fails the battle. --full-energy keeps both fighters' energy full, so skills and ultimates come often.
+// Cinematic ultimates count as moves too (with "energy_paid", min and max), and each cinematic's end checks
+// what must be given back (SkillReport.h); a fault there, a cinematic that never ends or a big-boss cinematic
+// that shows another boss's effect fails the battle. --ad-ultimate: every rewarded ad is watched at once and
+// the player presses the ad's ultimate when idle, at most once per 5 s of game time.
 //
 // One battle prints one JSON line (heroes, seed, pair class, map, winner, frames, frame µs, exceptions,
 // error lines, soft lock, load). A soak runs N battles as separate processes over every pair class (ordered
@@ -41,6 +46,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -124,6 +131,7 @@ struct Options {
     int jobs = 4;
     bool kitReport = false;
     bool fullEnergy = false;
+    bool adUltimate = false;
     std::string captureUltimate;
     std::string script;
 };
@@ -144,6 +152,7 @@ std::optional<Options> Parse(int argc, char** argv) {
         else if (a == "--play") o.play = true;
         else if (a == "--kit-report") o.kitReport = true;
         else if (a == "--full-energy") o.fullEnergy = true;
+        else if (a == "--ad-ultimate") o.adUltimate = true;
         else if (a == "--capture-ultimate" && (v = next())) o.captureUltimate = v;
         else if (a == "--screen") o.screen = true;
         else if (a == "--player" && (v = next())) o.player = v;
@@ -174,6 +183,15 @@ std::optional<Options> Parse(int argc, char** argv) {
 }
 
 std::string JsonLine(const engine::Json& j) { return j.dump(); }
+
+// --ad-ultimate: every rewarded ad is watched to its end at once.
+class WatchedAds : public IFightRewards {
+public:
+    bool GetStatusBooster(int) const override { return false; }
+    void ShowRewardAds(const std::string&, const std::string&, std::function<void()> success, std::function<void()>) override {
+        if (success) success();
+    }
+};
 
 struct BattleResult {
     engine::Json line;
@@ -271,6 +289,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     engine.Tick();
     BattleManager* battle = BattleManager::I();
     if (battle == nullptr) return fail("the scene of map " + std::to_string(mapId) + " has no battle manager");
+    if (o.kitReport) SkillReport::Enable(true); // the load builds the big-boss cinematics
     engine::Task<void> task = battle->LoadBattle();
     for (int i = 0; i < 60 && !task.IsCompleted(); ++i) engine.Tick();
     if (battle->LoadStatus() != eBattleLoadStatus::Loaded)
@@ -317,7 +336,6 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         referee->StartBattle(player, enemy);
     }
     if (o.kitReport) {
-        SkillReport::Enable(true);
         // The tutorial and first-run classes fight other heroes than the command line names: each fighter is
         // reported under the hero whose record it fights with.
         auto heroOf = [](const BaseCharacter* f, const std::string& fallback) {
@@ -329,10 +347,12 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         SkillReport::NameFighter(enemy, o.boss ? std::string("Boss") : heroOf(enemy, o.enemy));
     }
     auto fillEnergy = [&] {
-        if (!o.fullEnergy) return;
-        for (BaseCharacter* f : {player, enemy})
-            if (f && !f->isDead() && f->MP() < f->maxMP) f->SetMP(f->maxMP);
+        if (o.fullEnergy)
+            for (BaseCharacter* f : {player, enemy})
+                if (f && !f->isDead() && f->MP() < f->maxMP) f->SetMP(f->maxMP);
+        if (o.kitReport) SkillReport::BeforeFrame(player, enemy);
     };
+    if (o.adUltimate) FightServices::SetRewards(std::make_shared<WatchedAds>());
 
     if (o.play) {
         engine::WindowSettings ws;
@@ -365,6 +385,7 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     const int cap = o.maxFrames > 0 ? o.maxFrames : static_cast<int>(o.maxGameSeconds / step * 1.5) + 600;
     const double startTime = engine::Time::GetTime();
     int frames = 0;
+    int lastAdPress = -300;
     double totalUs = 0.0;
     double maxUs = 0.0;
     bool softLock = false;
@@ -380,6 +401,10 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
         }
         if (scripting() && scriptPlayer->BeforeFrame(engine) == InputScriptPlayer::State::Failed) break;
         fillEnergy();
+        if (o.adUltimate && player && player->stateID() == StateID::IdleStateID && frames - lastAdPress >= 300) {
+            engine::Input::Script().Tap("ULTIMATE_ADS");
+            lastAdPress = frames;
+        }
         const auto t0 = std::chrono::steady_clock::now();
         engine.Tick();
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
@@ -445,14 +470,16 @@ BattleResult RunBattle(const Options& o, const std::string& scratch) {
     line["frame_us_max"] = maxUs;
     bool kitFailed = false;
     if (o.kitReport) {
-        // A little past the knock-out, to see what is still running.
+        // A little past the knock-out, to see what is still running (a cinematic ends 1.5 s after a knock-out).
         const double koAt = engine::Time::GetTime();
-        for (int i = 0; i < 600 && engine::Time::GetTime() - koAt < SkillReport::kLeftoverDelay + 0.05; ++i) {
+        for (int i = 0; i < 600 && (engine::Time::GetTime() - koAt < SkillReport::kLeftoverDelay + 0.05 ||
+                                    (SkillReport::CinematicsPlaying() > 0 && engine::Time::GetTime() - koAt < 5.0));
+             ++i) {
             engine.Tick();
             SkillReport::Sample(player, enemy, true);
         }
         line["kit_report"] = SkillReport::ToJson();
-        kitFailed = SkillReport::SoftLocked() || SkillReport::LeftAfterKnockOut() > 0;
+        kitFailed = SkillReport::SoftLocked() || SkillReport::LeftAfterKnockOut() > 0 || SkillReport::CinematicFaults() > 0;
         softLock = softLock || SkillReport::SoftLocked();
     }
     line["soft_lock"] = softLock;
@@ -705,6 +732,7 @@ int Soak(const Options& o, const char* self) {
     std::vector<std::string> passOn = {"--max-game-seconds", std::to_string(o.maxGameSeconds)};
     if (o.kitReport) passOn.push_back("--kit-report");
     if (o.fullEnergy) passOn.push_back("--full-energy");
+    if (o.adUltimate) passOn.push_back("--ad-ultimate");
     if (o.screen) passOn.push_back("--screen");
     const std::vector<Spec> plan = SoakPlan(o.soak, o.seed, heroes, bossCount, passOn);
     const auto start = std::chrono::steady_clock::now();
@@ -718,6 +746,7 @@ int Soak(const Options& o, const char* self) {
     std::map<std::string, int> wins;
     engine::Json kitTotals = engine::Json::object();
     int kitLeftovers = 0;
+    int cinematicFaults = 0;
     auto launch = [&](size_t index) {
         int fds[2];
         if (pipe(fds) != 0) return false;
@@ -775,6 +804,7 @@ int Soak(const Options& o, const char* self) {
         if (j.contains("kit_report") && j["kit_report"].is_object()) {
             const engine::Json& k = j["kit_report"];
             kitLeftovers += k.value("left_after_ko", 0);
+            cinematicFaults += k.value("cinematic_faults", 0);
             if (k.contains("fighters"))
                 for (auto f = k["fighters"].begin(); f != k["fighters"].end(); ++f) {
                     if (!f.value().contains("moves")) continue;
@@ -803,6 +833,7 @@ int Soak(const Options& o, const char* self) {
     if (o.kitReport) {
         summary["kit_totals"] = kitTotals;
         summary["kit_left_after_ko"] = kitLeftovers;
+        summary["cinematic_faults"] = cinematicFaults;
     }
     std::printf("%s\n", summary.dump().c_str());
     return failed == 0 && softLocks == 0 && exceptions == 0 && failedLoads == 0 ? 0 : 1;

@@ -10,6 +10,7 @@
 #include "fight/BattleManager.h"
 #include "fight/character/BaseCharacter.h"
 #include "fight/rig/SkinMapping.h"
+#include "skills/SkillReport.h"
 #include "skills/cinematics/BaseSkillCutSceneTimeLine.h"
 
 KF_REGISTER_COMPONENT(BaseCutSceneBoss)
@@ -19,14 +20,7 @@ namespace {
 // A model copy of a fighter under a slot; its animator takes the fighter's clip overrides.
 engine::GameObject* ModelOf(const BaseCharacter& fighter, engine::GameObject* slot, engine::GameObject* old) {
     engine::GameObject* copy = Cinematic::MakeModelCopy(fighter.namePrefab, slot, old);
-    if (engine::Animator* animator = Cinematic::FirstAnimator(copy)) {
-        // The overrides may name clips of libraries the model does not list (the boss's reactions on a hero).
-        if (const engine::Animator* own = fighter.animator.Get(); own && own->clipLibraries != animator->clipLibraries) {
-            animator->clipLibraries = own->clipLibraries;
-            animator->Rebind();
-        }
-        fighter.clipOverrides.ApplyTo(*animator);
-    }
+    Cinematic::TakeClipsOf(fighter, Cinematic::FirstAnimator(copy));
     return copy;
 }
 
@@ -99,6 +93,7 @@ void BaseCutSceneBoss::SetAllPart() {
         director->Rebind();
         director->Pause();
     }
+    SkillReport::NoteBossCinematic(*this);
 }
 
 void BaseCutSceneBoss::EndCutScene() { ReturnToPool(); }

@@ -242,6 +242,7 @@ bool CharacterUltimateCutSceneTimeLineState::TakeAndDress(std::string& idleClip)
     c->SetNPC(op->namePrefab);
     if (op->isBigBoss)
         if (SkinMapping* skin = c->skinMappingOpponent.Get()) skin->SetSkinBigBoss();
+    c->TakeFightersClips(_parent, op);
     return true;
 }
 
@@ -284,19 +285,18 @@ engine::Routine CharacterUltimateCutSceneTimeLineState::AddListAnimPlayable() {
     if (!TakeAndDress(idleClip)) co_return;
     // Each wait may outlive the fighter (a battle torn down): the fighter and this state must still be there.
     engine::Ref<BaseCharacter> alive(fighter);
-    auto stillHere = [&] { return IsStateOf(alive.Get()); };
     engine::Ref<BaseSkillCutSceneTimeLine> cine(ultimateCutSceneData);
     co_await engine::NextFrame();
-    if (!stillHere() || !cine) co_return;
+    if (!IsStateOf(alive.Get()) || !cine) co_return;
     if (engine::TimelinePlayer* d = cine->playableDirector.Get()) d->Play();
     co_await engine::NextFrame();
-    if (!stillHere() || !cine) co_return;
+    if (!IsStateOf(alive.Get()) || !cine) co_return;
     GlobalInfo::PreloadRenderObject(cine->GetGameObject());
     co_await engine::NextFrame();
-    if (!stillHere() || !cine) co_return;
+    if (!IsStateOf(alive.Get()) || !cine) co_return;
     if (engine::TimelinePlayer* d = cine->playableDirector.Get()) d->Stop();
     co_await engine::NextFrame();
-    if (!stillHere() || !cine) co_return;
+    if (!IsStateOf(alive.Get()) || !cine) co_return;
     CharacterUltimateCutSceneTimeLineState* sharedNow = SharedWith(*alive.Get());
     CollectClips(idleClip, sharedNow);
 }

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "data/record/GlobalInfo.h"
+#include "data/tables/ConfigBigBossInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "fight/BattleCamera.h"
+#include "fight/BattleManager.h"
+#include "fight/arena/MapInfo.h"
 #include "fight/character/BaseCharacter.h"
 #include "framework/ProcessState.h"
+#include "skills/BaseCutSceneBoss.h"
 #include "skills/BaseSkill.h"
+#include "skills/cinematics/BaseSkillCutSceneTimeLine.h"
 
 KF_REGISTER_RESET(SkillReport::ResetForTests)
 
@@ -25,6 +33,11 @@ void SkillReport::ResetForTests() {
     sLeftCounted = false;
     sLeftAfterKo = 0;
     sSoftLock = false;
+    sCinematics.clear();
+    sBossBuilds.clear();
+    sEnergyBefore.clear();
+    sFaults = 0;
+    sFaultTexts.clear();
 }
 
 void SkillReport::NameFighter(const BaseCharacter* fighter, const std::string& name) { sNames[fighter] = name; }
@@ -35,13 +48,100 @@ std::string SkillReport::FighterKey(const BaseCharacter* fighter) {
     return fighter->isBigBoss ? "boss" : fighter->isNpc ? "enemy" : "player";
 }
 
-std::string SkillReport::MoveKey(const BaseSkill& skill) {
-    std::string name = skill.GetGameObject()->Name();
+std::string SkillReport::ObjectKey(const std::string& objectName, const std::string& fallback) {
+    std::string name = objectName;
     static const std::string kClone = "(Clone)";
     while (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0)
         name.resize(name.size() - kClone.size());
-    return name.empty() ? skill.namePoolObject : name;
+    return name.empty() ? fallback : name;
 }
+
+std::string SkillReport::MoveKey(const BaseSkill& skill) {
+    return ObjectKey(skill.GetGameObject()->Name(), skill.namePoolObject);
+}
+
+void SkillReport::Fault(const std::string& what) {
+    ++sFaults;
+    if (sFaultTexts.size() < 8) sFaultTexts.push_back(what);
+}
+
+void SkillReport::BeforeFrame(BaseCharacter* a, BaseCharacter* b) {
+    if (!sEnabled) return;
+    for (BaseCharacter* f : {a, b})
+        if (f) sEnergyBefore[f] = f->MP();
+}
+
+void SkillReport::NoteCinematicStart(const BaseSkillCutSceneTimeLine& cinematic) {
+    if (!sEnabled) return;
+    const BaseCharacter* owner = cinematic.owner.Get();
+    const std::string fighter = FighterKey(owner);
+    const std::string move = ObjectKey(cinematic.GetGameObject()->Name(), "cinematic");
+    Move& m = sMoves[fighter][move];
+    CinematicRun& run = sCinematics[fighter][move];
+    double paid = 0.0;
+    if (auto it = sEnergyBefore.find(owner); owner && it != sEnergyBefore.end()) paid = it->second - owner->MP();
+    run.paidMin = m.starts == 0 ? paid : std::min(run.paidMin, paid);
+    run.paidMax = m.starts == 0 ? paid : std::max(run.paidMax, paid);
+    ++m.starts;
+}
+
+void SkillReport::NoteCinematicEnd(const BaseSkillCutSceneTimeLine& cinematic) {
+    if (!sEnabled) return;
+    const BaseCharacter* owner = cinematic.owner.Get();
+    const BaseCharacter* op = cinematic.opponent.Get();
+    const std::string move = ObjectKey(cinematic.GetGameObject()->Name(), "cinematic");
+    ++sMoves[FighterKey(owner)][move].endsByKit;
+    const std::string at = FighterKey(owner) + " " + move + " at its end: ";
+    for (const BaseCharacter* f : {owner, op}) {
+        if (f == nullptr) continue;
+        const std::string who = f == owner ? "the owner" : "the victim";
+        if (f->GetTransform().LocalScale() != glm::vec3(1.0f)) Fault(at + who + " is not at scale 1");
+        const engine::Rigidbody2D* body = f->physicHandler ? f->physicHandler->rigidBody.Get() : nullptr;
+        if (body && body->bodyType != engine::RigidbodyType2D::Dynamic) Fault(at + who + "'s body is not dynamic");
+    }
+    if (BattleManager::isInCutSceneUltimate) Fault(at + "a cinematic is still marked as playing");
+    if (BattleManager* battle = BattleManager::I())
+        if (MapInfo* map = battle->currentMap.Get())
+            for (const auto* side : {&map->leftCollider, &map->rightCollider})
+                if (*side && !(*side)->GetGameObject()->ActiveInHierarchy()) Fault(at + "a side collider is off");
+    if (BattleCamera* camera = BattleCamera::I())
+        if (camera->cameraContainer && !camera->cameraContainer->ActiveInHierarchy())
+            Fault(at + "the camera container is off");
+    if (owner && !owner->isDead() && owner->stateID() != StateID::IdleStateID) Fault(at + "the owner is not idle");
+    if (op && !op->isDead()) {
+        const StateID id = op->stateID();
+        const bool ok = id == StateID::IdleStateID || (!op->isBigBoss && id == StateID::WakeUpStateID);
+        if (!ok) Fault(at + "the victim is in state " + std::to_string(static_cast<int>(id)));
+    }
+}
+
+void SkillReport::NoteBossCinematic(const BaseCutSceneBoss& cinematic) {
+    if (!sEnabled) return;
+    const std::string move = ObjectKey(cinematic.GetGameObject()->Name(), "boss cinematic");
+    BossBuild& b = sBossBuilds[move];
+    ++b.builds;
+    b.shown.clear();
+    for (const VFX_Data& vfx : cinematic.listVFX)
+        if (vfx.objVFX && vfx.objVFX->ActiveSelf()) b.shown.push_back(vfx.nameBigBoss);
+    const std::string boss = GlobalInfo::currentBigBoss ? GlobalInfo::currentBigBoss->nameBigBoss : "";
+    if (b.shown.size() != 1 || b.shown.front() != boss)
+        Fault(move + ": shows " + std::to_string(b.shown.size()) + " boss effects, not the one of \"" + boss + "\"");
+    if (cinematic.posPlayer && !cinematic.playerPrefab) Fault(move + ": no player model");
+    if (!cinematic.opponentPrefab) Fault(move + ": no boss model");
+}
+
+int SkillReport::CinematicsPlaying() {
+    int playing = 0;
+    for (const auto& [fighter, moves] : sCinematics)
+        for (const auto& [move, run] : moves) {
+            (void)run;
+            const Move& m = sMoves[fighter][move];
+            playing += std::max(0, m.starts - m.endsByKit);
+        }
+    return playing;
+}
+
+int SkillReport::CinematicFaults() { return sFaults + CinematicsPlaying(); }
 
 void SkillReport::NoteStart(const BaseSkill& skill) {
     if (!sEnabled) return;
@@ -104,7 +204,17 @@ engine::Json SkillReport::ToJson() {
         fighters[fighter] = f;
     }
     for (const auto& [fighter, h] : sHolds) fighters[fighter]["longest_hold"] = h.longest;
+    for (const auto& [fighter, moves] : sCinematics)
+        for (const auto& [move, run] : moves)
+            fighters[fighter]["moves"][move]["energy_paid"] = {run.paidMin, run.paidMax};
     out["fighters"] = fighters;
+    if (!sBossBuilds.empty()) {
+        engine::Json bosses = engine::Json::object();
+        for (const auto& [move, b] : sBossBuilds) bosses[move] = {{"builds", b.builds}, {"effects_shown", b.shown}};
+        out["boss_cinematics"] = bosses;
+    }
+    out["cinematic_faults"] = CinematicFaults();
+    if (!sFaultTexts.empty()) out["cinematic_fault_lines"] = sFaultTexts;
     out["left_after_ko"] = sLeftAfterKo;
     out["soft_lock"] = sSoftLock;
     return out;

@@ -5,6 +5,12 @@
 // (8, 10, 12, 13) without a landed hit, which at 10 s of game time counts as a soft lock; and the skill
 // objects still running 1 s after the knock-out. Off unless a tool turns it on; skills report to it from
 // StartSkill and EndSkill.
+//
+// The cinematics report too: a cinematic ultimate counts as a move (each end is the cinematic's own), with the
+// energy its entry took and, at each end, what the end and the state's exit must have given back (both
+// fighters at scale 1 and dynamic, the side colliders and the camera container on, no cinematic marked as
+// playing, the owner idle, the victim waking up, idle or knocked out); a big-boss cinematic at its build, the
+// effects it shows (exactly the current boss's).
 #include <map>
 #include <set>
 #include <string>
@@ -14,7 +20,9 @@
 #include "engine/data/Json.h"
 
 class BaseCharacter;
+class BaseCutSceneBoss;
 class BaseSkill;
+class BaseSkillCutSceneTimeLine;
 
 class SkillReport {
 public:
@@ -38,6 +46,13 @@ public:
     static void NoteStart(const BaseSkill& skill);
     static void NoteEnd(const BaseSkill& skill, bool byHit);
 
+    // From the cinematics: the start, the end (after the fighters were given back), a big-boss cinematic built.
+    static void NoteCinematicStart(const BaseSkillCutSceneTimeLine& cinematic);
+    static void NoteCinematicEnd(const BaseSkillCutSceneTimeLine& cinematic);
+    static void NoteBossCinematic(const BaseCutSceneBoss& cinematic);
+
+    // Once per frame from the tool before the frame runs (the energy an entry then takes is measured from here).
+    static void BeforeFrame(BaseCharacter* a, BaseCharacter* b);
     // Once per frame from the tool, with both fighters; `knockedOut` once the referee ended the battle.
     static void Sample(BaseCharacter* a, BaseCharacter* b, bool knockedOut);
 
@@ -45,6 +60,10 @@ public:
     //  "left_after_ko": n, "soft_lock": bool}
     static engine::Json ToJson();
     static bool SoftLocked() { return sSoftLock; }
+    // Cinematic ultimates started and not ended yet.
+    static int CinematicsPlaying();
+    // Faults seen at cinematic ends and big-boss cinematic builds, plus cinematics that never ended.
+    static int CinematicFaults();
     static int LeftAfterKnockOut() { return sLeftAfterKo; }
     static const std::map<std::string, std::map<std::string, Move>>& Moves() { return sMoves; }
 
@@ -54,6 +73,17 @@ private:
     // owner's ultimate as its pool name (the skill states are the only ones that name a pool), so that name
     // would put the boss's bullets under an ultimate it does not have.
     static std::string MoveKey(const BaseSkill& skill);
+    static std::string ObjectKey(const std::string& objectName, const std::string& fallback);
+    static void Fault(const std::string& what);
+
+    struct CinematicRun {
+        double paidMin = 0.0;
+        double paidMax = 0.0;
+    };
+    struct BossBuild {
+        int builds = 0;
+        std::vector<std::string> shown; // effects shown at the last build
+    };
 
     struct Hold {
         double since = -1.0; // game time the current hold began (or its last landed hit)
@@ -70,4 +100,9 @@ private:
     inline static bool sLeftCounted = false;
     inline static int sLeftAfterKo = 0;
     inline static bool sSoftLock = false;
+    inline static std::map<std::string, std::map<std::string, CinematicRun>> sCinematics;
+    inline static std::map<std::string, BossBuild> sBossBuilds;
+    inline static std::map<const BaseCharacter*, double> sEnergyBefore;
+    inline static int sFaults = 0;
+    inline static std::vector<std::string> sFaultTexts; // the first few
 };

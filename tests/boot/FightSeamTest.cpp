@@ -6,6 +6,7 @@
 #include "engine/render/Texture2D.h"
 #include "fight/FightServices.h"
 #include "fight/rig/CaptureManager.h"
+#include "services/GameAds.h"
 
 using namespace startuptest;
 
@@ -31,6 +32,26 @@ TEST_F(FightSeamTest, TheFightReadsAndWritesTheGameManagersFlags) {
     EXPECT_EQ(GameManager::InGameAvatar1.runtime, avatar.runtime) << "the avatar carries its picture";
     GameManager::ResetForTests();
     EXPECT_FALSE(seam.InGameAvatar1().runtime);
+}
+
+TEST_F(FightSeamTest, TheUltimateForAnAdGoesThroughTheAdsLayersRewardedFlow) {
+    std::vector<std::string> asked;
+    std::vector<GameAds::RewardedOutcome> outcomes = {GameAds::RewardedOutcome::Watched,
+                                                      GameAds::RewardedOutcome::Closed};
+    GameAds::SetRewardedScript([&](const std::string& location, const std::string& item) {
+        asked.push_back(location + "|" + item);
+        const GameAds::RewardedOutcome next = outcomes.front();
+        outcomes.erase(outcomes.begin());
+        return next;
+    });
+    int watched = 0;
+    int missed = 0;
+    for (int i = 0; i < 2; ++i)
+        FightServices::Rewards().ShowRewardAds("Menu/BattleMenu", "Ultimate Ads", [&] { ++watched; }, [&] { ++missed; });
+    GameAds::SetRewardedScript({});
+    EXPECT_EQ(asked, (std::vector<std::string>{"Menu/BattleMenu|Ultimate Ads", "Menu/BattleMenu|Ultimate Ads"}));
+    EXPECT_EQ(watched, 1);
+    EXPECT_EQ(missed, 1);
 }
 
 TEST_F(FightSeamTest, TheCaptureStageLivesWithTheGameAndRestsHidden) {

@@ -112,7 +112,14 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+    const glm::mat4 toWorld = LocalToWorldMatrix();
+    if (glm::determinant(toWorld) != 0.0f) return glm::vec3(glm::inverse(toWorld) * glm::vec4(world, 1.0f));
+    // A zero scale on the way (a fighter hidden by scale 0) folds an axis onto a point: no matrix inverse,
+    // which would give NaN. Each level is undone in turn and a folded axis maps to 0.
+    const Transform* p = Parent();
+    glm::vec3 local = glm::inverse(mLocalRotation) * ((p ? p->InverseTransformPoint(world) : world) - mLocalPosition);
+    for (int i = 0; i < 3; ++i) local[i] = mLocalScale[i] != 0.0f ? local[i] / mLocalScale[i] : 0.0f;
+    return local;
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }

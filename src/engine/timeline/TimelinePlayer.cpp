@@ -67,12 +67,21 @@ bool SameText(const std::string& a, const std::string& b) {
            });
 }
 
-// A clip names an animator state, or else the clip one of its states plays.
+// A clip names an animator state, or else the clip one of its states plays: its own clip first, then the
+// clip an override puts on it (a hero's clip on the slot it fills).
 std::string StateForClip(const Animator& animator, const std::string& clip) {
     if (animator.HasState(clip)) return clip;
-    if (const AnimatorController* c = animator.Controller())
+    const AnimatorController* c = animator.Controller();
+    if (c == nullptr) return {};
+    for (const AnimatorStateInfo& s : c->states)
+        if (SameText(s.clip, clip)) return s.name;
+    const std::vector<std::string> bases = c->ClipNames();
+    const std::vector<std::string> effective = animator.EffectiveClipNames(); // in the same order
+    for (size_t i = 0; i < bases.size() && i < effective.size(); ++i) {
+        if (!SameText(effective[i], clip)) continue;
         for (const AnimatorStateInfo& s : c->states)
-            if (SameText(s.clip, clip)) return s.name;
+            if (s.clip == bases[i]) return s.name;
+    }
     return {};
 }
 
@@ -497,7 +506,8 @@ void TimelinePlayer::PlayOnAnimator(Animator& animator, const TimelineTrack& tra
                                     double clipTime) {
     const std::string state = StateForClip(animator, clip.clip);
     if (state.empty()) {
-        if (!run.warnedNoTarget) {
+        // An animator not bound yet (on an object never shown) has nothing to play and says so itself.
+        if (!run.warnedNoTarget && animator.HasController()) {
             run.warnedNoTarget = true;
             Log::Warning("timeline on '", Name(), "': track '", track.name, "': the animator of '", animator.GetGameObject()->Name(),
                          "' has no state or clip '", clip.clip, "'");

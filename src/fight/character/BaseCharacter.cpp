@@ -505,11 +505,16 @@ void BaseCharacter::ChangeStateWithAds(BasicState* nextState, bool canForceAds, 
     StartCoroutine(CRRequestUltimateAd(nextState, force));
 }
 
+namespace {
+// A named function, not a lambda, in the routine below (a lambda in a coroutine frame warns).
+bool AtNormalSpeed() { return engine::Time::TimeScale() >= 1.0; }
+} // namespace
+
 engine::Routine BaseCharacter::CRRequestUltimateAd(BasicState* nextState, bool /*force*/) {
     co_await engine::EndOfFrame();
-    co_await engine::WaitUntil([] { return engine::Time::TimeScale() >= 1.0; });
+    co_await engine::WaitUntil(AtNormalSpeed);
     co_await engine::EndOfFrame();
-    co_await engine::WaitUntil([] { return engine::Time::TimeScale() >= 1.0; });
+    co_await engine::WaitUntil(AtNormalSpeed);
     BattleMenu::isPause = true;
     engine::Time::SetTimeScale(0.0);
     engine::Ref<BaseCharacter> self(this);
@@ -520,7 +525,9 @@ engine::Routine BaseCharacter::CRRequestUltimateAd(BasicState* nextState, bool /
             engine::Time::SetTimeScale(1.0);
             if (BaseCharacter* f = self.Get()) {
                 f->mAdRequestPending = false;
-                f->ChangeState(nextState, false);
+                // Asked again at the grant: a cinematic ultimate that began while the ad was on its way keeps
+                // the screen (one plays at a time).
+                if (nextState->CanEnterState()) f->ChangeState(nextState, false);
             }
         },
         [self] {

@@ -1,11 +1,15 @@
 #include "skills/cinematics/BaseSkillCutSceneTimeLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/GameLoadData.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -22,6 +26,7 @@
 #include "fight/states/BasicState.h"
 #include "fight/states/CharacterWakeUpState.h"
 #include "skills/BaseSkill.h"
+#include "skills/SkillReport.h"
 
 KF_REGISTER_COMPONENT(BaseSkillCutSceneTimeLine)
 
@@ -106,6 +111,62 @@ engine::Animator* FirstAnimator(engine::GameObject* root) {
     return root->GetComponentInChildren<engine::Animator>(true);
 }
 
+void TakeClipsOf(const BaseCharacter& fighter, engine::Animator* animator) {
+    if (animator == nullptr) return;
+    // The overrides may name clips of libraries the model does not list (the boss's reactions on a hero).
+    if (const engine::Animator* own = fighter.animator.Get()) {
+        if (own->clipLibraries != animator->clipLibraries) {
+            animator->clipLibraries = own->clipLibraries;
+            animator->Rebind();
+        }
+        // The fighter's own slots (its idle, its moves) come from its override set.
+        if (own->overrideSet != animator->overrideSet) animator->SetOverrideSet(own->overrideSet);
+    }
+    fighter.clipOverrides.ApplyTo(*animator);
+}
+
+namespace {
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+bool Holds(const std::vector<std::string>& names, const std::string& clip) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, clip); });
+}
+// A clip one of the animator's libraries holds (a missing one is left to the timeline's warning).
+bool InLibraries(const engine::Animator& animator, const std::string& clip) {
+    std::vector<std::string> names = animator.clipLibraries;
+    if (names.empty()) names.push_back(animator.controller);
+    for (const std::string& name : names)
+        if (auto library = engine::AnimationSystem::I().GetClipLibrary(name); library && library->Find(clip)) return true;
+    return false;
+}
+} // namespace
+
+void PutTrackClipsOnSlots(engine::Animator* animator, const std::vector<const engine::TimelineTrack*>& tracks) {
+    if (animator == nullptr || animator->Controller() == nullptr) return;
+    static const char* const kSpareSlots[] = {"ultimate_01", "ultimate_02", "ultimate_03", "skil_01", "skil_02",
+                                              "skil_03",     "custom_01",   "custom_02",   "custom_03", "custom_04"};
+    const std::vector<std::string> bases = animator->Controller()->ClipNames();
+    size_t next = 0;
+    for (const engine::TimelineTrack* track : tracks) {
+        if (track == nullptr || track->type != engine::TimelineTrackType::Animation) continue;
+        for (const engine::TimelineClip& clip : track->clips) {
+            if (clip.clip.empty() || animator->HasState(clip.clip) || Holds(bases, clip.clip) ||
+                Holds(animator->EffectiveClipNames(), clip.clip) || !InLibraries(*animator, clip.clip))
+                continue;
+            while (next < std::size(kSpareSlots) && !Holds(bases, kSpareSlots[next])) ++next;
+            if (next >= std::size(kSpareSlots)) {
+                engine::Log::Warning("cinematic: no spare slot left on '", animator->GetGameObject()->Name(), "' for '",
+                                     clip.clip, "'");
+                return;
+            }
+            animator->SetOverride(kSpareSlots[next++], clip.clip);
+        }
+    }
+}
+
 } // namespace Cinematic
 
 void BaseSkillCutSceneTimeLine::Awake() {
@@ -115,6 +176,9 @@ void BaseSkillCutSceneTimeLine::Awake() {
 void BaseSkillCutSceneTimeLine::InitTimes() {
     mCreated = true;
     engine::TimelinePlayer* director = playableDirector.Get();
+    // A timeline named by file is read only when first needed: read it now, or its length reads as 0 and the
+    // cinematic would end in its first frame.
+    if (director) director->EditableAsset();
     _duraitonEndSkill = (director ? director->Duration() : 0.0) + EndPadSeconds;
     _totalHits = 0.0f;
     CalculatorPecentDame();
@@ -157,6 +221,18 @@ void BaseSkillCutSceneTimeLine::SetNPC(const std::string& namePrefab) {
     }
 }
 
+void BaseSkillCutSceneTimeLine::TakeFightersClips(const BaseCharacter* attacker, const BaseCharacter* victim) {
+    engine::Animator* attackerModel = Cinematic::FirstAnimator(posPlayer.Get());
+    if (attacker) Cinematic::TakeClipsOf(*attacker, attackerModel);
+    if (victim) Cinematic::TakeClipsOf(*victim, animCharOpponent.Get());
+    engine::TimelinePlayer* director = playableDirector.Get();
+    if (director == nullptr) return;
+    const engine::TimelineAsset& asset = director->EditableAsset();
+    Cinematic::PutTrackClipsOnSlots(attackerModel, asset.OutputTracks(OutputPlayer));
+    Cinematic::PutTrackClipsOnSlots(animCharOpponent.Get(), asset.OutputTracks(OutputEnemy));
+    director->Rebind();
+}
+
 float BaseSkillCutSceneTimeLine::PlacementSign() const {
     const bool positive = GetTransform().LocalScale().x > 0.0f;
     const bool right = owner && owner->isFacingRight;
@@ -189,6 +265,7 @@ void BaseSkillCutSceneTimeLine::StartSkill(BaseCharacter* _owner) {
     // Guarded by the hit count: a cinematic without hit actions deals the power table's damage.
     if (canCustomDame && _SingleOfPercentDame == 0.0f && _totalHits > 0.0f)
         _SingleOfPercentDame = percentMaxDame * static_cast<float>(op->maxHP) / _totalHits;
+    TakeFightersClips(_owner, op);
     if (op->isBigBoss) bigBossMaterials = Cinematic::RenderersUnder(opponentPrefab.Get());
     targetMask = BaseSkill::ApplySkillLayer(*GetGameObject(), *_owner);
     op->PlayAnimation(nameAnimCustom.empty() ? nameAnimDeadOriginal : nameAnimCustomOriginal, false, false);
@@ -206,6 +283,7 @@ void BaseSkillCutSceneTimeLine::StartSkill(BaseCharacter* _owner) {
     }
     _isPlay = true;
     _isEnd = false;
+    SkillReport::NoteCinematicStart(*this);
 }
 
 void BaseSkillCutSceneTimeLine::Update() {
@@ -343,4 +421,5 @@ void BaseSkillCutSceneTimeLine::EndSkill() {
         }
     }
     _isPlay = false;
+    SkillReport::NoteCinematicEnd(*this);
 }

@@ -77,6 +77,7 @@ public:
     // Game seconds from a knock-out on the last hit to the end.
     static constexpr double EndAfterKnockOutSeconds = 1.5;
     inline static const std::string OutputEnemy = "Enemy";
+    inline static const std::string OutputPlayer = "Player";
     inline static const std::string OutputEnvironment = "Environment";
     inline static const std::string ClipIdleOpponent = "Idle_Opponent";
     inline static const std::string LayerPostProcessing = "PostProcessing";
@@ -145,6 +146,9 @@ public:
     void SetEnviroment();
     // Replaces the opponent model with a copy of that character model, on "PostProcessing", bound to "Enemy".
     void SetNPC(const std::string& namePrefab);
+    // The attacker model's animator takes the attacker's clips and the opponent model's the victim's (our
+    // timeline clips are names the bound animator resolves); the outputs are rebound.
+    void TakeFightersClips(const BaseCharacter* attacker, const BaseCharacter* victim);
     // The sound object is active exactly when the sound setting is on.
     void CheckSound();
 
@@ -191,4 +195,11 @@ std::vector<engine::Ref<engine::ShapeRenderer>> RenderersUnder(engine::GameObjec
 engine::GameObject* MakeModelCopy(const std::string& namePrefab, engine::GameObject* slot, engine::GameObject* old);
 // The animator on an object, else the first one below it.
 engine::Animator* FirstAnimator(engine::GameObject* root);
+// A model's animator takes a fighter's clip libraries and clip overrides, so that the timeline's clips (named
+// by the fighter's own libraries, or base clips its overrides fill) play on the model. Null does nothing.
+void TakeClipsOf(const BaseCharacter& fighter, engine::Animator* animator);
+// The clips of those tracks that no state of the animator plays (a hero's cinematic clips, which its overrides
+// do not name) are put on the model's spare slots (ultimate, skill and custom states), so that the timeline
+// finds a state for each. The models are the cinematic's own copies: their slots are free.
+void PutTrackClipsOnSlots(engine::Animator* animator, const std::vector<const engine::TimelineTrack*>& tracks);
 } // namespace Cinematic

@@ -416,6 +416,41 @@ TEST_F(TimelinePlayerTest, AnimationTracksDriveTheEngineAnimator) {
     EXPECT_EQ(animator->Speed(), 0.75f);
 }
 
+TEST_F(TimelinePlayerTest, AClipAnOverridePutsOnAStatePlaysThatState) {
+    std::vector<std::string> errors;
+    Json clips, controller;
+    ASSERT_TRUE(ParseJson(R"({"clips":[{"name":"idle","length":1.0,"loop":true},{"name":"slot","length":1.0},
+        {"name":"Hero_special","length":2.0}]})", clips));
+    ASSERT_TRUE(ParseJson(R"({"defaultState":"idle","states":[{"name":"idle","clip":"idle"},
+        {"name":"ultimate_01","clip":"slot"}]})", controller));
+    AnimationSystem::I().AddClipLibrary(ClipLibrary::Parse("OverPuppet", clips, errors));
+    AnimationSystem::I().AddController(AnimatorController::Parse("OverPuppet", controller, errors));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    GameObject* model = GameObject::Create("Model");
+    auto* animator = model->AddComponent<Animator>();
+    ASSERT_TRUE(animator->SetController("OverPuppet"));
+
+    TimelinePlayer* player = MakePlayer(R"({"duration": 2, "tracks": [{"type": "animation", "name": "Player", "clips": [
+        {"start": 0.5, "duration": 1.0, "clip": "Hero_special"}]}]})");
+    player->timeUpdateMode = TimelineUpdateMode::Manual;
+    player->SetBinding("Player", model);
+    {
+        LogCapture log;
+        player->Play();
+        player->SetTime(1.0);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "no state plays it yet";
+        EXPECT_EQ(animator->CurrentStateName(), "idle");
+    }
+    player->Stop();
+    animator->SetOverride("slot", "Hero_special");
+    LogCapture log;
+    player->Play();
+    player->SetTime(1.0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(animator->CurrentStateName(), "ultimate_01");
+    player->Stop();
+}
+
 TEST_F(TimelinePlayerTest, CameraTracksSwitchShotsAndMoveTheRig) {
     TimelinePlayer* player = MakePlayer(R"({"tracks": [{"type": "camera", "name": "Camera", "target": "Rig",
         "clips": [{"start": 0, "duration": 0.5, "camera": "CamA"}, {"start": 0.5, "duration": 0.5, "camera": "CamB"}],

@@ -2,6 +2,7 @@
 // it shows, the state changes only after a watched ad, and one request at a time per fighter.
 #include "fight/FightTestEnv.h"
 
+#include "fight/BattleManager.h"
 #include "fight/BattleMenu.h"
 
 namespace fighttest {
@@ -31,6 +32,20 @@ TEST_F(UltimateAdGateTest, AWatchedAdPausesTheBattleThenEntersTheState) {
     EXPECT_FALSE(BattleMenu::isPause);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);
     EXPECT_EQ(player->stateID(), StateID::UltimateAdsCutSceneTimeLineStateID); // the ad's cinematic plays
+    EXPECT_FALSE(player->AdRequestPending());
+}
+
+TEST_F(UltimateAdGateTest, AnAdWatchedAfterACinematicBeganMeanwhileEntersNothing) {
+    rewards->ad = FakeRewards::Ad::Pending;
+    player->ChangeStateWithAds(Ads(), false, true, false);
+    Frames(3);
+    ASSERT_EQ(rewards->requests.size(), 1u);
+    BattleManager::isInCutSceneUltimate = true; // a cinematic ultimate began before the ad came back
+    rewards->pendingSuccess();
+    BattleManager::isInCutSceneUltimate = false;
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID);
+    EXPECT_FALSE(BattleMenu::isPause);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
     EXPECT_FALSE(player->AdRequestPending());
 }
 

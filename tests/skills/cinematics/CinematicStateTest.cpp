@@ -11,6 +11,7 @@
 #include "fight/ai/AIControl.h"
 #include "skills/CharacterUltimateAdsCutSceneTimeLineState.h"
 #include "skills/CharacterUltimateCutSceneTimeLineState.h"
+#include "skills/SkillReport.h"
 
 namespace cinematictest {
 namespace {
@@ -135,6 +136,48 @@ TEST_F(CinematicStateTest, TheButtonNeedsTheEnergyTheAdStateOnlyThatNonePlays) {
     EXPECT_FALSE(ads->CanEnterState()) << "one cinematic at a time";
     ASSERT_TRUE(Until([&] { return player->stateID() == StateID::IdleStateID; }, 200));
     EXPECT_TRUE(ads->CanEnterState());
+}
+
+TEST_F(CinematicStateTest, TheKitReportCountsEachCinematicWithItsCostAndWhatItsEndLeftWrong) {
+    GiveCinematic(player, "Cine");
+    GiveCinematic(player, "CineAds", true);
+    SkillReport::Enable(true);
+    SkillReport::NameFighter(player, "P");
+    struct Run {
+        CharacterUltimateCutSceneTimeLineState* state;
+        float energy;
+    };
+    for (const Run& run : {Run{player->ultimateCutSceneTimeLineState.get(), Cost(player) + 5.0f},
+                           Run{player->ultimateAdsCutSceneTimeLineState.get(), 3.0f}}) {
+        player->SetMP(run.energy);
+        SkillReport::BeforeFrame(player, enemy);
+        player->ChangeState(run.state, false);
+        ASSERT_TRUE(Until([&] { return player->stateID() == StateID::IdleStateID; }, 200));
+        Frames(1);
+    }
+    EXPECT_EQ(SkillReport::CinematicFaults(), 0);
+    const auto& moves = SkillReport::Moves().at("P");
+    for (const char* pool : {"Cine", "CineAds"}) {
+        ASSERT_EQ(moves.count(pool), 1u) << pool;
+        EXPECT_EQ(moves.at(pool).starts, 1) << pool;
+        EXPECT_EQ(moves.at(pool).endsByKit, 1) << pool;
+    }
+    const engine::Json paid = SkillReport::ToJson()["fighters"]["P"]["moves"];
+    EXPECT_DOUBLE_EQ(paid["Cine"]["energy_paid"][0].get<double>(), Cost(player));
+    EXPECT_DOUBLE_EQ(paid["CineAds"]["energy_paid"][1].get<double>(), 0.0);
+
+    // A cinematic still playing, and an end that left the victim hidden and frozen, are both faults.
+    player->SetMP(Cost(player));
+    player->ChangeState(player->ultimateCutSceneTimeLineState.get(), false);
+    EXPECT_EQ(SkillReport::CinematicsPlaying(), 1);
+    EXPECT_EQ(SkillReport::CinematicFaults(), 1);
+    ASSERT_TRUE(Until([&] { return player->stateID() == StateID::IdleStateID; }, 200));
+    EXPECT_EQ(SkillReport::CinematicFaults(), 0);
+    enemy->GetTransform().SetLocalScale(glm::vec3(0.0f));
+    SkillReport::NoteCinematicEnd(*player->ultimateCutSceneTimeLineState->ultimateCutSceneData);
+    EXPECT_EQ(SkillReport::CinematicFaults(), 1);
+    EXPECT_NE(SkillReport::ToJson()["cinematic_fault_lines"][0].get<std::string>().find("the victim is not at scale 1"),
+              std::string::npos);
 }
 
 TEST_F(CinematicStateTest, ADeadOpponentAtEntryExitsAtOnceAndHidesNothing) {
