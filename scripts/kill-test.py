@@ -5,7 +5,7 @@ saves after every kill.
 Each run starts `kfight --headless --input-script` on one of two data folders, in turn:
 - the daily chain (first a copy of the kept save tests/app/scripts/saves/progress12): the daily reward popup
   is claimed and closed; every third run of the chain is a new day, so there is always a grant to lose or to
-  double;
+  double, and after seven days (the week's seven claims) the folder starts again from the kept save;
 - the fight chain (first a copy of tests/app/scripts/saves/progress5-played): a story fight lost (the
   countdown, the lose offer, back to the hub), then one won (`{"damage": "enemy"}`: the win screen's coins,
   the level, the records), then the folder starts again from the kept save, so every cycle plays the same
@@ -232,7 +232,9 @@ def main():
     a = ap.parse_args()
     rng = random.Random(a.seed)
     work = tempfile.mkdtemp(prefix="kfight-kill-")
-    chains = [Chain("daily", work, "progress12", [daily_script]),
+    # The daily week has seven claims: the daily chain starts again after 21 runs (seven days), so its
+    # claims keep coming.
+    chains = [Chain("daily", work, "progress12", [daily_script], restart_after=21),
               Chain("fight", work, "progress5-played", [lose_script, win_script], restart_after=2),
               Chain("shop", work, "progress5-played", [shop_script], restart_after=1, never_down=NEVER_DOWN,
                     coins=100000)]

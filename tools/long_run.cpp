@@ -8,8 +8,8 @@
 //   --minutes M      game time to play (default 60); the run stops at the first return to the hub past it
 //   --fights N       stop after N fights instead (ctest's short form)
 //   --script FILE    the loop (an input script whose steps repeat; default tools/long_run/lose_loop.json)
-//   --render WxH     draw every frame into a headless view of that size (default: no drawing, as kfight
-//                    --headless without screenshots)
+//   --render WxH     draw every frame into a headless view of that size, so the frame time includes the
+//                    drawing (default: no drawing, as `kfight --headless` without screenshots)
 //   --csv FILE       also write the samples as CSV
 //   --kill-after N   SIGKILL itself right after the sample of fight N, so a heap profiler run over it
 //                    (heaptrack) lists everything still allocated at that moment: two runs, diffed, show
@@ -45,6 +45,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Json.h"
+#include "engine/render/HeadlessView.h"
 #include "engine/render/Texture2D.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/pool/ObjectPool.h"
@@ -185,11 +186,13 @@ bool WriteRepeatedScript(const Options& o, const fs::path& out, std::string* err
         for (const auto& s : j["steps"]) steps.push_back(s);
     j["steps"] = steps;
     j["failOnError"] = false; // errors are counted per fight here (a capture of a whole hour would grow)
-    std::ofstream f(out);
-    f << engine::DumpJson(j, 1);
-    if (!f) {
-        *error = "cannot write " + out.string();
-        return false;
+    {
+        std::ofstream f(out);
+        f << engine::DumpJson(j, 1);
+        if (!f.flush()) {
+            *error = "cannot write " + out.string();
+            return false;
+        }
     }
     return InputScript::Load(out.string(), error).has_value();
 }
@@ -243,16 +246,12 @@ int main(int argc, char** argv) {
     cl.inputScript = scriptFile.string();
     cl.dataDir = (work / "data").string();
     cl.seed = o.seed;
-    if (!o.render.empty()) {
-        int w = 0, h = 0;
-        if (std::sscanf(o.render.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-            std::fprintf(stderr, "long_run: --render takes WxH, not '%s'\n", o.render.c_str());
-            fs::remove_all(work);
-            return 2;
-        }
-        cl.width = w;
-        cl.height = h;
-        cl.screenshot = (work / "last.png").string();
+    int renderWidth = 0, renderHeight = 0;
+    if (!o.render.empty() &&
+        (std::sscanf(o.render.c_str(), "%dx%d", &renderWidth, &renderHeight) != 2 || renderWidth <= 0 || renderHeight <= 0)) {
+        std::fprintf(stderr, "long_run: --render takes WxH, not '%s'\n", o.render.c_str());
+        fs::remove_all(work);
+        return 2;
     }
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
 
@@ -270,9 +269,15 @@ int main(int argc, char** argv) {
     for (const char* n : kCountNames) std::printf(" %10s", n);
     std::printf("\n");
 
+    // The view draws the engine's state as it was after the last frame; it goes before the engine does.
+    std::unique_ptr<engine::HeadlessView> view;
     App app(cl);
     app.SetBeforeFrame([&](engine::Engine& engine, int frame) {
         if (stopped) return;
+        if (renderWidth > 0) {
+            if (!view) view = engine::HeadlessView::Create(renderWidth, renderHeight, &error);
+            if (view) view->RenderFrame();
+        }
         // The battle menu is built (and briefly shown) at start-up: a fight is the battle menu without the hub.
         if (Shown(kBattle) && !Shown(kHub)) inBattle = true;
         if (inBattle && settle < 0 && Shown(kHub)) settle = kSettleFrames;
@@ -306,6 +311,7 @@ int main(int argc, char** argv) {
         if (o.killAfter > 0 && s.fight == o.killAfter) raise(SIGKILL);
         if ((o.fights > 0 && s.fight >= o.fights) || (o.fights <= 0 && s.gameMinutes >= o.minutes)) {
             stopped = true;
+            view.reset();
             engine.RequestQuit();
         }
     });
