@@ -278,6 +278,8 @@ void PhysicsWorld::Unregister(Collider2D* collider) {
         const auto i = at - mColliders.begin();
         if (!mWatch[static_cast<size_t>(i)].at[0]) --mUnwatched;
         mWatch.erase(mWatch.begin() + i);
+        if (mBounds.size() == mColliders.size()) mBounds.erase(mBounds.begin() + i);
+        else mTreeStale = true;
         mColliders.erase(at);
     }
 }
@@ -600,21 +602,27 @@ void PhysicsWorld::Untrack(Collider2D& c) {
 
 const ConvexShape2D& PhysicsWorld::ShapeOf(Collider2D& c) const { return mShapesCurrent ? c.mShape : c.WorldShape(); }
 
-void PhysicsWorld::RefreshQueryTree() {
+void PhysicsWorld::RefreshQueryTree(bool track) {
     // A world shape changes with the transforms of its object's chain (any move bumps the transform epoch, a
     // reparent the engine's structure epoch) or with the collider's own fields, which are plain members.
-    // Afterwards every collider's cached world shape is current, so the queries read it directly.
+    // Afterwards every collider's cached world shape and its copy in mBounds are current, so the queries read
+    // them directly. Without `track` the tree is left behind, and its next use looks at every collider.
     const uint64_t transforms = TransformEpoch();
     const uint64_t structure = mEngine->StructureEpoch();
-    if (mTreeStale || transforms != mTreeTransformEpoch || structure != mTreeStructureEpoch) {
+    const bool retrack = track && mTreeBehind;
+    if (mTreeStale || retrack || transforms != mTreeTransformEpoch || structure != mTreeStructureEpoch) {
         mTreeStale = false;
+        mTreeBehind = !track;
         mTreeTransformEpoch = transforms;
         mTreeStructureEpoch = structure;
         mTreeExtent = 0.0f;
+        mBounds.resize(mColliders.size());
         for (size_t i = 0; i < mColliders.size(); ++i) {
             Collider2D& c = *mColliders[i];
             const ConvexShape2D& s = c.WorldShape();
             if (mWatch[i].at[0]) mWatch[i].Take();
+            mBounds[i] = {s.lower, s.upper};
+            if (!track) continue;
             if (c.mShapeVersion != c.mTreeShapeVersion || (c.mProxy < 0 && !c.mLoose)) Track(c);
             else if (!c.mLoose) NoteTreeExtent(s);
         }
@@ -631,22 +639,38 @@ void PhysicsWorld::RefreshQueryTree() {
         FieldWatch& w = mWatch[i];
         if (w.at[0] && w.Difference() == 0) continue;
         Collider2D& c = *mColliders[i];
-        c.WorldShape();
+        const ConvexShape2D& s = c.WorldShape();
         if (w.at[0]) w.Take();
-        if (c.mShapeVersion != c.mTreeShapeVersion) Track(c);
+        mBounds[i] = {s.lower, s.upper};
+        if (track && c.mShapeVersion != c.mTreeShapeVersion) Track(c);
     }
 }
 
 const std::vector<Collider2D*>& PhysicsWorld::Candidates(b2Vec2 lower, b2Vec2 upper) {
     // A world this small (an arena: ground, walls, two fighters) is cheaper to check in turn than through
     // the tree. The tree is not kept meanwhile, so its next use starts with a full refresh.
-    constexpr size_t kCheckInTurn = 16;
     if (mColliders.size() <= kCheckInTurn) {
         mShapesCurrent = false; // each shape is made current as the loop comes to it, after the layer filter
         mTreeStale = true;
         return mColliders;
     }
-    RefreshQueryTree();
+    // A few dozen: the bounds side by side, checked in turn, are cheaper than the tree. The test is the one
+    // every candidate goes through first, so it leaves out only what that leaves out.
+    if (mColliders.size() <= kBoundsInTurn) {
+        RefreshQueryTree(false);
+        mShapesCurrent = true;
+        constexpr float margin = 1e-4f;
+        mCandidates.clear();
+        for (size_t i = 0; i < mBounds.size(); ++i) {
+            const Bounds& b = mBounds[i];
+            if (b.lower.x > upper.x + margin || b.upper.x < lower.x - margin || b.lower.y > upper.y + margin ||
+                b.upper.y < lower.y - margin)
+                continue;
+            mCandidates.push_back(mColliders[i]);
+        }
+        return mCandidates;
+    }
+    RefreshQueryTree(true);
     mShapesCurrent = true;
     return TreeCandidates(lower, upper);
 }
@@ -703,11 +727,11 @@ bool PhysicsWorld::SweepOne(Collider2D& c, const SweepInput& in, float reach, Ca
 template <class Visit> void PhysicsWorld::ForEachCastCandidate(const SweepInput& in, Visit&& visit) {
     const ConvexShape2D& shape = *in.shape;
     const bool ray = shape.kind == ConvexShape2D::Kind::Point && shape.count == 1 && shape.radius == 0.0f &&
-                     mColliders.size() > 16 && in.distance >= kMinTreeRay;
+                     mColliders.size() > kBoundsInTurn && in.distance >= kMinTreeRay;
     const b2Vec2 from = shape.points[0], to = from + in.travel;
     if (ray && Finite(from) && Finite(to) && Extent(b2Min(from, to), b2Max(from, to)) <= kRayTreeReach &&
         (to - from).LengthSquared() > 0.0f) {
-        RefreshQueryTree();
+        RefreshQueryTree(true);
         mShapesCurrent = true;
         if (mTreeExtent <= kRayTreeReach) {
             // Down the tree along the segment; once a hit is known, boxes beyond it are skipped.

@@ -88,7 +88,7 @@ private:
     void BuildFixtures(Collider2D& collider, b2Body* body, const ConvexShape2D& local);
     void WriteBack();
     bool Accepts(Collider2D& collider, const QueryFilter2D& filter) const;
-    void RefreshQueryTree();
+    void RefreshQueryTree(bool track);
     void Track(Collider2D& collider);
     void Untrack(Collider2D& collider);
     void NoteTreeExtent(const ConvexShape2D& shape);
@@ -146,6 +146,12 @@ private:
     std::vector<Collider2D*> mLoose;      // colliders the tree cannot hold, creation order
     std::vector<Collider2D*> mCandidates; // scratch
     std::vector<FieldWatch> mWatch;       // parallel to mColliders
+    struct Bounds {
+        b2Vec2 lower, upper;
+    };
+    std::vector<Bounds> mBounds; // each collider's world bounds as of the last refresh, parallel to mColliders
+    static constexpr size_t kCheckInTurn = 16;  // worlds up to this size check each collider in turn
+    static constexpr size_t kBoundsInTurn = 64; // up to this, check the bounds in turn; beyond, the tree
     struct PendingHit {
         Collider2D* collider;
         int64_t key; // distance key
@@ -155,6 +161,7 @@ private:
     uint64_t mTreeTransformEpoch = 0;
     uint64_t mTreeStructureEpoch = 0;
     bool mTreeStale = true;   // the next query looks at every collider again
+    bool mTreeBehind = false; // refreshed without the tree: its next use looks at every collider again
     int mUnwatched = 0;       // colliders whose fields cannot be watched: looked at again before every query
     float mTreeExtent = 0.0f; // no box in the tree reaches further from the origin on either axis
     bool mShapesCurrent = false;

@@ -101,10 +101,12 @@ TEST_F(QueryTreeTest, AFarChangeCountsAtTheNextQuery) {
          4.5f},
     };
     const glm::vec2 origin{0.0f, 0.0f}, dir{1.0f, 0.0f};
+    for (const int bystanders : {20, 70})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Behind the ray: enough colliders that the queries go through the tree.
-        for (int i = 0; i < 20; ++i) StaticBox("bystander", {-20.0f - 2.0f * static_cast<float>(i), 0.0f}, {1.0f, 1.0f});
+        SCOPED_TRACE(bystanders);
+        // Behind the ray: enough colliders that the queries do not check each in turn (with 70, through the tree).
+        for (int i = 0; i < bystanders; ++i) StaticBox("bystander", {-20.0f - 2.0f * static_cast<float>(i), 0.0f}, {1.0f, 1.0f});
         Collider2D* collider = c.make();
         ASSERT_FALSE(Physics2D::Raycast(origin, dir, 10.0f));
         ASSERT_EQ(Physics2D::OverlapBox({5.0f, 0.0f}, {1.0f, 1.0f}, 0.0f), nullptr);
@@ -166,6 +168,10 @@ struct FullCheck {
 };
 
 TEST_F(QueryTreeTest, SeededChangesAndQueriesGiveWhatTheFullCheckGives) {
+    // The same run in a world of 60 colliders and in one with 20 more far away (so rays go down the tree).
+    for (const int bystanders : {0, 20}) {
+    SCOPED_TRACE(bystanders);
+    Engine engine; // a world of its own each time
     Random random(77);
     auto point = [&](float half) { return glm::vec2(random.Range(-half, half), random.Range(-half * 0.5f, half * 0.5f)); };
     std::vector<GameObject*> parents;
@@ -184,6 +190,7 @@ TEST_F(QueryTreeTest, SeededChangesAndQueriesGiveWhatTheFullCheckGives) {
         full.colliders.push_back(c);
         if (i % 7 == 0) go->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
     }
+    for (int i = 0; i < bystanders; ++i) StaticBox("bystander", {500.0f + 2.0f * static_cast<float>(i), 500.0f}, {1.0f, 1.0f});
 
     auto change = [&] {
         Collider2D* c = full.colliders[static_cast<size_t>(random.Range(0, 60))];
@@ -248,15 +255,21 @@ TEST_F(QueryTreeTest, SeededChangesAndQueriesGiveWhatTheFullCheckGives) {
         EXPECT_EQ(Physics2D::OverlapBox(origin, 4.0f * size, 0.0f, mask), overlaps.empty() ? nullptr : overlaps.front());
     }
     EXPECT_GT(hits, 300); // the run really hits things, so the comparison means something
+    }
 }
 
 // Rays that graze what they pass (along a side, ending on a surface, starting on one), past turned boxes,
-// circles and capsules, in a world near the origin and in one that reaches far out: every ray and circle
-// cast gives what the full check gives, collider for collider and bit for bit.
+// circles and capsules, in worlds of a few dozen colliders and of more than sixty (whose rays go down the
+// tree), each near the origin or reaching far out: every ray and circle cast gives what the full check gives,
+// collider for collider and bit for bit.
 TEST_F(QueryTreeTest, GrazingRaysGiveWhatTheFullCheckGives) {
+    for (const int bystanders : {0, 40})
     for (const float far : {0.0f, 5000.0f}) {
         SCOPED_TRACE(far);
+        SCOPED_TRACE(bystanders);
         FullCheck full;
+        for (int i = 0; i < bystanders; ++i) // far below every ray: only the size of the world changes
+            full.colliders.push_back(StaticBox("bystander", {2.0f * static_cast<float>(i), -200.0f}, {1.0f, 1.0f}));
         for (int i = 0; i < 6; ++i) {
             const float x = 3.0f * static_cast<float>(i);
             full.colliders.push_back(StaticBox("flat", {x, 0.0f}, {1.0f, 1.0f}));
