@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,9 +231,13 @@ TEST_F(LosePopupTest, GivingUpAsksForTheInterstitialAtCountOneAndEndsAtMinusOne)
     GameAds::hadShowAdsReward = true;
     GameAds::interstitialCount = 4; // counted on, 5 would be odd: no interstitial
     std::vector<int> counted;
-    auto& seam = GameAds::Seam();
-    const auto pace = seam.countInterstitialShown;
-    seam.countInterstitialShown = [&counted, pace] {
+    // The count each interstitial is shown at; the game's own pacing hook runs on and comes back at the end.
+    struct Hook {
+        std::function<void()>& slot;
+        std::function<void()> kept;
+        ~Hook() { slot = kept; }
+    } hook{GameAds::Seam().countInterstitialShown, GameAds::Seam().countInterstitialShown};
+    hook.slot = [&counted, pace = hook.kept] {
         counted.push_back(GameAds::interstitialCount);
         if (pace) pace();
     };
@@ -240,7 +245,6 @@ TEST_F(LosePopupTest, GivingUpAsksForTheInterstitialAtCountOneAndEndsAtMinusOne)
     ASSERT_NE(lose, nullptr);
     lose->OnNoThank();
     RunToHub();
-    seam.countInterstitialShown = pace;
     EXPECT_EQ(counted, std::vector<int>{2}) << "one interstitial, asked at 1 and counted once by the request";
     EXPECT_TRUE(GameAds::canShowAdsInter);
     EXPECT_EQ(GameAds::interstitialCount, -1);
