@@ -4,20 +4,15 @@
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "data/record/GameData.h"
+#include "BenchGame.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/ConfigDataManager.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
-#include "engine/physics/LayerSettings.h"
-#include "engine/platform/PlatformServices.h"
 #include "fight/BattleCamera.h"
 #include "fight/BattleManager.h"
 #include "fight/BattleMenu.h"
@@ -36,23 +31,8 @@ constexpr int kBossMap = 4;
 class Battle {
 public:
     // bigBoss: the first boss of the table on its map, as the hub sets a big-boss battle up.
-    explicit Battle(bool bigBoss = false) : map(bigBoss ? kBossMap : kMap) {
-        scratch = (std::filesystem::temp_directory_path() / "kfight-battle-bench-XXXXXX").string();
-        if (!mkdtemp(scratch.data())) scratch.clear();
-        engine::EngineSettings settings;
-        settings.headless = true;
-        settings.seed = 3;
-        engine = std::make_unique<engine::Engine>(settings);
-        engine::PlatformOptions platform;
-        platform.dataDir = scratch;
-        engine::PlatformServices::InstallDesktop(*engine, platform, nullptr);
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        engine::LayerSettings::Load();
-        ConfigDataManager::LoadAll();
-        engine::GameObject* managers = engine::GameObject::Create("[Game]");
-        engine->DontDestroyOnLoad(managers);
-        managers->AddComponent<GlobalInfo>();
-        managers->AddComponent<GameData>()->SetData("");
+    explicit Battle(bool bigBoss = false) : game("kfight-battle-bench", 3), map(bigBoss ? kBossMap : kMap) {
+        engine->DontDestroyOnLoad(game.managers);
         FightStage::UseHeroes("Corvin", "Brawnox");
         GlobalInfo::canShowBigBoss = bigBoss;
         if (bigBoss && ConfigDataManager::configBigBossInfo && !ConfigDataManager::configBigBossInfo->records.empty())
@@ -60,11 +40,6 @@ public:
                 std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records.front());
         auto maps = ConfigDataManager::configMap;
         FightServices::GameManager().SetCurrentMap(std::shared_ptr<const ConfigMapItem>(maps, maps->GetRecord(map)));
-    }
-    ~Battle() {
-        engine.reset();
-        std::error_code ec;
-        if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
     }
     // Loads the map scene and its battle, and starts the fight.
     bool Load() {
@@ -94,9 +69,9 @@ public:
     }
     bool Ended() const { return referee == nullptr || referee->Ended(); }
 
+    BenchGame game;
+    engine::Engine* engine = game.engine.get();
     int map;
-    std::string scratch;
-    std::unique_ptr<engine::Engine> engine;
     FightReferee* referee = nullptr;
 };
 

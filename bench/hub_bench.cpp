@@ -1,9 +1,10 @@
 // The hub, headless, on a played save: re-sorting and refiltering the whole part table (what an unlock or a
-// reopened hub costs), a whole hub frame while the strip scrolls, and FIGHT up to the battle screen (the VS
+// reopened hub costs), a whole hub frame while the strip scrolls (with and without a part showcase), and FIGHT up to the battle screen (the VS
 // screen, the map scene, both fighters and their avatars).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "../tests/support/TempFolder.h"
 #include "boot/FlashScreenPopup.h"
@@ -11,6 +12,8 @@
 #include "boot/GameManager.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
+#include "data/tables/ConfigDataManager.h"
+#include "editor/AnimPartInfo.h"
 #include "editor/EditHeroMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -88,6 +91,40 @@ void HubFrameWhileTheStripScrolls(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(list.ActiveCells().size());
 }
 BENCHMARK(HubFrameWhileTheStripScrolls)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same with the part showcase playing on the hub model all along: a new one starts (two hands of other
+// heroes in turn) whenever the last one has ended, so each frame pays for the showcase's event check, the
+// collect pose and the prop, and now and then a part swap and its highlight.
+void HubFrameWithAShowcaseWhileTheStripScrolls(benchmark::State& state) {
+    HubGame game;
+    AnimPartInfo* show = game.hub ? game.hub->AnimInfo() : nullptr;
+    if (!show || !game.hub->partScroller || !ConfigDataManager::configCharacters) {
+        state.SkipWithError("no hub showcase");
+        return;
+    }
+    std::vector<std::shared_ptr<const ConfigPart>> hands;
+    const int hero = GameData::I()->CurrentCharacter()->characterId();
+    for (const ConfigPart& p : ConfigDataManager::configCharacters->parts)
+        if (p.partType == ePartType::R_Hand && p.characterId >= 0 && p.characterId != hero && hands.size() < 2)
+            hands.push_back(game.hub->SharedPart(p.partId));
+    if (hands.size() < 2 || !hands[0] || !hands[1]) {
+        state.SkipWithError("no hands to show");
+        return;
+    }
+    game.hub->UpdateFilter(ePartType::Invalid, true);
+    engine::ui::ListView& list = *game.hub->partScroller;
+    float position = 0.0f;
+    int started = 0;
+    for (auto _ : state) {
+        if (!show->mCanPlayAnim) show->PlayAnim(hands[static_cast<size_t>(started++ % 2)]);
+        position += 37.0f;
+        if (position > list.ScrollSize()) position = 0.0f;
+        list.SetScrollPosition(position);
+        game.engine->Tick();
+    }
+    state.counters["showcases"] = started;
+}
+BENCHMARK(HubFrameWithAShowcaseWhileTheStripScrolls)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // FIGHT pressed at progress 5 (a level with the VS screen) until the battle screen is pushed; the frames
 // are the VS screen's game time plus the loading's frame waits, the wall time what computing them costs.

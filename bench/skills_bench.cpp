@@ -6,19 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "data/record/GameData.h"
-#include "data/record/GlobalInfo.h"
-#include "data/tables/ConfigDataManager.h"
-#include "engine/core/Engine.h"
+#include "BenchGame.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/physics/LayerSettings.h"
-#include "engine/platform/PlatformServices.h"
 #include "fight/FightStage.h"
 #include "fight/ai/AIControl.h"
 #include "fight/character/BaseCharacter.h"
@@ -33,21 +26,6 @@ namespace {
 class SkillFrame {
 public:
     explicit SkillFrame(bool skills) : mSkills(skills) {
-        scratch = (std::filesystem::temp_directory_path() / "kfight-skills-bench-XXXXXX").string();
-        if (!mkdtemp(scratch.data())) scratch.clear();
-        engine::EngineSettings settings;
-        settings.headless = true;
-        settings.seed = 5;
-        engine = std::make_unique<engine::Engine>(settings);
-        engine::PlatformOptions platform;
-        platform.dataDir = scratch;
-        engine::PlatformServices::InstallDesktop(*engine, platform, nullptr);
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        engine::LayerSettings::Load();
-        ConfigDataManager::LoadAll();
-        engine::GameObject* managers = engine::GameObject::Create("[Game]");
-        managers->AddComponent<GlobalInfo>();
-        managers->AddComponent<GameData>()->SetData("");
         FightStage::UseHeroes("Bramblejack", "Kestra");
         stage = std::make_unique<FightStage>();
         a = stage->CreateFighter(FightStage::Player, "Bramblejack", -1.5f);
@@ -66,12 +44,7 @@ public:
         b->SetIsPause(false);
         engine->RunFrames(3);
     }
-    ~SkillFrame() {
-        stage.reset();
-        engine.reset();
-        std::error_code ec;
-        if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
-    }
+    ~SkillFrame() { stage.reset(); }
 
     // Keeps every skill, bullet and effect going; outside the timing.
     void Refill() {
@@ -109,8 +82,8 @@ public:
         }
     }
 
-    std::string scratch;
-    std::unique_ptr<engine::Engine> engine;
+    BenchGame game{"kfight-skills-bench", 5};
+    engine::Engine* engine = game.engine.get();
     std::unique_ptr<FightStage> stage;
     BaseCharacter* a = nullptr;
     BaseCharacter* b = nullptr;

@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
-"""Kills the real game (SIGKILL at random moments) while a scripted run changes the record, and checks the
+"""Kills the real game (SIGKILL at random moments) while scripted runs change the record, and checks the
 saves after every kill.
 
-Each run starts `kfight --headless --input-script` on the same data folder (first a copy of the kept save
-tests/app/scripts/saves/progress12): the daily reward popup is claimed and closed; every third run is a new
-day, so there is always a grant to lose or to double. After each kill the main save file must open as a
-whole set (every block a JSON object) or, when it is missing (killed between the two renames of a save with
-backup), the backup must: that is the last completed save; no
-file is ever kept aside as unreadable or repaired; the coins never go down; and one daily-reward state
-always comes with the same coins, diamonds and parts (a grant saved without its claim, or replayed, breaks
-that). Runs that end by themselves count as completed saves.
+Each run starts `kfight --headless --input-script` on one of two data folders, in turn:
+- the daily chain (first a copy of the kept save tests/app/scripts/saves/progress12): the daily reward popup
+  is claimed and closed; every third run of the chain is a new day, so there is always a grant to lose or to
+  double;
+- the fight chain (first a copy of tests/app/scripts/saves/progress5-played): a story fight lost (the
+  countdown, the lose offer, back to the hub), then one won (`{"damage": "enemy"}`: the win screen's coins,
+  the level, the records), then the folder starts again from the kept save, so every cycle plays the same
+  grants;
+- the shop chain (the same save given 100,000 coins): two parts bought with coins in the hub's part strip
+  and one of them worn, each run from the same start.
+After each kill the main save file must open as a whole set (every block a JSON object) or, when it is
+missing (killed between the two renames of a save with backup), the backup must: that is the last
+completed save. No file is ever kept aside as unreadable or repaired; the match count, the story progress,
+the unlocked parts and (but in the shop) the coins never go down; and one state of the rest of the record always comes with
+the same coins and diamonds (a grant saved without its claim, or a claim replayed, breaks that). Runs that
+end by themselves count as completed saves. The log must never say that a new game started, nor that the
+backup was loaded but for a missing main file.
 
   scripts/kill-test.py --kills 1000            (build/default/src/app/kfight; make build first)
 """
@@ -27,6 +36,18 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SET = "mwovjtpamcjaytifnhyqlbprths"
 KEYS = ["remote_config", "SaveGameData", "dailyreward", "ads"]
+SAVES = os.path.join(ROOT, "tests/app/scripts/saves")
+HUB = "[@CanvasManager]/UI/Menu/EditHeroMenu"
+POPUP = "[@CanvasManager]/UI/Popup/"
+# What a grant changes; the rest of the record (less times and dates, which move on every start) is the
+# state a grant belongs to.
+VALUES = ("SoftCurrency", "HardCurrency")
+NEVER_DOWN = ("MatchCount", "StoryModeProgress", "unlocked parts")
+
+
+def scramble(folder, data):
+    key = open(os.path.join(folder, "device-id"), "rb").read()
+    return bytes(b ^ key[i % len(key)] for i, b in enumerate(data))
 
 
 def open_set(folder, name):
@@ -34,9 +55,7 @@ def open_set(folder, name):
     path = os.path.join(folder, name)
     if not os.path.exists(path):
         return None, "missing"
-    key = open(os.path.join(folder, "device-id"), "rb").read()
-    raw = open(path, "rb").read()
-    text = bytes(b ^ key[i % len(key)] for i, b in enumerate(raw))
+    text = scramble(folder, open(path, "rb").read())
     try:
         outer = json.loads(text)
         blocks = dict(zip(outer["_keys"], outer["_values"]))
@@ -53,11 +72,155 @@ def open_set(folder, name):
         return None, f"{type(e).__name__}: {e}"
 
 
-def script(day):
-    """The daily-reward run of the app tests, on day `day` after 2027-01-01 (no screenshots)."""
+def give_coins(folder, coins):
+    """Sets the record's coins in the set file (a richer copy of a kept save for the shop)."""
+    path = os.path.join(folder, SET)
+    outer = json.loads(scramble(folder, open(path, "rb").read()))
+    i = outer["_keys"].index("SaveGameData")
+    rec = json.loads(outer["_values"][i])
+    rec["SoftCurrency"] = coins
+    outer["_values"][i] = json.dumps(rec)
+    open(path, "wb").write(scramble(folder, json.dumps(outer).encode()))
+
+
+def clock(day, minute=0):
+    return {"set": time.strftime(f"%Y-%m-%dT09:{minute:02d}:00Z", time.gmtime(1798794000 + 86400 * day))}
+
+
+def daily_script(day):
+    """The daily-reward run of the app tests (no screenshots)."""
     steps = json.load(open(os.path.join(ROOT, "tests/app/scripts/daily_next_day.json")))["steps"]
-    return {"clock": {"set": time.strftime("%Y-%m-%dT09:00:00Z", time.gmtime(1798794000 + 86400 * day))},
-            "failOnError": False, "steps": [s for s in steps if "screenshot" not in s] + [{"wait": 60}]}
+    return {"clock": clock(day), "failOnError": False,
+            "steps": [s for s in steps if "screenshot" not in s] + [{"wait": 60}]}
+
+
+def fight_start():
+    return [{"waitFor": HUB, "timeout": 1200}, {"wait": 60},
+            {"click": HUB + "/FightArea/GroupFight/ButtonFight", "timeout": 600},
+            {"waitFor": POPUP + "BoosterPopup/Panel/ButtonContinue", "timeout": 1800},
+            {"click": POPUP + "BoosterPopup/Panel/ButtonContinue", "timeout": 600}]
+
+
+def lose_script(day):
+    """A story fight lost: the countdown skipped, the lose offer closed, back to the hub."""
+    ring = POPUP + "LosePopup/Panel/GroupCountdown/Ring"
+    steps = fight_start() + [{"waitFor": ring, "timeout": 20000}, {"wait": 30}]
+    for _ in range(4):
+        steps += [{"click": ring, "timeout": 60}, {"wait": 10}]
+    steps += [{"waitFor": POPUP + "LosePopup/Panel/LoseOffer/ButtonClose", "timeout": 600},
+              {"click": POPUP + "LosePopup/Panel/LoseOffer/ButtonClose", "timeout": 600},
+              {"waitFor": HUB, "timeout": 1200}, {"wait": 60}]
+    return {"clock": clock(day, 30), "failOnError": False, "steps": steps}
+
+
+def win_script(day):
+    """A story fight won (the enemy knocked out through its own damage path), the win screen's coins taken."""
+    steps = fight_start() + [{"damage": "enemy", "amount": 100000, "timeout": 1800},
+                             {"waitFor": POPUP + "WinPopup/Panel/ButtonNoThanks", "timeout": 1200}, {"wait": 60},
+                             {"click": POPUP + "WinPopup/Panel/ButtonNoThanks", "timeout": 600},
+                             {"waitFor": HUB, "timeout": 1200}, {"wait": 60}]
+    return {"clock": clock(day, 40), "failOnError": False, "steps": steps}
+
+
+def shop_script(day):
+    """Two parts bought with coins in the hub's part strip, the first then worn."""
+    cells = HUB + "/PartStrip/Viewport/Content/EditHeroPartCell"
+    steps = [{"waitFor": HUB, "timeout": 1200}, {"wait": 120},
+             {"click": cells + "[1]/Holder/HolderButton/ButtonGold", "timeout": 300}, {"wait": 90},
+             {"click": cells + "[3]/Holder/HolderButton/ButtonGold", "timeout": 300}, {"wait": 90},
+             {"click": cells + "[1]/Holder/PartHolder/AreaTouchPart", "timeout": 300}, {"wait": 90}]
+    return {"clock": clock(day, 50), "failOnError": False, "steps": steps}
+
+
+class Chain:
+    """One data folder, its scripts in turn, and what its saves have shown so far."""
+
+    def __init__(self, name, work, base, scripts, restart_after=0, never_down=("SoftCurrency",) + NEVER_DOWN,
+                 coins=None):
+        self.name, self.base, self.scripts, self.restart_after = name, base, scripts, restart_after
+        self.never_down, self.coins = never_down, coins
+        self.data = os.path.join(work, name)
+        self.runs = 0
+        self.grants = {}  # state of the rest of the record -> (coins, diamonds)
+        self.rises = {k: 0 for k in ("SoftCurrency",) + NEVER_DOWN}
+        self.falls = 0
+        self.states = set()
+        self.fallbacks = 0
+        self.restart()
+
+    def restart(self):
+        shutil.rmtree(self.data, ignore_errors=True)
+        shutil.copytree(os.path.join(SAVES, self.base), self.data)
+        if self.coins is not None:
+            give_coins(self.data, self.coins)
+        self.grants.clear()
+        # The kept save is where the chain starts: what the first run's save is compared with.
+        self.last = self.values(open_set(self.data, SET)[0]["SaveGameData"])
+
+    @staticmethod
+    def values(rec):
+        now = {k: rec[k] for k in ("SoftCurrency", "MatchCount", "StoryModeProgress")}
+        now["unlocked parts"] = sum(1 for p in rec.get("partsUnlock") or [] if p.get("unlocked"))
+        return now
+
+    def next_script(self):
+        if self.restart_after and self.runs and self.runs % self.restart_after == 0:
+            self.restart()
+        script = self.scripts[self.runs % len(self.scripts)](self.runs // 3)
+        self.runs += 1
+        return script
+
+    def check(self, run):
+        """The faults of the saves as they are now (an empty list when there are none)."""
+        where = f"run {run} ({self.name})"
+        blocks, why = open_set(self.data, SET)
+        if blocks is None and why != "missing":
+            # Writes are atomic: a main file that is there is whole, or the write was not.
+            return [f"{where}: the main file is there but does not open ({why})"]
+        if blocks is None:
+            # Killed between moving the main file to the backup and renaming the new one in: the backup is the
+            # last completed save, and the game loads it.
+            backup, why2 = open_set(self.data, "_" + SET)
+            if backup is None:
+                return [f"{where}: neither the main file ({why}) nor the backup ({why2}) opens"]
+            self.fallbacks += 1
+            blocks = backup
+        faults = []
+        aside = [n for n in os.listdir(self.data) if ".unreadable." in n or ".before-repair." in n]
+        if aside:
+            faults.append(f"{where}: files kept aside: {aside}")
+        rec = blocks["SaveGameData"]
+        now = self.values(rec)
+        if self.last is not None:
+            for k, v in now.items():
+                if v < self.last[k] and k in self.never_down:
+                    faults.append(f"{where}: {k} went down from {self.last[k]} to {v}")
+                if v < self.last[k] and k == "SoftCurrency":
+                    self.falls += 1
+                if v > self.last[k]:
+                    self.rises[k] += 1
+        self.last = now
+        rest = {b: {k: v for k, v in blocks[b].items()
+                    if k not in VALUES and "time" not in k.lower() and "date" not in k.lower()}
+                for b in ("SaveGameData", "dailyreward")}
+        state = json.dumps(rest, sort_keys=True)
+        got = tuple(rec[k] for k in VALUES)
+        if state in self.grants and self.grants[state] != got:
+            faults.append(f"{where}: the same record state with other grants: {self.grants[state]} then {got}")
+        self.grants.setdefault(state, got)
+        self.states.add(state)
+        # The game's own word on what it loaded (the log is capped, so it is read after every run).
+        text = ""
+        for log in (os.path.join(self.data, "kfight.log.1"), os.path.join(self.data, "kfight.log")):
+            if os.path.exists(log):
+                text += open(log, errors="replace").read()
+        if "starting a new game" in text:
+            faults.append(f"{where}: the log says 'starting a new game'")
+        for line in text.splitlines():
+            if "loaded the backup" in line and "because the main file is missing" not in line:
+                faults.append(f"{where}: {line}")
+                break
+        return faults
 
 
 def main():
@@ -69,20 +232,20 @@ def main():
     a = ap.parse_args()
     rng = random.Random(a.seed)
     work = tempfile.mkdtemp(prefix="kfight-kill-")
-    data = os.path.join(work, "data")
-    shutil.copytree(os.path.join(ROOT, "tests/app/scripts/saves/progress12"), data)
-    grants = {}  # daily-reward state -> (coins, diamonds, parts)
-    kills = completed = fallbacks = claims = 0
+    chains = [Chain("daily", work, "progress12", [daily_script]),
+              Chain("fight", work, "progress5-played", [lose_script, win_script], restart_after=2),
+              Chain("shop", work, "progress5-played", [shop_script], restart_after=1, never_down=NEVER_DOWN,
+                    coins=100000)]
+    kills = completed = 0
     faults = []
-    last_coins = None
     run = 0
-    while kills < a.kills:
-        day = run // 3
+    while kills < a.kills and not faults:
+        chain = chains[run % len(chains)]
         run += 1
         sfile = os.path.join(work, "script.json")
-        json.dump(script(day), open(sfile, "w"))
-        p = subprocess.Popen([a.game, "--headless", "--input-script", sfile, "--data-dir", data, "--set", "offline=true",
-                              "--size", "320x180", "--seed", str(run)],
+        json.dump(chain.next_script(), open(sfile, "w"))
+        p = subprocess.Popen([a.game, "--headless", "--input-script", sfile, "--data-dir", chain.data,
+                              "--set", "offline=true", "--size", "320x180", "--seed", str(run)],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                              env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"))
         try:
@@ -92,56 +255,18 @@ def main():
             p.send_signal(signal.SIGKILL)
             p.wait()
             kills += 1
-        blocks, why = open_set(data, SET)
-        if blocks is None and why != "missing":
-            # Writes are atomic: a main file that is there is whole, or the write was not.
-            faults.append(f"run {run}: the main file is there but does not open ({why})")
-            break
-        if blocks is None:
-            # Killed between moving the main file to the backup and renaming the new one in: the backup is the
-            # last completed save, and the game loads it.
-            backup, why2 = open_set(data, "_" + SET)
-            if backup is None:
-                faults.append(f"run {run}: neither the main file ({why}) nor the backup ({why2}) opens")
-                break
-            fallbacks += 1
-            blocks = backup
-        aside = [n for n in os.listdir(data) if ".unreadable." in n or ".before-repair." in n]
-        if aside:
-            faults.append(f"run {run}: files kept aside: {aside}")
-            break
-        rec, daily = blocks["SaveGameData"], blocks["dailyreward"]
-        state = json.dumps(daily, sort_keys=True)
-        got = (rec["SoftCurrency"], rec["HardCurrency"], json.dumps(rec.get("partsUnlock"), sort_keys=True))
-        if state in grants and grants[state] != got:
-            faults.append(f"run {run}: the same daily state with other grants: {grants[state][:2]} then {got[:2]}")
-        grants.setdefault(state, got)
-        if last_coins is not None and rec["SoftCurrency"] < last_coins:
-            faults.append(f"run {run}: coins went down from {last_coins} to {rec['SoftCurrency']}")
-        if last_coins is not None and rec["SoftCurrency"] > last_coins:
-            claims += 1
-        last_coins = rec["SoftCurrency"]
-        # The game's own word on what it loaded (the log is capped, so it is read after every run).
-        text = ""
-        for log in (os.path.join(data, "kfight.log.1"), os.path.join(data, "kfight.log")):
-            if os.path.exists(log):
-                text += open(log, errors="replace").read()
-        if "starting a new game" in text:
-            faults.append(f"run {run}: the log says 'starting a new game'")
-        for line in text.splitlines():
-            if "loaded the backup" in line and "because the main file is missing" not in line:
-                faults.append(f"run {run}: {line}")
-                break
-        if faults:
-            break
-    print(f"runs {run}, kills {kills}, completed {completed}, grants seen {claims}, "
-          f"daily states {len(grants)}, main file missing after a kill (backup loaded) {fallbacks}, faults {len(faults)}")
+        faults += chain.check(run)
+    print(f"runs {run}, kills {kills}, completed {completed}, faults {len(faults)}")
+    for c in chains:
+        rises = ", ".join(f"{k} {v}" for k, v in c.rises.items())
+        print(f"  {c.name}: runs {c.runs}, rises seen: {rises}, coins spent {c.falls}; record states {len(c.states)}; "
+              f"main file missing after a kill (backup loaded) {c.fallbacks}")
     for f in faults:
         print("FAULT:", f)
     if not faults:
         shutil.rmtree(work)
     else:
-        print("data folder kept:", data)
+        print("data folders kept:", work)
     return 1 if faults else 0
 
 

@@ -15,13 +15,13 @@
 //   flight.png        the coin flight over the shop
 //   shop-*.png        the shop's pack and gold tabs, the pack showcase and the free-coin popup
 //   hub-offer.png     the hub's main-offer button with its countdown
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ToolOutput.h"
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "data/record/RecordServices.h"
@@ -141,23 +141,9 @@ bool Shoot(int width, int height, const std::string& file, const std::function<v
     FileStandInHub();
     CanvasManager::Push(kStandInHub);
     stage(engine, game);
-    if (!view->Screenshot(file, &error)) {
-        std::fprintf(stderr, "economy_screens: cannot write %s: %s\n", file.c_str(), error.c_str());
-        return false;
-    }
-    std::printf("%s\n", file.c_str());
+    if (!ToolOutput::WriteShot("economy_screens", *view, file)) return false;
     KFramework::ProcessState::ResetForTests();
     return true;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    const char* b = text.data();
-    auto w = std::from_chars(b, b + x, width);
-    auto h = std::from_chars(b + x + 1, b + text.size(), height);
-    return w.ec == std::errc() && w.ptr == b + x && h.ec == std::errc() && h.ptr == b + text.size() && width > 0 &&
-           height > 0 && width <= 8192 && height <= 8192;
 }
 
 // Plays `days` earlier days, claiming each one on its own calendar day, and comes back to now.
@@ -194,29 +180,10 @@ template <class Panel> Panel* PushOffer(LevelOfferInfo* offer) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int width = HeadlessView::kDefaultWidth, height = HeadlessView::kDefaultHeight;
-    std::string outDir;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--size" && i + 1 < argc) {
-            if (!ParseSize(argv[++i], width, height)) {
-                std::fprintf(stderr, "economy_screens: --size wants WxH, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else if (!a.empty() && a[0] != '-' && outDir.empty()) {
-            outDir = a;
-        } else {
-            std::fprintf(stderr, "usage: economy_screens [--size WxH] OUTDIR\n");
-            return 2;
-        }
-    }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: economy_screens [--size WxH] OUTDIR\n");
-        return 2;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    const std::filesystem::path dir(outDir);
+    const auto args = ToolOutput::ParseShotArgs("economy_screens", argc, argv);
+    if (!args) return 2;
+    const int width = args->width, height = args->height;
+    const std::filesystem::path& dir = args->dir;
     bool ok = true;
 
     ok &= Shoot(width, height, (dir / "daily.png").string(), [](Engine& e, Game& g) {

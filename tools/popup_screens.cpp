@@ -8,13 +8,13 @@
 // OUTDIR/remove-ads-popup.png  the remove-ads popup of a pack with a bonus of 500
 // Screens open through the menu stack exactly as the game opens them; the menu behind is built here because
 // it only needs to be something to dim.
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "ToolOutput.h"
 #include "boot/FlashScreenPopup.h"
 #include "data/record/GlobalInfo.h"
 #include "data/record/ShopPackCatalogue.h"
@@ -120,51 +120,18 @@ bool Shoot(int width, int height, const std::string& file, const std::function<v
     FileSampleMenu();
     CanvasManager::Push(kSampleMenu);
     stage(engine);
-    if (!view->Screenshot(file, &error)) {
-        std::fprintf(stderr, "popup_screens: cannot write %s: %s\n", file.c_str(), error.c_str());
-        return false;
-    }
-    std::printf("%s\n", file.c_str());
+    if (!ToolOutput::WriteShot("popup_screens", *view, file)) return false;
     KFramework::ProcessState::ResetForTests();
     return true;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    const char* b = text.data();
-    auto w = std::from_chars(b, b + x, width);
-    auto h = std::from_chars(b + x + 1, b + text.size(), height);
-    return w.ec == std::errc() && w.ptr == b + x && h.ec == std::errc() && h.ptr == b + text.size() && width > 0 &&
-           height > 0 && width <= 8192 && height <= 8192;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int width = HeadlessView::kDefaultWidth, height = HeadlessView::kDefaultHeight;
-    std::string outDir;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--size" && i + 1 < argc) {
-            if (!ParseSize(argv[++i], width, height)) {
-                std::fprintf(stderr, "popup_screens: --size wants WxH, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else if (!a.empty() && a[0] != '-' && outDir.empty()) {
-            outDir = a;
-        } else {
-            std::fprintf(stderr, "usage: popup_screens [--size WxH] OUTDIR\n");
-            return 2;
-        }
-    }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: popup_screens [--size WxH] OUTDIR\n");
-        return 2;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    const std::filesystem::path dir(outDir);
+    const auto args = ToolOutput::ParseShotArgs("popup_screens", argc, argv);
+    if (!args) return 2;
+    const int width = args->width, height = args->height;
+    const std::filesystem::path& dir = args->dir;
 
     bool ok = true;
     // The popups open on a 0.25 s animator show; a second is well past it.

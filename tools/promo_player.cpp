@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "ToolOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Template.h"
@@ -63,27 +64,14 @@ std::string PosterPng(const std::string& scratch) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool Shot(engine::HeadlessView& view, const std::string& file) {
-    std::string error;
-    if (!view.Screenshot(file, &error)) {
-        std::fprintf(stderr, "promo_player: cannot write %s: %s\n", file.c_str(), error.c_str());
-        return false;
-    }
-    std::printf("%s\n", file.c_str());
-    return true;
-}
+bool Shot(engine::HeadlessView& view, const std::string& file) { return ToolOutput::WriteShot("promo_player", view, file); }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : ".";
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    std::string scratch = (std::filesystem::temp_directory_path() / "kfight-promo-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "promo_player: no temporary folder\n");
-        return 1;
-    }
+    const std::filesystem::path out = ToolOutput::OutputFolder(argc, argv);
+    const std::string scratch = ToolOutput::ScratchFolder("promo_player", "kfight-promo");
+    if (scratch.empty()) return 1;
     const std::string poster = PosterPng(scratch);
 
     httplib::Server server;
@@ -142,6 +130,7 @@ int main(int argc, char** argv) {
     }
     server.stop();
     listener.join();
+    std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
     return result;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -208,15 +209,6 @@ void BuildArena() {
           {1800, 50});
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    auto a = std::from_chars(text.data(), text.data() + x, w);
-    auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
-    return a.ec == std::errc() && b.ec == std::errc() && a.ptr == text.data() + x &&
-           b.ptr == text.data() + text.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -226,7 +218,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--colliders") colliders = true;
-        else if (a == "--size" && i + 1 < argc && ParseSize(argv[i + 1], width, height)) ++i;
+        else if (a == "--size" && i + 1 < argc && ToolOutput::ParseSize(argv[i + 1], width, height, 64)) ++i;
         else if (!a.empty() && a[0] != '-' && out.empty()) out = a;
         else {
             std::fprintf(stderr, "usage: sample_screen [--colliders] [--size WxH] OUT.png\n");

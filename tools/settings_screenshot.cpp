@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ToolOutput.h"
 #include "boot/FlashScreenPopup.h"
 #include "data/record/GameData.h"
 #include "engine/core/Engine.h"
@@ -32,12 +33,7 @@ bool Shot(engine::Engine& engine, engine::HeadlessView& view, const std::string&
         return false;
     }
     engine.RunFrames(30); // past the opening transition
-    std::string error;
-    if (!view.Screenshot(file, &error)) {
-        std::fprintf(stderr, "settings_screenshot: cannot write %s: %s\n", file.c_str(), error.c_str());
-        return false;
-    }
-    std::printf("%s\n", file.c_str());
+    if (!ToolOutput::WriteShot("settings_screenshot", view, file)) return false;
     KFramework::CanvasManager::PopAllLayer(KFramework::eUILayer::Popup);
     engine.RunFrames(30);
     return true;
@@ -46,16 +42,11 @@ bool Shot(engine::Engine& engine, engine::HeadlessView& view, const std::string&
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : ".";
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-
+    const std::filesystem::path out = ToolOutput::OutputFolder(argc, argv);
     // Everything the run writes goes to a throw-away folder, never the player's data folder.
-    std::string scratch = (std::filesystem::temp_directory_path() / "kfight-shot-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "settings_screenshot: no temporary folder\n");
-        return 1;
-    }
+    const std::string scratch = ToolOutput::ScratchFolder("settings_screenshot", "kfight-shot");
+    if (scratch.empty()) return 1;
+    std::error_code ec;
     int result = 0;
     {
         engine::EngineSettings settings;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "ToolOutput.h"
 #include "boot/FlashScreenPopup.h"
 #include "boot/GameBoot.h"
 #include "boot/GameManager.h"
@@ -74,10 +75,7 @@ bool Shoot(const fs::path& dir, const std::string& file, const std::function<voi
             if (!identifier.empty()) CanvasManager::Push(identifier, KFramework::InitParams{KFramework::UIAction()});
             engine.RunFrames(60);
             if (after) after(engine);
-            const std::string path = (dir / file).string();
-            ok = view->Screenshot(path, &error);
-            if (ok) std::printf("%s\n", path.c_str());
-            else std::fprintf(stderr, "story_screens: cannot write %s: %s\n", path.c_str(), error.c_str());
+            ok = ToolOutput::WriteShot("story_screens", *view, (dir / file).string());
         }
         engine.SendApplicationQuit();
     }

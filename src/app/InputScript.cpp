@@ -116,7 +116,7 @@ bool ReadStep(const Json& json, InputScriptStep& step, std::string& error) {
     static const std::vector<std::pair<const char*, Kind>> kinds = {
         {"click", Kind::Click}, {"drag", Kind::Drag},       {"key", Kind::Key},         {"button", Kind::Button},
         {"axis", Kind::Axis},   {"wait", Kind::Wait},       {"waitFor", Kind::WaitFor}, {"clock", Kind::Clock},
-        {"screenshot", Kind::Screenshot}};
+        {"screenshot", Kind::Screenshot}, {"damage", Kind::Damage}};
     std::string kindName;
     for (const auto& [name, kind] : kinds)
         if (json.contains(name)) {
@@ -179,6 +179,14 @@ bool ReadStep(const Json& json, InputScriptStep& step, std::string& error) {
     case Kind::Screenshot:
         if (!r.OnlyKeys({"screenshot"}) || !r.String("screenshot", step.target, true)) return false;
         break;
+    case Kind::Damage:
+        if (!r.OnlyKeys({"damage", "amount", "timeout"}) || !r.String("damage", step.target, true) ||
+            !r.Int("amount", step.amount, 1) || !r.Int("timeout", step.timeout, 1))
+            return false;
+        if (step.target != "enemy" && step.target != "player")
+            return r.Fail("\"damage\" must be \"enemy\" or \"player\", not \"" + step.target + "\"");
+        if (!json.contains("amount")) return r.Fail("needs \"amount\": a whole number of at least 1");
+        break;
     }
     switch (step.kind) {
     case Kind::Click:
@@ -188,6 +196,7 @@ bool ReadStep(const Json& json, InputScriptStep& step, std::string& error) {
     case Kind::Button:
     case Kind::Axis:
     case Kind::Screenshot: step.label += " " + step.target; break;
+    case Kind::Damage: step.label += " " + step.target + " " + std::to_string(step.amount); break;
     case Kind::Wait: step.label += " " + std::to_string(step.frames); break;
     case Kind::Clock: break;
     }

@@ -15,9 +15,15 @@
 //       {"axis": "Horizontal", "value": 1, "frames": 30},
 //       {"wait": 60},
 //       {"clock": {"advance": 86400}},
-//       {"screenshot": "build/hub.png"}
+//       {"screenshot": "build/hub.png"},
+//       {"damage": "enemy", "amount": 100000, "timeout": 600}
 //     ]
 //   }
+//
+// "damage" is a test-harness step, not a player's input: it deals `amount` to the "enemy" or the "player"
+// through the fighter's own damage path (as a cinematic's blow does), so a knock-out, the result screens, the
+// records and tracking follow as in play (doubled in the double-damage phase, as every blow). It waits up to `timeout` frames for a fight under way (both
+// fighters loaded and released, the battle not paused, neither knocked out) and fails when none comes.
 //
 // Paths are names from a scene root; a segment "Name[n]" is the n-th (from 0) child called Name, "*[n]" the
 // n-th child whatever its name. Offsets are screen pixels from the element's centre. Timeouts and durations
@@ -37,15 +43,16 @@ struct InputScriptClock {
 };
 
 struct InputScriptStep {
-    enum class Kind { Click, Drag, Key, Button, Axis, Wait, WaitFor, Clock, Screenshot };
+    enum class Kind { Click, Drag, Key, Button, Axis, Wait, WaitFor, Clock, Screenshot, Damage };
     Kind kind = Kind::Wait;
     std::string label;  // how messages name the step: "click ButtonFight"
-    std::string target; // path, key, button or axis name, or screenshot file
+    std::string target; // path, key, button or axis name, screenshot file, or who takes damage
     glm::vec2 offset{0.0f, 0.0f};
     glm::vec2 by{0.0f, 0.0f};
     int frames = 0;
     int timeout = 0;
     float value = 0.0f;
+    int amount = 0; // damage
     bool holdAxis = false; // an axis step without frames keeps its value and goes on
     InputScriptClock clock;
 };

@@ -15,6 +15,9 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "fight/BattleManager.h"
+#include "fight/BattleMenu.h"
+#include "fight/character/BaseCharacter.h"
 #include "framework/time/DateTime.h"
 #include "framework/ui/BaseUIMenu.h"
 
@@ -56,6 +59,32 @@ engine::GameObject* ClickHandlerUp(engine::GameObject* o) {
         for (engine::Component* c : p->GetComponents<engine::Component>())
             if (dynamic_cast<engine::ui::IPointerClickHandler*>(c)) return p;
     return nullptr;
+}
+
+// The fighter a damage step strikes while a fight is under way, else null with *why saying what is missing.
+BaseCharacter* DamageTarget(const std::string& who, std::string* why) {
+    BattleManager* battle = BattleManager::I();
+    BaseCharacter* player = battle ? battle->PlayerCharacter.Get() : nullptr;
+    BaseCharacter* enemy = battle ? battle->EnemyCharacter.Get() : nullptr;
+    if (player == nullptr || enemy == nullptr) {
+        *why = "no fight is running (no battle with two fighters is loaded)";
+        return nullptr;
+    }
+    if (player->isDead() || enemy->isDead()) {
+        *why = "the fight is over (a fighter is knocked out)";
+        return nullptr;
+    }
+    BaseCharacter* target = who == "player" ? player : enemy;
+    // The battle screen runs its fight clock only while the fight is on (not in the boss intro, the FIGHT
+    // sequence, a pause or an ad); a fight without the screen (battle_sim's referee) is on once released.
+    const BattleMenu* screen = BattleMenu::I();
+    const bool held = screen && !screen->UIIdentifier.empty() ? !BattleMenu::canCounterTimeBattle
+                                                              : player->isPause() || enemy->isPause() || BattleMenu::isPause;
+    if (held) {
+        *why = "the fight is not under way (the fighters are held or the battle is paused)";
+        return nullptr;
+    }
+    return target;
 }
 
 } // namespace
@@ -264,6 +293,18 @@ bool InputScriptPlayer::Step(engine::Engine& engine, InputScriptStep& step) {
         return false;
     }
     case Kind::Clock: SetClock(step.clock); return true;
+    case Kind::Damage: {
+        std::string why;
+        BaseCharacter* target = DamageTarget(step.target, &why);
+        if (target == nullptr) {
+            if (mFramesInStep + 1 >= step.timeout) return Fail(why + " after " + std::to_string(step.timeout) + " frames");
+            return false;
+        }
+        // A cinematic's own amount: the same health, knock-out and report path as a blow, without its reaction.
+        target->OnGetDame(HitDataIndexName::ATK_COMBO_NORMAL, static_cast<float>(step.amount));
+        engine::Log::Info("input script: ", step.amount, " damage to the ", step.target, ", health now ", target->HP());
+        return true;
+    }
     case Kind::Screenshot: {
         if (!mView) return Fail("no picture can be drawn in this run");
         std::string error;

@@ -134,6 +134,7 @@ public:
     engine::Ref<engine::GameObject> highlightEffect;     // the outline highlight on the hub model
     engine::Ref<engine::GameObject> particleFullBody;
     engine::Ref<engine::GameObject> parentFighter;       // the hub model's holder; carries the showcase
+    engine::Ref<engine::GameObject> imgBgView;           // the hub's background: what the first-run lesson is about
     engine::Ref<EditHeroInfo> holderHeroInfo;            // the stats panel
     engine::Ref<RotateModel> rotateModel;                // the touch area over the model
     std::vector<std::string> listSpriteParts;            // part-type icons: body, hands, feet, head
@@ -162,7 +163,7 @@ public:
                       buttonNext, filterButtons, scrollRect, highlightEffect, particleFullBody, parentFighter, imgVS,
                       playerInfoUI, enemyInfoUI, parentSound, soundCharFight, buttonSkipVS, parentNpc, buttonDebug,
                       partScroller, transTargetLeft, transTargetRight, partCellPrefab, holderHeroInfo, rotateModel,
-                      listSpriteParts, arrayfillObj)
+                      listSpriteParts, arrayfillObj, imgBgView)
 
     // ---- run state of this hub object ----
     int indexButtonFilter = static_cast<int>(ePartType::Body);

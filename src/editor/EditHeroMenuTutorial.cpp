@@ -198,7 +198,10 @@ void EditHeroMenu::StartFirstRunLesson() {
     overlay->indexStep = 0;
     if (TutorialEditHeroMenuItem* item = overlay->Item(0)) {
         engine::Ref<EditHeroMenu> self(this);
-        item->eventStartStepAction = [] {};
+        engine::Ref<TutorialEditHeroMenu> lesson(overlay);
+        item->eventStartStepAction = [self, lesson] {
+            if (self && lesson) lesson->currentItem = self->imgBgView;
+        };
         item->eventEndStepAction = [self] {
             if (self) self->EndFirstRunLesson();
         };

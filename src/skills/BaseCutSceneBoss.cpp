@@ -106,11 +106,11 @@ double BaseCutSceneBoss::Duration() const {
 double BaseCutSceneBoss::Play(double startAt) {
     engine::TimelinePlayer* director = playableDirector.Get();
     if (director == nullptr) return 0.0;
-    const double start = std::clamp(startAt, 0.0, director->Duration());
+    // The length is known once the timeline is loaded (0 before): SetTime loads it and clamps to it.
     director->Stop();
-    director->SetTime(start);
+    director->SetTime(std::max(0.0, startAt));
     director->Play();
-    return std::max(0.0, director->Duration() - start);
+    return std::max(0.0, director->Duration() - director->Time());
 }
 
 void BaseCutSceneBoss::HandOverCamera() const {

@@ -68,7 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScript{"ClockNotUtc", "{\"steps\": [{\"clock\": {\"set\": \"2025-03-01 09:00:00\"}}]}", "must be a UTC time"},
         BrokenScript{"ClockBoth", "{\"steps\": [{\"clock\": {\"set\": \"2025-03-01T09:00:00Z\", \"advance\": 3}}]}", "exactly one of"},
         BrokenScript{"StartingClockAdvances", "{\"clock\": {\"advance\": 3}, \"steps\": []}", "must \"set\" a time"},
-        BrokenScript{"MissingSaves", "{\"saves\": \"no/such/folder\", \"steps\": []}", "does not exist"}),
+        BrokenScript{"MissingSaves", "{\"saves\": \"no/such/folder\", \"steps\": []}", "does not exist"},
+        BrokenScript{"DamageToNobody", "{\"steps\": [{\"damage\": \"boss\", \"amount\": 5}]}",
+                     "step 1 (damage): \"damage\" must be \"enemy\" or \"player\", not \"boss\""},
+        BrokenScript{"DamageWithoutAmount", "{\"steps\": [{\"damage\": \"enemy\"}]}", "step 1 (damage): needs \"amount\""},
+        BrokenScript{"DamageOfNothing", "{\"steps\": [{\"damage\": \"enemy\", \"amount\": 0}]}",
+                     "step 1 (damage): \"amount\" must be a whole number of at least 1"},
+        BrokenScript{"DamageInPart", "{\"steps\": [{\"damage\": \"player\", \"amount\": 2.5}]}",
+                     "step 1 (damage): \"amount\" must be a whole number"},
+        BrokenScript{"DamageWithFrames", "{\"steps\": [{\"damage\": \"enemy\", \"amount\": 9, \"frames\": 3}]}",
+                     "step 1 (damage): unknown member \"frames\""}),
     kftest::CaseName());
 
 TEST(InputScriptTest, ReadsEveryKindOfStepWithItsDefaults) {
@@ -81,11 +90,11 @@ TEST(InputScriptTest, ReadsEveryKindOfStepWithItsDefaults) {
           {"drag": "Root/Strip", "by": [-300, 0]},
           {"key": "Escape"}, {"button": "ATK", "frames": 3}, {"axis": "Horizontal", "value": -1},
           {"wait": 5}, {"waitFor": "Root/Panel", "timeout": 30}, {"clock": {"advance": 60}},
-          {"screenshot": "out.png"}
+          {"screenshot": "out.png"}, {"damage": "enemy", "amount": 100000}
         ]})", &error);
     ASSERT_TRUE(script) << error;
     EXPECT_TRUE(script->failOnError);
-    ASSERT_EQ(script->steps.size(), 9u);
+    ASSERT_EQ(script->steps.size(), 10u);
     EXPECT_EQ(script->steps[0].label, "click Ok");
     EXPECT_EQ(script->steps[0].offset, glm::vec2(4, -2));
     EXPECT_EQ(script->steps[0].timeout, InputScript::kDefaultTimeoutFrames);
@@ -95,6 +104,9 @@ TEST(InputScriptTest, ReadsEveryKindOfStepWithItsDefaults) {
     EXPECT_EQ(script->steps[6].timeout, 30);
     EXPECT_DOUBLE_EQ(script->steps[7].clock.advanceSeconds, 60.0);
     EXPECT_EQ(script->steps[8].label, "screenshot out.png");
+    EXPECT_EQ(script->steps[9].label, "damage enemy 100000");
+    EXPECT_EQ(script->steps[9].amount, 100000);
+    EXPECT_EQ(script->steps[9].timeout, InputScript::kDefaultTimeoutFrames);
 }
 
 // ---- playing a script into an engine, without the game -------------------------------------------------------
@@ -240,6 +252,8 @@ TEST_F(InputScriptRunTest, AStepThatCannotBeDoneEndsTheRunWithItsNumberAndWhy) {
         {"hidden", R"({"click": ")" + kHub + R"(/ButtonDebug", "timeout": 3})", "step 2 (click ButtonDebug): hidden"},
         {"timeout", R"({"waitFor": ")" + kHub + R"(/Nope", "timeout": 5})", "step 2 (waitFor Nope): not there after 5 frames"},
         {"picture", R"({"screenshot": "/no/such/folder/x.png"})", "step 2 (screenshot /no/such/folder/x.png): cannot write"},
+        {"nofight", R"({"damage": "enemy", "amount": 5, "timeout": 3})",
+         "step 2 (damage enemy 5): no fight is running (no battle with two fighters is loaded) after 3 frames"},
     };
     for (const Case& c : cases) {
         const std::string s = Write(c.name + ".json", R"({"steps": [{"waitFor": ")" + kHub + R"(", "timeout": 1200}, )" + c.step + "]}");

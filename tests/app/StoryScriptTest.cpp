@@ -18,6 +18,8 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/FilePreferences.h"
 #include "framework/ProcessState.h"
+#include "screens/results/StoryResults.h"
+#include "support/Ledger.h"
 #include "support/SourcePaths.h"
 #include "support/TempFolder.h"
 
@@ -52,11 +54,23 @@ protected:
         return rc;
     }
     // Starts the game again on the run's folder and hands back its loaded record.
-    GameData* LoadSaved() {
+    GameData* LoadSaved() { return LoadFrom(Data()); }
+    // The holdings of a checked-in save, from a start of the game on a copy of it (the save stays as it is).
+    kftest::Ledger LedgerOfSave(const std::string& name) {
+        const std::string copy = folder.Path() + "/before";
+        fs::copy(kftest::TestsSourceDir() / "app/scripts/saves" / name, copy, fs::copy_options::recursive);
+        GameData* data = LoadFrom(copy);
+        EXPECT_NE(data, nullptr) << name;
+        kftest::Ledger ledger = data ? kftest::Ledger::Take() : kftest::Ledger{};
+        engine.reset();
+        KFramework::ProcessState::ResetForTests();
+        return ledger;
+    }
+    GameData* LoadFrom(const std::string& dir) {
         KFramework::ProcessState::ResetForTests();
         engine = std::make_unique<engine::Engine>();
-        engine::PlatformServices::InstallTestDoubles(*engine, Data());
-        auto prefs = std::make_shared<engine::FilePreferences>(Data() + "/prefs.json");
+        engine::PlatformServices::InstallTestDoubles(*engine, dir);
+        auto prefs = std::make_shared<engine::FilePreferences>(dir + "/prefs.json");
         engine->SetService<engine::Preferences>(prefs);
         engine->SetService<engine::DeviceId>(std::make_shared<engine::DeviceId>(prefs));
         engine::GameObject* root = GameBoot::Start(*engine);
@@ -138,6 +152,27 @@ TEST_F(StoryScriptTest, TwoLostFightsAreEachCountedOnceAndTheSecondOffersTheSkip
     EXPECT_EQ(data->GetLoseCount(), 2) << "the save had lost none";
     EXPECT_EQ(data->GetStoryModeProgress(), 5) << "a loss keeps the story where it was";
     EXPECT_EQ(data->reviveCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A played save wins its story fight (the script's damage step knocks the opponent out through the fighter's
+// own damage path): the win screen with its coins and multiplier spinner, the decline, the hub with the
+// story row a level on and the big boss announced. The win and its coins are in the saved record once each.
+TEST_F(StoryScriptTest, AWonStoryFightIsRewardedOnceAndTheHubMovesOn) {
+    const kftest::Ledger before = LedgerOfSave("progress5-played");
+    ASSERT_EQ(RunScript("story_win.json"), 0) << stderrText;
+    for (const char* shot : {"win-story.png", "win-hub-bigboss-popup.png", "win-back-to-hub.png"})
+        EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "build/shots" / shot)) << shot;
+    GameData* data = LoadSaved();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetStoryModeProgress(), 6);
+    EXPECT_EQ(data->GetWinCount(), 1) << "the save had won none";
+    EXPECT_EQ(data->GetLoseCount(), 0);
+    // The declined multiplier leaves the level's own coins, granted once.
+    EXPECT_EQ((kftest::Ledger::Take() - before).coins, StoryResults::GetGoldAmountByLevel(6));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "editor/ScrollerMainItem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/data/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "services/GameAds.h"
@@ -524,6 +525,15 @@ TEST_F(PartStripTest, TheGiftTooltipGoesAfterItsTimeAndASecondOneReplacesItAtOnc
     EXPECT_EQ(first->textContentGift->term, "Complete levels to get it");
     engine->RunFrames(19); // 0.3 s at 60 frames a second, and one more
     EXPECT_FLOAT_EQ(alpha(first), 1.0f);
+    // The bubble stays within its cell's height, as tall as the strip: the strip's mask cuts away whatever is
+    // drawn above or below it.
+    const engine::ui::Rect bubble = first->imgContentGiftBg->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const engine::ui::Rect cell = first->GetGameObject()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const engine::ui::Rect strip = hub->scrollRect->GetGameObject()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    EXPECT_GT(bubble.height, 0.0f);
+    EXPECT_LE(cell.height, strip.height + 0.5f);
+    EXPECT_GE(bubble.YMin(), cell.YMin());
+    EXPECT_LE(bubble.YMax(), cell.YMax());
     engine->RunFrames(60 * 3 + 12);
     EXPECT_GT(alpha(first), 0.0f) << "still fading out";
     engine->RunFrames(12);

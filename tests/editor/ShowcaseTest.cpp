@@ -16,6 +16,7 @@
 #include "engine/physics/PickableBox.h"
 #include "engine/render/OutlineHighlight.h"
 #include "engine/ui/RectTransform.h"
+#include "fight/rig/FighterPuppet.h"
 #include "support/CaseNames.h"
 
 using namespace hubtest;
@@ -193,6 +194,55 @@ TEST_F(ShowcaseHubTest, AShowcaseReplacedBeforeTheLeftEventKeepsTheOldLeftPart) 
     EXPECT_EQ(Slot(ePartType::L_Hand), oldLeft);
     EXPECT_EQ(Slot(ePartType::Body), body->partId);
     EXPECT_TRUE(hub->_isDoneAnimMergePart);
+}
+
+TEST_F(ShowcaseHubTest, TheModelReachesForTheIncomingPartAsItsMeshSwapsAndSettlesByTheEnd) {
+    PlayedHub();
+    // A change of hero rebuilds the model: look it up again each time.
+    auto puppet = [&]() -> FighterPuppet* {
+        return hub->mHeroModel ? hub->mHeroModel->GetComponentInChildren<FighterPuppet>() : nullptr;
+    };
+    ASSERT_TRUE(puppet() && hub->HubAnimator());
+    const PuppetPose calm = PuppetPoses::Evaluate(ePuppetFamily::Collect, 0, 0.0f);
+    struct Case {
+        ePartType type;
+        const char* clip;
+        bool (*reaches)(const PuppetPose& p, const PuppetPose& calm);
+    };
+    const Case cases[] = {
+        {ePartType::Body, "Anim_Fix/Equipment/CollectPartBody",
+         [](const PuppetPose& p, const PuppetPose&) { return p[ePartType::Body].scale.x > 1.03f; }},
+        {ePartType::Head, "Anim_Fix/Equipment/CollectPartHead",
+         [](const PuppetPose& p, const PuppetPose&) { return p[ePartType::Head].angle < -8.0f; }},
+        {ePartType::R_Hand, "Anim_Fix/Equipment/CollectPartHand",
+         [](const PuppetPose& p, const PuppetPose& c) { return p[ePartType::R_Hand].position.x > c[ePartType::R_Hand].position.x + 0.3f; }},
+        {ePartType::R_Foot, "Anim_Fix/Equipment/CollectPartLeg",
+         [](const PuppetPose& p, const PuppetPose& c) { return p[ePartType::R_Foot].position.y > c[ePartType::R_Foot].position.y + 0.25f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        const ConfigPart* part = OtherHeroPart(c.type);
+        const PartInfo* setup = Show()->SetupOf(c.type);
+        ASSERT_TRUE(part && setup);
+        EXPECT_FLOAT_EQ(hub->HubAnimator()->GetClipLength(c.clip), setup->durationAnimParent) << "the clip lasts the showcase";
+        const EventAnimPart swap = EventAnimPart(int(EventAnimPart::eventUpdatePartMesh_Body) + int(c.type));
+        int swapIndex = -1;
+        for (size_t i = 0; i < setup->arrayEventAnimPartConfig.size() && swapIndex < 0; ++i)
+            if (setup->arrayEventAnimPartConfig[i].eventAnimPart == swap) swapIndex = int(i);
+        ASSERT_GE(swapIndex, 0);
+        hub->StartChangePart(Part(part->partId), nullptr);
+        engine->RunUntil([&] { return Show()->mIndexAction > swapIndex; }, 120);
+        ASSERT_GT(Show()->mIndexAction, swapIndex);
+        engine::Animator* animator = hub->HubAnimator();
+        ASSERT_TRUE(puppet() && animator);
+        const bool inCollect = animator->CurrentStateName() == AnimPartInfo::ConverAnimBase(c.type) ||
+                               animator->NextStateName() == AnimPartInfo::ConverAnimBase(c.type);
+        EXPECT_TRUE(inCollect);
+        EXPECT_TRUE(c.reaches(puppet()->CurrentPose(), calm)) << "reaching for the part as it swaps";
+        engine->RunUntil([&] { return hub->_isDoneAnimMergePart; }, 240);
+        ASSERT_TRUE(puppet());
+        EXPECT_FALSE(c.reaches(puppet()->CurrentPose(), calm)) << "settled once the showcase is over";
+    }
 }
 
 TEST_F(ShowcaseHubTest, TheRevealActsOnNothingAndRaisesNoFullSetEvent) {
@@ -381,6 +431,12 @@ TEST_F(ShowcaseHubTest, BesideABodyListPreviousShowsTheLegAndNextTheHead) {
 TEST_F(ShowcaseHubTest, PicksHandThenBodyShowBodyThenLegAndTheFourthStartsTheFight) {
     ASSERT_EQ(data->GetMatchCount(), 0);
     engine->RunUntil([&] { return !hub->initUpdatePart && hub->_isDoneAnimMergePart; }, 400);
+    // The lesson's item is about the hub's background view.
+    TutorialEditHeroMenu* overlay = TutorialEditHeroMenu::I();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(hub->imgBgView);
+    EXPECT_EQ(hub->imgBgView->Name(), "Background");
+    EXPECT_EQ(overlay->currentItem.Get(), hub->imgBgView.Get());
     const int hand = GlobalInfo::charTutorial[1];
     hub->StartChangePart(Part(hand), nullptr);
     Seconds(Show()->DurationOf(ePartType::R_Hand) + 0.1);

@@ -20,6 +20,7 @@ import skills  # noqa: E402  skill, bullet and effect templates at every link th
 import kits1  # noqa: E402  the kits of Corvin, Talvok, Crawlex, Brawnox, Stormund, Rivetor, Zenithar, Pecka
 import kits2  # noqa: E402  the kits of Tarrax, Vanguardo, Plushor, Ashvar, Gubbin, Zorvex, Growlo, Kairon, Gale
 import rig  # noqa: E402  the parts rig's models, materials, capture stage and part poses
+import editor  # noqa: E402  the hub model's collect clips
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
@@ -441,9 +442,8 @@ def shared_animation():
                                                     + kit_reaction_clips("Default")))
     write("Animation/Controllers/Fighter.json", {"defaultState": "idle", "states": [
         {"name": s, "clip": s, "loop": s in LOOPING, "speed": 1.0} for s in SLOTS]})
-    fix = [("Anim_Fix/CollectPart/Idle_Part", 2.0, True), ("Anim_Fix/CollectPart/Idle_PartFull", 2.0, True),
-           ("Anim_Fix/Equipment/CollectPartBody", 1.2, False), ("Anim_Fix/Equipment/CollectPartHead", 1.2, False),
-           ("Anim_Fix/Equipment/CollectPartHand", 1.2, False), ("Anim_Fix/Equipment/CollectPartLeg", 1.2, False)]
+    fix = [("Anim_Fix/CollectPart/Idle_Part", 2.0, True), ("Anim_Fix/CollectPart/Idle_PartFull", 2.0, True)]
+    fix += editor.collect_clips()
     write("Animation/Clips/Anim_Fix.json", clip_library(fix))
     write("Animation/Controllers/Idle_Part_Control.json", {"defaultState": "idle", "states": [
         {"name": "idle", "clip": "Anim_Fix/CollectPart/Idle_Part", "loop": True, "speed": 1.0}]})

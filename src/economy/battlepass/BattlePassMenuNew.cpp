@@ -157,7 +157,7 @@ void BattlePassMenuNew::RefreshAfterClaim(int column) {
 }
 
 void BattlePassMenuNew::OnClaimLevel(int column) {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     GameData* data = Record();
     if (!data || column < 0 || column >= lengthListConfig || column >= static_cast<int>(listColumnGiftInfo.size())) return;
     ColumnGiftInfo* info = listColumnGiftInfo[static_cast<size_t>(column)].Get();
@@ -180,7 +180,7 @@ void BattlePassMenuNew::OnClaimLevel(int column) {
 }
 
 void BattlePassMenuNew::OnClaimAds(int column) {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     GameData* data = Record();
     if (!data || column < 0 || column >= lengthListConfig || data->GetClaimedBP_New(column, true)) return;
     engine::Ref<BattlePassMenuNew> self(this);
@@ -198,7 +198,7 @@ void BattlePassMenuNew::OnClaimAds(int column) {
 }
 
 void BattlePassMenuNew::OnClaimAll() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     GameData* data = Record();
     if (!data) return;
     std::vector<RewardData> rewards;
@@ -225,7 +225,7 @@ void BattlePassMenuNew::OnClaimAll() {
 }
 
 void BattlePassMenuNew::OnClaimGrand() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (!GrandRewardInfo::CanClaimGrand()) return;
     engine::Ref<BattlePassMenuNew> self(this);
     GameAds::ShowRewardAds(Identifier, GrandItem, [self] {
@@ -273,7 +273,7 @@ engine::Routine BattlePassMenuNew::CRTick() {
 }
 
 void BattlePassMenuNew::OnInfo() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (!imgContentInfo) return;
     engine::GameObject* panel = imgContentInfo->GetGameObject();
     engine::Tweens::Kill(panel);
@@ -297,7 +297,7 @@ void BattlePassMenuNew::OnInfo() {
 void BattlePassMenuNew::OnBack() {
     if (mLeaving) return;
     mLeaving = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+    AudioManager::Play(MenuSoundIndex::BACK);
     engine::Ref<BattlePassMenuNew> self(this);
     eventAnimator.PlayAnimHide(
         [self] {

@@ -4,13 +4,11 @@
 #include "data/record/GlobalInfo.h"
 #include "economy/rewards/RewardRules.h"
 #include "engine/data/ComponentRegistry.h"
+#include "framework/helpers/GameHelper.h"
 
 KF_REGISTER_COMPONENT(GiftInfo)
 
 namespace {
-void Active(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
 void AddGraphics(std::vector<engine::ui::Graphic*>& out, const std::vector<engine::Ref<engine::GameObject>>& objects) {
     for (const auto& o : objects)
         if (o)
@@ -30,23 +28,24 @@ void GiftInfo::SetData(int column, const RewardData& reward) {
 }
 
 void GiftInfo::UpdateUI(bool unlocked) {
-    Active(holderCurrency, false);
-    Active(holderBooster, false);
-    Active(holderPart, false);
+    GameHelper::SetShown(holderCurrency, false);
+    GameHelper::SetShown(holderBooster, false);
+    GameHelper::SetShown(holderPart, false);
     mBoosterType = BoosterType::None;
     bool showAmount = true;
     if (rewardData._Type == RewardType::COIN) {
-        Active(holderCurrency, true);
+        GameHelper::SetShown(holderCurrency, true);
         std::vector<engine::GameObject*> piles;
         for (const auto& p : arrayImgCurrency) piles.push_back(p.Get());
         if (GlobalInfo* info = GlobalInfo::I()) info->SetImageGold(piles, rewardData._Amount);
     } else if (const auto kind = RewardRules::BoosterOf(rewardData._Type)) {
         mBoosterType = *kind;
-        Active(holderBooster, true);
+        GameHelper::SetShown(holderBooster, true);
         if (textTitleBooster) textTitleBooster->SetTerm(GlobalInfo::GetCoverBoosterContentXlat(*kind));
-        for (size_t i = 0; i < arrayImgBooster.size(); ++i) Active(arrayImgBooster[i], static_cast<int>(i) == int(*kind));
+        for (size_t i = 0; i < arrayImgBooster.size(); ++i)
+            GameHelper::SetShown(arrayImgBooster[i], static_cast<int>(i) == int(*kind));
     } else if (rewardData._Type == RewardType::PART) {
-        Active(holderPart, true);
+        GameHelper::SetShown(holderPart, true);
         if (rewardPart) rewardPart->SetData(RewardRules::PartEntry(rewardData._Amount));
         showAmount = false;
     }
@@ -57,7 +56,7 @@ void GiftInfo::UpdateUI(bool unlocked) {
     const GameData* data = GameData::I();
     isClaimed = data && data->GetClaimedBP_New(levelDot, isAdsType);
     isReadyGift = unlocked && !isClaimed;
-    Active(imgGlow, isReadyGift);
+    GameHelper::SetShown(imgGlow, isReadyGift);
     if (buttonClaim) buttonClaim->GetGameObject()->SetActive(isReadyGift);
     const GlobalInfo* info = GlobalInfo::I();
     const std::string grey = isClaimed && info ? info->GreyMaterial.name : std::string();

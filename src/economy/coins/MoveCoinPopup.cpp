@@ -155,7 +155,7 @@ engine::Routine MoveCoinPopup::PlayAnim(MoveCoinInfo info, engine::Ref<ItemGold>
 
     co_await engine::WaitSeconds(d);
     if (flight != mFlight.id || !coin) co_return; // a later push ended this flight
-    AudioManager::I()->PlaySound(MenuSoundIndex::COIN_FLY);
+    AudioManager::Play(MenuSoundIndex::COIN_FLY);
     coin->SetAnchorsKeepingPlace({1.0f, 1.0f});
     const glm::vec2 p0 = rect.anchoredPosition;
     const glm::vec2 p1 = p0 + glm::vec2(GetValueRandom(mAreaSpawnInitX), GetValueRandom(mAreaSpawnInitY));

@@ -75,7 +75,7 @@ void TopBar::UpdateValueSoftCurrency() {
 }
 
 void TopBar::Plus() {
-    KFramework::AudioManager::I()->PlaySound(KFramework::MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     const std::string parent = nameParentMenu;
     try {
         KFramework::CanvasManager::Push(GlobalInfo::UINotCoinPopup, KFramework::InitParams{KFramework::UIAction([parent] {

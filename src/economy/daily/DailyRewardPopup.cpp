@@ -77,7 +77,7 @@ void DailyRewardPopup::UpdateCountdown() {
 }
 
 void DailyRewardPopup::OnClaim() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     DailyRewardManager* daily = DailyRewardManager::I();
     const auto& table = ConfigDataManager::configDailyReward;
     if (!daily || !table) return;
@@ -103,14 +103,6 @@ void DailyRewardPopup::OnClaim() {
 void DailyRewardPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<DailyRewardPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    AudioManager::Play(MenuSoundIndex::BACK);
+    HideThenPop(eventAnimator, mAction);
 }

@@ -44,7 +44,7 @@ void DailyTaskPopup::Awake() {
         if (item->buttonClaim)
             item->buttonClaim->onClick.AddListener([self, row] {
                 if (!self || !row) return;
-                AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+                AudioManager::Play(MenuSoundIndex::CLICK);
                 self->OnClaim(*row.Get());
             });
         CheckBgItem(*item);
@@ -117,7 +117,7 @@ void DailyTaskPopup::OnClaim(DailyTaskItem& item) {
 }
 
 void DailyTaskPopup::OnRefresh() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<DailyTaskPopup> self(this);
     GameAds::ShowRewardAds(Identifier, RefreshItem, [self] {
         DailyRewardManager* daily = DailyRewardManager::I();
@@ -136,16 +136,8 @@ void DailyTaskPopup::OnRefresh() {
 void DailyTaskPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<DailyTaskPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    AudioManager::Play(MenuSoundIndex::BACK);
+    HideThenPop(eventAnimator, mAction);
 }
 
 std::string DailyTaskPopup::CountdownText(double seconds) {

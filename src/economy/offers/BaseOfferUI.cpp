@@ -41,7 +41,7 @@ void BaseOfferUI::OnCloseClick() {
         EventNoThanksInWinPopup.Invoke("HideReward");
         return;
     }
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+    AudioManager::Play(MenuSoundIndex::BACK);
     if (BaseUIMenu* menu = parentMenu()) menu->Pop();
 }
 

@@ -51,7 +51,7 @@ void BestPrizeItem::SetFreeState() {
 }
 
 void BestPrizeItem::OnAds() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (isClaimed) return;
     engine::Ref<BestPrizeItem> self(this);
     const std::string item = rewardData ? std::string(EnumName(rewardData->rewardType)) : std::string();

@@ -92,7 +92,7 @@ void OfferPartShopItem::SetData(Offer_PartOfferUI* panel, const OfferRewardInfo&
 }
 
 void OfferPartShopItem::OnCoin() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     GameData* data = GameData::I();
     // Coins are spent only on a part that is in the table and not sold in this showing.
     if (Sold() || !data || !data->IsLoaded() || !PartOf(_reward)) return;
@@ -107,7 +107,7 @@ void OfferPartShopItem::OnCoin() {
 }
 
 void OfferPartShopItem::OnAds() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (Sold()) return;
     engine::Ref<OfferPartShopItem> self(this);
     GameAds::ShowRewardAds("OfferPopup", std::string(EnumName(_reward.rewardType)), [self] {

@@ -94,7 +94,7 @@ engine::Routine OfferTime::CRCloseAfterClip() {
 }
 
 void OfferTime::OnBuyAds() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     const std::string location = parentMenu() ? parentMenu()->UIIdentifier : std::string();
     const std::string item = rewards.empty() ? std::string() : std::string(EnumName(rewards.front().rewardType));
     engine::Ref<OfferTime> self(this);

@@ -116,7 +116,7 @@ void Offer_Reward1::ChooseBest() {
 }
 
 void Offer_Reward1::OnFreeSpin() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (isRunning) return;
     if (GameData* data = GameData::I(); data && data->IsLoaded()) data->SetCountSpin(data->CountSpin() + 1);
     if (buttonSpinAds) {
@@ -129,7 +129,7 @@ void Offer_Reward1::OnFreeSpin() {
 }
 
 void Offer_Reward1::OnAdsSpin() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (isRunning) return;
     engine::Ref<Offer_Reward1> self(this);
     GameAds::ShowRewardAds("OfferSpin", "None", [self] {
@@ -184,7 +184,8 @@ void Offer_Reward1::OnSpinStep(float turn) {
     const glm::vec2 dir = glm::normalize(target - arrow);
     const float degrees = glm::degrees(std::atan2(dir.y, dir.x)) - 90.0f;
     spinArrow->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
-    if (!AudioManager::I()->IsSoundPlaying(MenuSoundIndex::SPIN_ARROW)) AudioManager::I()->PlaySound(MenuSoundIndex::SPIN_ARROW);
+    if (AudioManager* audio = AudioManager::I(); audio && !audio->IsSoundPlaying(MenuSoundIndex::SPIN_ARROW))
+        audio->PlaySound(MenuSoundIndex::SPIN_ARROW);
 }
 
 engine::Routine Offer_Reward1::CRSpin() {

@@ -27,7 +27,7 @@ void Offer_Reward6::InitData(LevelOfferInfo& offer) {
 }
 
 void Offer_Reward6::OnTrial() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<Offer_Reward6> self(this);
     GameAds::ShowRewardAds("Offer6", "Part", [self] {
         if (!self) return;

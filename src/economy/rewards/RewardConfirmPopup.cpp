@@ -34,7 +34,7 @@ void RewardConfirmPopup::Init(const OptionalInitParams& initParams) {
 void RewardConfirmPopup::OnGet() {
     if (mClosing) return;
     mClosing = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (!_info.rewards.empty() && _info.rewards[0].rewardType == OfferRewardType::Coin) {
         try {
             CanvasManager::Push(GlobalInfo::UIMoveCoinPopup, InitParams{UIAction{}, _info.rewards[0].intValue()});

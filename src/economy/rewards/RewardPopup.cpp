@@ -23,7 +23,7 @@ void RewardPopup::Awake() {
     if (buttonContinue)
         buttonContinue->onClick.AddListener([self] {
             if (!self) return;
-            AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+            AudioManager::Play(MenuSoundIndex::BACK);
             self->OnContinue();
         });
 }

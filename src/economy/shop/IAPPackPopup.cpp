@@ -27,19 +27,19 @@ void IAPPackPopup::Awake() {
     if (buttonArrowPrevious)
         buttonArrowPrevious->onClick.AddListener([self] {
             if (!self) return;
-            AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+            AudioManager::Play(MenuSoundIndex::CLICK);
             self->OnPrevious();
         });
     if (buttonArrowNext)
         buttonArrowNext->onClick.AddListener([self] {
             if (!self) return;
-            AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+            AudioManager::Play(MenuSoundIndex::CLICK);
             self->OnNext();
         });
     if (buttonClose)
         buttonClose->onClick.AddListener([self] {
             if (!self) return;
-            AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
+            AudioManager::Play(MenuSoundIndex::BACK);
             self->OnClose();
         });
     for (const auto& page : arrayCanvasContent)
@@ -113,13 +113,5 @@ void IAPPackPopup::OnNext() {
 void IAPPackPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
-    engine::Ref<IAPPackPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    HideThenPop(eventAnimator, mAction);
 }

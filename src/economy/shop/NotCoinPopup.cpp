@@ -38,7 +38,7 @@ void NotCoinPopup::Init(const OptionalInitParams& initParams) {
 }
 
 void NotCoinPopup::OnRewardAds() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (mClosing) return;
     engine::Ref<NotCoinPopup> self(this);
     GameAds::ShowRewardAds(UIIdentifier, "", [self] {
@@ -55,19 +55,12 @@ void NotCoinPopup::OnRewardAds() {
 }
 
 void NotCoinPopup::OnNoThanks() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     Close();
 }
 
 void NotCoinPopup::Close() {
     if (mClosing) return;
     mClosing = true;
-    engine::Ref<NotCoinPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            if (UIAction action = std::exchange(self->mAction, UIAction{})) action();
-            self->Pop();
-        },
-        true);
+    HideThenPop(eventAnimator, mAction, AfterHide::ContinueThenPop);
 }

@@ -53,7 +53,7 @@ void ShopGoldItem::UpdateUI() {
 }
 
 void ShopGoldItem::OnWatchAds() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     if (!isFreeGold) return;
     engine::Ref<ShopGoldItem> self(this);
     GameAds::ShowRewardAds(GlobalInfo::UIShopPopup, "Free Ads", [self] {

@@ -19,7 +19,7 @@ void ShopPopup::Awake() {
         if (arrayButtonTap[i])
             arrayButtonTap[i]->onClick.AddListener([self, i] {
                 if (!self) return;
-                AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+                AudioManager::Play(MenuSoundIndex::CLICK);
                 self->CheckShowShopType(static_cast<eShopType>(i));
             });
     if (buttonClose) buttonClose->onClick.AddListener([self] { if (self) self->OnClose(); });
@@ -67,13 +67,6 @@ void ShopPopup::UpdateUI() {
 void ShopPopup::OnClose() {
     if (mClosing) return;
     mClosing = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<ShopPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            if (UIAction action = std::exchange(self->mAction, UIAction{})) action();
-            self->Pop();
-        },
-        true);
+    AudioManager::Play(MenuSoundIndex::BACK);
+    HideThenPop(eventAnimator, mAction, AfterHide::ContinueThenPop);
 }

@@ -127,9 +127,10 @@ void AnimationSystem::Update() {
 }
 
 namespace {
-// Calls visit(component, path) for every component object listed under a "components" array anywhere in j.
+// Calls visit(component, path, node) for every component object listed under a "components" array anywhere
+// in j; node is the object that lists it.
 void ForEachComponent(const Json& j, const std::string& at,
-                      const std::function<void(const Json&, const std::string&)>& visit) {
+                      const std::function<void(const Json&, const std::string&, const Json&)>& visit) {
     if (j.is_array()) {
         for (size_t i = 0; i < j.size(); ++i) ForEachComponent(j[i], at + "[" + std::to_string(i) + "]", visit);
         return;
@@ -139,9 +140,33 @@ void ForEachComponent(const Json& j, const std::string& at,
         const std::string here = at + "." + it.key();
         if (it.key() == "components" && it->is_array())
             for (size_t i = 0; i < it->size(); ++i)
-                if ((*it)[i].is_object()) visit((*it)[i], here + "[" + std::to_string(i) + "]");
+                if ((*it)[i].is_object()) visit((*it)[i], here + "[" + std::to_string(i) + "]", j);
         ForEachComponent(*it, here, visit);
     }
+}
+
+// False only when a literal child path "A/B" is certainly missing below node (a nested template may hold it).
+bool MayHaveChild(const Json& node, const std::string& path) {
+    const Json* at = &node;
+    size_t from = 0;
+    while (from <= path.size()) {
+        if (at->contains("template")) return true;
+        const size_t slash = path.find('/', from);
+        const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        auto children = at->find("children");
+        if (children == at->end() || !children->is_array()) return false;
+        const Json* found = nullptr;
+        for (const Json& child : *children)
+            if (child.is_object() && child.value("name", std::string()) == name) {
+                found = &child;
+                break;
+            }
+        if (found == nullptr) return false;
+        at = found;
+        if (slash == std::string::npos) return true;
+        from = slash + 1;
+    }
+    return true;
 }
 
 std::string TextField(const Json& component, const char* key) {
@@ -182,7 +207,7 @@ KF_REGISTER_VALIDATOR("animation", [](std::vector<std::string>& errors) {
         auto text = Resources::LoadText(path + ".json");
         Json json;
         if (!text || !ParseJson(*text, json)) continue; // the "json" validator reports it
-        ForEachComponent(json, "$", [&](const Json& c, const std::string& at) {
+        ForEachComponent(json, "$", [&](const Json& c, const std::string& at, const Json& node) {
             const std::string where = Resources::FilePath(path) + ": " + at;
             const std::string type = TextField(c, "type");
             if (type == "Animator") {
@@ -206,6 +231,29 @@ KF_REGISTER_VALIDATOR("animation", [](std::vector<std::string>& errors) {
                 const std::string set = TextField(c, "overrideSet");
                 if (!set.empty() && !has(overrides, AnimatorOverrideSet::kFolder, set))
                     errors.push_back(where + ".overrideSet: no override set '" + set + "'");
+                // The children its states' tracks key are in the template.
+                auto ctl = controllers.find(AnimationResourcePath(AnimatorController::kFolder, controller));
+                if (controller.empty() || ctl == controllers.end()) return;
+                std::vector<std::string> names;
+                if (libs != c.end() && libs->is_array()) {
+                    for (const Json& l : *libs)
+                        if (l.is_string()) names.push_back(l.get<std::string>());
+                } else {
+                    names.push_back(controller);
+                }
+                std::set<std::string> reported;
+                for (const AnimatorStateInfo& state : ctl->second->states) {
+                    const AnimationClipInfo* info = nullptr;
+                    for (const std::string& n : names) {
+                        auto lib = libraries.find(AnimationResourcePath(ClipLibrary::kFolder, n));
+                        if (lib != libraries.end() && (info = lib->second->Find(state.clip))) break;
+                    }
+                    if (info == nullptr) continue;
+                    for (const ClipTrack& t : info->tracks)
+                        if (!t.target.empty() && !MayHaveChild(node, t.target) && reported.insert(t.target).second)
+                            errors.push_back(where + ": clip '" + info->name + "' keys '" + t.target +
+                                             "', which is not a child of this object");
+                }
             } else if (type == "ClipPlayer") {
                 const std::string library = TextField(c, "clipLibrary");
                 const std::string clip = TextField(c, "clip");

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 
@@ -111,6 +114,7 @@ void Animator::ResolveClips() {
                 c.length = info->length;
                 c.loop = info->loop;
                 c.events = &info->events;
+                c.tracks = &info->tracks;
             } else if (mWarned.insert("clip\n" + c.name).second) {
                 Log::Error("animator on '", Name(), "': state '", s.name, "' of controller '", mController->name, "' plays clip '",
                            c.name, "', which no clip library of this animator has");
@@ -204,15 +208,70 @@ void Animator::Advance(double gameDelta, double realDelta) {
     if (!mController || mCurrent.state < 0) return;
     const double dt = (unscaledTime ? realDelta : gameDelta) * std::max(0.0f, speed);
     Step(mCurrent, dt);
-    if (!mFading) return;
-    Step(mNext, dt);
-    // A state started this frame (or a fade begun in it) counts its time from that moment.
-    const bool fadeStartedNow = mNext.startedInFrame && Engine::Current() && mNext.startFrame == Engine::Current()->GetTime().frameCount;
-    if (!fadeStartedNow) mFadeElapsed += dt;
-    if (mFadeElapsed + 1e-6 >= mFadeDuration) { // float lengths against summed frame deltas
-        mCurrent = mNext;
-        mFading = false;
+    if (mFading) {
+        Step(mNext, dt);
+        // A state started this frame (or a fade begun in it) counts its time from that moment.
+        const bool fadeStartedNow = mNext.startedInFrame && Engine::Current() && mNext.startFrame == Engine::Current()->GetTime().frameCount;
+        if (!fadeStartedNow) mFadeElapsed += dt;
+        if (mFadeElapsed + 1e-6 >= mFadeDuration) { // float lengths against summed frame deltas
+            mCurrent = mNext;
+            mFading = false;
+        }
     }
+    ApplyTracks();
+}
+
+namespace {
+const ClipTrack* FindTrack(const std::vector<ClipTrack>* tracks, const ClipTrack& like) {
+    if (tracks == nullptr) return nullptr;
+    for (const ClipTrack& t : *tracks)
+        if (t.target == like.target && t.property == like.property) return &t;
+    return nullptr;
+}
+} // namespace
+
+void Animator::ApplyTracks() {
+    auto tracksOf = [this](const Playing& p) -> const std::vector<ClipTrack>* {
+        if (p.state < 0 || size_t(p.state) >= mClips.size()) return nullptr;
+        const std::vector<ClipTrack>* t = mClips[size_t(p.state)].tracks;
+        return t && !t->empty() ? t : nullptr;
+    };
+    const std::vector<ClipTrack>* current = tracksOf(mCurrent);
+    const std::vector<ClipTrack>* next = mFading ? tracksOf(mNext) : nullptr;
+    if (current == nullptr && next == nullptr) return;
+    // Switching a child runs its components, which may rebind this animator: hold what is read here.
+    const auto keepLibraries = mLibraries;
+    const float currentTime = Pose(mCurrent);
+    const float nextTime = next ? Pose(mNext) : 0.0f;
+    const float progress = TransitionProgress();
+    // During a cross-fade a property both states key blends by the fade's progress (a switch follows the
+    // state being faded to); one that only one state keys follows that state.
+    if (current)
+        for (const ClipTrack& t : *current) {
+            const ClipTrack* other = FindTrack(next, t);
+            if (other && t.Stepped()) continue;
+            const glm::vec2 value = t.Sample(currentTime);
+            ApplyTrack(t, other ? glm::mix(value, other->Sample(nextTime), progress) : value);
+        }
+    if (next)
+        for (const ClipTrack& t : *next) {
+            if (!t.Stepped() && FindTrack(current, t)) continue;
+            ApplyTrack(t, t.Sample(nextTime));
+        }
+}
+
+void Animator::ApplyTrack(const ClipTrack& track, glm::vec2 value) {
+    GameObject* self = GetGameObject();
+    if (self == nullptr) return;
+    GameObject* target = track.target.empty() ? self : self->Find(track.target);
+    if (target == nullptr) {
+        if (mWarned.insert("target\n" + track.target).second)
+            Log::Warning("animator on '", Name(), "': no child '", track.target, "' for its ", track.property, " track");
+        return;
+    }
+    if (track.property == "active" && target == self) return; // the data check refuses it; never switch itself off
+    if (!ApplyTrackValue(*target, track.property, value) && mWarned.insert("prop\n" + track.target + "\n" + track.property).second)
+        Log::Warning("animator on '", Name(), "': '", target->Name(), "' has nothing its ", track.property, " track can move");
 }
 
 void Animator::Step(Playing& p, double dt) {

@@ -9,7 +9,8 @@
 // to) alone; CrossFade's duration is a fraction of the current state's length; speed 0 freezes time,
 // fades and events; disabling the component freezes the pose, while deactivating its object sends it back to
 // the default state when it is active again. Events fire once per loop as time passes them, several in one
-// frame if need be, for the current state and for a state being faded to.
+// frame if need be, for the current state and for a state being faded to. Clip tracks (ClipTrack.h) set
+// properties of named children in each pass: a state shows, fades, scales or moves widgets from data.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -106,6 +107,7 @@ private:
         float length = 0.0f;
         bool loop = false;
         const std::vector<AnimationEventInfo>* events = nullptr;
+        const std::vector<ClipTrack>* tracks = nullptr;
     };
     struct Playing {
         int state = -1;
@@ -123,6 +125,8 @@ private:
     void Start(Playing& p, int state, double clipTime);
     void Step(Playing& p, double dt);
     void FireEvent(const AnimationEventInfo& e);
+    void ApplyTracks();
+    void ApplyTrack(const ClipTrack& track, glm::vec2 value);
     float StateLength(int state) const;
     bool StateLoops(int state) const;
     float Normalized(const Playing& p) const;

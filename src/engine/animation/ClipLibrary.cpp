@@ -68,6 +68,7 @@ std::shared_ptr<ClipLibrary> ClipLibrary::Read(const std::string& name, const Js
             if (e.function.empty()) errors.push_back(ev + ".function: must not be empty");
             if (!(e.time >= 0.0f) || e.time > c.length) errors.push_back(ev + ".time: must be between 0 and the clip's length");
         }
+        CheckClipTracks(c.tracks, c.length, at, errors);
         std::stable_sort(c.events.begin(), c.events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
     }
     return lib;

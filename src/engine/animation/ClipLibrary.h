@@ -1,5 +1,5 @@
 #pragma once
-// Animation clips as data: name, length, loop and timed events. A library is one file,
+// Animation clips as data: name, length, loop, timed events and tracks on named children. A library is one file,
 // assets/Animation/Clips/<Name>.json:
 //   {"clips":[{"name":"idle","length":1.0,"loop":true,"events":[{"time":0.2,"function":"OnHit","parameter":""}]}]}
 // There is no pose data: the renderer poses its puppets from the clip name and time.
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/ClipTrack.h"
 #include "engine/data/Json.h"
 #include "engine/data/Reflect.h"
 
@@ -30,7 +31,8 @@ struct AnimationClipInfo {
     float length = 1.0f; // seconds
     bool loop = false;
     std::vector<AnimationEventInfo> events; // sorted by time once loaded
-    KF_FIELDS(AnimationClipInfo, name, length, loop, events)
+    std::vector<ClipTrack> tracks;          // read by the animator (see ClipTrack.h)
+    KF_FIELDS(AnimationClipInfo, name, length, loop, events, tracks)
 };
 
 class ClipLibrary {

@@ -16,6 +16,8 @@ void NullAudioBackend::Record(eAudioEvent kind, int voice, const Voice& v, bool 
     e.pitch = v.pitch;
     e.time = Now();
     e.frame = mFrame;
+    // Trimmed by half at a time, so recording stays cheap per request.
+    if (mEvents.size() >= kMaxEvents) mEvents.erase(mEvents.begin(), mEvents.begin() + kMaxEvents / 2);
     mEvents.push_back(std::move(e));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The silent backend of tests and headless runs: it plays nothing and records every request with the real
-// time and frame it came at. A voice that does not loop ends after its sound's (pitched) duration.
+// time and frame it came at. A voice that does not loop ends after its sound's (pitched) duration. The record
+// keeps the latest kMaxEvents requests (at least half that many after a trim), so a headless run of hours
+// does not grow with it.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +30,8 @@ struct AudioEvent {
 
 class NullAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kMaxEvents = 1u << 12;
+
     const char* Name() const override { return "null"; }
     int Play(const PlayRequest& request, const SoundDesc& sound) override;
     void Stop(int voice) override;

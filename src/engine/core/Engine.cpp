@@ -266,6 +266,12 @@ void Engine::Activate(Component* c) {
     if (c->IsDestroyed()) return;
     if (!c->mAwoken) {
         c->mAwoken = true;
+        // An expired entry still holds its component's memory (made in one block with its counts), and the
+        // application events that drop them may never come in a long session: drop them as the list grows.
+        if (mAwoken.size() >= mAwokenPruneAt) {
+            std::erase_if(mAwoken, [](const std::weak_ptr<Object>& w) { return w.expired(); });
+            mAwokenPruneAt = std::max<size_t>(1024, 2 * mAwoken.size());
+        }
         mAwoken.push_back(c->weak_from_this());
         Guarded(c, "Awake", [c] { LifecycleCalls::Awake(c); });
     }

@@ -118,6 +118,9 @@ public:
         size_t update, fixedUpdate, lateUpdate;
     };
     PhaseSizes PhaseListSizes() const;
+    // How many entries the list of awoken components (for application events) holds, destroyed ones not yet
+    // dropped included (diagnostics and tests: it must follow the live components, not every one ever made).
+    size_t AwokenListSize() const { return mAwoken.size(); }
 
 private:
     friend class GameObject;
@@ -187,6 +190,7 @@ private:
     uint64_t mNextEnableSeq = 1;
     std::vector<Ref<Component>> mStartQueue;
     std::vector<std::weak_ptr<Object>> mAwoken; // every component that ran Awake, for application events
+    size_t mAwokenPruneAt = 1024;               // the size at which destroyed ones are next dropped
 
     std::vector<std::weak_ptr<Object>> mDestroyQueue;
     std::vector<std::shared_ptr<Object>> mGraveyard;

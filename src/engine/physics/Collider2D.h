@@ -4,7 +4,6 @@
 // scale; a negative x scale mirrors the offset) and is read fresh by every query, so a change of size or
 // offset counts at once. The simulation picks changes up before the next physics step.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,11 +31,7 @@ struct Bounds2D {
 
 class Collider2D : public Component {
 public:
-    glm::vec2 offset{0.0f};
-    bool isTrigger = false;
-    float friction = 0.4f;
-    float bounciness = 0.0f;
-    KF_FIELDS(Collider2D, offset, isTrigger, friction, bounciness)
+    // The serialised fields are declared at the end of the class (see there).
 
     ~Collider2D() override;
 
@@ -67,11 +62,12 @@ protected:
         glm::vec2 scale{1.0f};  // absolute lossy scale
     };
     virtual ShapeParams Params() const = 0;
-    // Each kind names its own fields the shape is made of (side by side, at most 16 bytes), so the query
-    // tree can compare them without a virtual call. Kept as an offset from the collider, so a copy stays right.
+    // Each kind names its own fields the shape is made of (side by side, at most 16 bytes, declared first in
+    // the kind so they follow `offset`), so the query tree can compare them without a virtual call. Kept as an
+    // offset from the collider, so a copy stays right.
     void WatchShapeFields(const void* first, size_t size) {
         mWatchOffset = static_cast<uint32_t>(static_cast<const unsigned char*>(first) - reinterpret_cast<const unsigned char*>(this));
-        mWatchSize = static_cast<uint32_t>(size < sizeof mTreeFields ? size : sizeof mTreeFields) / 4 * 4;
+        mWatchSize = static_cast<uint32_t>(size < 16 ? size : 16) / 4 * 4;
     }
     virtual ConvexShape2D BuildWorldShape(const Pose2D& pose) const = 0;
 
@@ -88,26 +84,6 @@ private:
     mutable ConvexShape2D mShape;
     mutable bool mShapeValid = false;
     mutable uint64_t mShapeVersion = 0; // bumped whenever the cached world shape is rebuilt
-
-    // Whether a field the shape is made of may differ from what the world's query tree last saw (the
-    // transform aside). A byte compare, no virtual call: the tree asks it of every collider before a query.
-    bool ShapeFieldsChanged() const {
-        if (!mShapeValid || std::memcmp(&offset, &mTreeOffset, sizeof offset) != 0) return true;
-        // Word by word (the fields are floats and an enum): a fixed-size copy each, no library call.
-        const auto* own = reinterpret_cast<const unsigned char*>(this) + mWatchOffset;
-        for (uint32_t at = 0; at < mWatchSize; at += 4) {
-            uint32_t now, seen;
-            std::memcpy(&now, own + at, 4);
-            std::memcpy(&seen, mTreeFields + at, 4);
-            if (now != seen) return true;
-        }
-        return false;
-    }
-    // Remembers the watched bytes as the tree saw them.
-    void TakeShapeFields() {
-        mTreeOffset = offset;
-        std::memcpy(mTreeFields, reinterpret_cast<const unsigned char*>(this) + mWatchOffset, mWatchSize);
-    }
 
     // Cache of the attached body: valid while the chain of parents and the world's body epoch hold.
     mutable TransformStamp mAttachStamp;
@@ -130,10 +106,17 @@ private:
     int mProxy = -1;
     bool mLoose = false; // bounds the tree cannot hold: a candidate of every query instead
     uint64_t mTreeShapeVersion = 0;
-    uint32_t mWatchOffset = 0;
+    uint32_t mWatchOffset = 0; // the kind's shape fields (WatchShapeFields)
     uint32_t mWatchSize = 0;
-    glm::vec2 mTreeOffset{0.0f};
-    unsigned char mTreeFields[16] = {};
+
+public:
+    bool isTrigger = false;
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+    // Last in memory, so each kind's own shape fields follow it: the query tree compares `offset` and them as
+    // one run of bytes before every query.
+    glm::vec2 offset{0.0f};
+    KF_FIELDS(Collider2D, offset, isTrigger, friction, bounciness)
 };
 
 } // namespace engine

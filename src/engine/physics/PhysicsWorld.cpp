@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <box2d/box2d.h>
@@ -106,6 +107,48 @@ bool SweptBoundsMayTouch(const ConvexShape2D& shape, b2Vec2 travel, const Convex
     return true;
 }
 
+// For a cast of a point or circle (one point and a radius): could the segment its centre sweeps come near
+// `target`? A separating-axis test in double (the segment's normal, the box's sides, or the distance to a
+// circle's centre) with a margin far above the exact sweep's stopping distance (at most 1e-3 m), so it only
+// skips sweeps that cannot hit: a rotated box whose bounds the segment crosses is often missed by it.
+bool SegmentMayTouch(const ConvexShape2D& moving, glm::vec2 unit, float reach, const ConvexShape2D& target) {
+    if (moving.count != 1 || target.count < 1 || target.count > 4) return true;
+    const double px = moving.points[0].x, py = moving.points[0].y, ux = unit.x, uy = unit.y, length = reach;
+    const double qx = px + ux * length, qy = py + uy * length;
+    double size = std::max({std::fabs(px), std::fabs(py), std::fabs(qx), std::fabs(qy)});
+    for (int i = 0; i < target.count; ++i)
+        size = std::max({size, std::fabs(static_cast<double>(target.points[i].x)), std::fabs(static_cast<double>(target.points[i].y))});
+    if (!std::isfinite(size) || !std::isfinite(length)) return true;
+    const double reachOut = static_cast<double>(moving.radius) + target.radius + 2e-3 + 1e-4 * size;
+    // Apart along a unit axis (ax, ay) by more than reachOut?
+    auto apart = [&](double ax, double ay) {
+        const double a0 = ax * px + ay * py, a1 = ax * qx + ay * qy;
+        double lo = ax * target.points[0].x + ay * target.points[0].y, hi = lo;
+        for (int i = 1; i < target.count; ++i) {
+            const double t = ax * target.points[i].x + ay * target.points[i].y;
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+        }
+        return std::min(a0, a1) > hi + reachOut || std::max(a0, a1) < lo - reachOut;
+    };
+    const double unitLength = std::sqrt(ux * ux + uy * uy);
+    if (unitLength > 0.5 && apart(-uy / unitLength, ux / unitLength)) return false;
+    if (target.count == 1) {
+        // The distance from the circle's centre to the segment.
+        const double cx = target.points[0].x - px, cy = target.points[0].y - py;
+        const double ll = (qx - px) * (qx - px) + (qy - py) * (qy - py);
+        const double t = ll > 0.0 ? std::clamp((cx * (qx - px) + cy * (qy - py)) / ll, 0.0, 1.0) : 0.0;
+        const double dx = cx - t * (qx - px), dy = cy - t * (qy - py);
+        return std::sqrt(dx * dx + dy * dy) <= reachOut;
+    }
+    // Along the target's first side and across it: a box's two side normals, a segment's direction and normal.
+    const double ex = static_cast<double>(target.points[1].x) - target.points[0].x;
+    const double ey = static_cast<double>(target.points[1].y) - target.points[0].y;
+    const double el = std::sqrt(ex * ex + ey * ey);
+    if (el > 0.0 && (apart(ex / el, ey / el) || apart(-ey / el, ex / el))) return false;
+    return true;
+}
+
 int64_t DistanceKey(float distance) { return std::llround(static_cast<double>(distance) * 1e5); }
 
 Collider2D* FixtureCollider(const b2Fixture* f) {
@@ -141,7 +184,18 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     });
 }
 
+namespace {
+// The world Get last gave and its engine: every query asks for the world, and the engine's service lookup
+// compares type names. A world forgets itself here when it goes, so the pair is never stale.
+struct LastWorld {
+    const Engine* engine = nullptr;
+    PhysicsWorld* world = nullptr;
+};
+LastWorld gLastWorld;
+} // namespace
+
 PhysicsWorld::~PhysicsWorld() {
+    if (gLastWorld.world == this) gLastWorld = {};
     mEngine->RemoveHook(mHookId);
     // Anything still registered lets go of its Box2D objects before the world goes.
     for (Collider2D* c : std::vector<Collider2D*>(mColliders)) Unregister(c);
@@ -150,11 +204,15 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Get() {
     Engine& engine = Engine::I();
-    if (auto* w = engine.GetService<PhysicsWorld>()) return *w;
-    auto world = std::make_shared<PhysicsWorld>(engine);
-    PhysicsWorld* raw = world.get();
-    engine.SetService<PhysicsWorld>(std::move(world));
-    return *raw;
+    if (gLastWorld.engine == &engine) return *gLastWorld.world;
+    PhysicsWorld* found = engine.GetService<PhysicsWorld>();
+    if (!found) {
+        auto world = std::make_shared<PhysicsWorld>(engine);
+        found = world.get();
+        engine.SetService<PhysicsWorld>(std::move(world));
+    }
+    gLastWorld = {&engine, found};
+    return *found;
 }
 
 PhysicsWorld* PhysicsWorld::Find() {
@@ -186,6 +244,20 @@ void PhysicsWorld::Register(Collider2D* collider) {
     collider->mProxy = -1;
     collider->mLoose = false;
     InsertByCreation(mColliders, collider);
+    FieldWatch watch;
+    const auto* offset = reinterpret_cast<const unsigned char*>(&collider->offset);
+    const auto* fields = reinterpret_cast<const unsigned char*>(collider) + collider->mWatchOffset;
+    if (fields == offset + sizeof collider->offset) {
+        const uint32_t bytes = static_cast<uint32_t>(sizeof collider->offset) + collider->mWatchSize; // 8 to 24
+        watch.at[0] = offset;
+        watch.at[1] = offset + std::min<uint32_t>(8, bytes - 8);
+        watch.at[2] = offset + (bytes - 8);
+    } else {
+        ++mUnwatched;
+    }
+    const auto at = std::find(mColliders.begin(), mColliders.end(), collider) - mColliders.begin();
+    mWatch.insert(mWatch.begin() + at, watch);
+    mTreeStale = true;
 }
 
 void PhysicsWorld::Unregister(Collider2D* collider) {
@@ -201,7 +273,13 @@ void PhysicsWorld::Unregister(Collider2D* collider) {
     collider->mOwnBodyStamp.Invalidate();
     Untrack(*collider);
     collider->mWorld = nullptr;
-    mColliders.erase(std::remove(mColliders.begin(), mColliders.end(), collider), mColliders.end());
+    const auto at = std::find(mColliders.begin(), mColliders.end(), collider);
+    if (at != mColliders.end()) {
+        const auto i = at - mColliders.begin();
+        if (!mWatch[static_cast<size_t>(i)].at[0]) --mUnwatched;
+        mWatch.erase(mWatch.begin() + i);
+        mColliders.erase(at);
+    }
 }
 
 void PhysicsWorld::Register(Rigidbody2D* body) {
@@ -450,6 +528,33 @@ void PhysicsWorld::Simulate(float dt) {
 
 // ---- queries ------------------------------------------------------------------------------------------------
 
+namespace {
+// The boxes in the query tree are the colliders' bounds padded by this (then fattened by Box2D), far past the
+// margins of the exact checks, so neither a box query nor a ray through the tree (tested in float against
+// the boxes) can leave out a collider the exact checks would keep.
+float TreePad(float v) { return 2e-3f + 1e-6f * std::fabs(v); }
+
+float Extent(b2Vec2 lower, b2Vec2 upper) {
+    return std::max({std::fabs(lower.x), std::fabs(lower.y), std::fabs(upper.x), std::fabs(upper.y)});
+}
+
+// A ray goes down the tree by Box2D's segment test only while the ray and every box stay within this many
+// metres of the origin and the ray is no shorter than kMinTreeRay: there, the test's float error (under 1e-6
+// of the largest coordinate) stays well inside TreePad. Other rays take the box query.
+constexpr float kRayTreeReach = 1000.0f;
+constexpr float kMinTreeRay = 1e-2f;
+
+// The farthest a hit may lie and still tie with or beat a hit of distance key `key` (keys round to 1e-5 m).
+float ReachOfKey(int64_t key) {
+    return std::nextafter(static_cast<float>(static_cast<double>(key + 1) * 1e-5), std::numeric_limits<float>::infinity());
+}
+
+// The first collider in creation order wins a tie of distance keys.
+bool Precedes(int64_t key, const Collider2D* c, int64_t bestKey, const Collider2D* best) {
+    return key < bestKey || (key == bestKey && c->InstanceId() < best->InstanceId());
+}
+} // namespace
+
 bool PhysicsWorld::Accepts(Collider2D& collider, const QueryFilter2D& filter) const {
     const int layer = collider.GetGameObject()->Layer();
     if (layer < 0 || layer >= 32 || ((filter.layerMask >> layer) & 1u) == 0) return false;
@@ -457,10 +562,14 @@ bool PhysicsWorld::Accepts(Collider2D& collider, const QueryFilter2D& filter) co
     return true;
 }
 
+void PhysicsWorld::NoteTreeExtent(const ConvexShape2D& s) {
+    // Box2D's box of a proxy stays within half a metre of what it was given (it shrinks one that grew larger).
+    mTreeExtent = std::max(mTreeExtent, Extent(s.lower, s.upper) + 1.0f);
+}
+
 void PhysicsWorld::Track(Collider2D& c) {
     const ConvexShape2D& s = c.WorldShape();
     c.mTreeShapeVersion = c.mShapeVersion;
-    c.TakeShapeFields();
     if (!TreeCanHold(s)) {
         if (c.mProxy >= 0) mTree->DestroyProxy(c.mProxy);
         c.mProxy = -1;
@@ -475,10 +584,11 @@ void PhysicsWorld::Track(Collider2D& c) {
         mLoose.erase(std::remove(mLoose.begin(), mLoose.end(), &c), mLoose.end());
     }
     b2AABB box;
-    box.lowerBound = s.lower;
-    box.upperBound = s.upper;
+    box.lowerBound = b2Vec2(s.lower.x - TreePad(s.lower.x), s.lower.y - TreePad(s.lower.y));
+    box.upperBound = b2Vec2(s.upper.x + TreePad(s.upper.x), s.upper.y + TreePad(s.upper.y));
     if (c.mProxy < 0) c.mProxy = mTree->CreateProxy(box, &c);
     else mTree->MoveProxy(c.mProxy, box, b2Vec2_zero); // re-inserted only when it left its fattened box
+    NoteTreeExtent(s);
 }
 
 void PhysicsWorld::Untrack(Collider2D& c) {
@@ -493,18 +603,37 @@ const ConvexShape2D& PhysicsWorld::ShapeOf(Collider2D& c) const { return mShapes
 void PhysicsWorld::RefreshQueryTree() {
     // A world shape changes with the transforms of its object's chain (any move bumps the transform epoch, a
     // reparent the engine's structure epoch) or with the collider's own fields, which are plain members.
+    // Afterwards every collider's cached world shape is current, so the queries read it directly.
     const uint64_t transforms = TransformEpoch();
     const uint64_t structure = mEngine->StructureEpoch();
-    const bool anyMoved = transforms != mTreeTransformEpoch || structure != mTreeStructureEpoch;
-    mTreeTransformEpoch = transforms;
-    mTreeStructureEpoch = structure;
-    // Afterwards every collider's cached world shape is current, so the queries read it directly.
-    for (Collider2D* c : mColliders) {
-        if (anyMoved || c->ShapeFieldsChanged()) {
-            c->WorldShape();
-            c->TakeShapeFields();
+    if (mTreeStale || transforms != mTreeTransformEpoch || structure != mTreeStructureEpoch) {
+        mTreeStale = false;
+        mTreeTransformEpoch = transforms;
+        mTreeStructureEpoch = structure;
+        mTreeExtent = 0.0f;
+        for (size_t i = 0; i < mColliders.size(); ++i) {
+            Collider2D& c = *mColliders[i];
+            const ConvexShape2D& s = c.WorldShape();
+            if (mWatch[i].at[0]) mWatch[i].Take();
+            if (c.mShapeVersion != c.mTreeShapeVersion || (c.mProxy < 0 && !c.mLoose)) Track(c);
+            else if (!c.mLoose) NoteTreeExtent(s);
         }
-        if (c->mShapeVersion != c->mTreeShapeVersion || (c->mProxy < 0 && !c->mLoose)) Track(*c);
+        return;
+    }
+    // Nothing moved: a shape can only have changed through its own fields. Usually none did, which one pass
+    // without branches tells.
+    if (mUnwatched == 0) {
+        uint64_t difference = 0;
+        for (const FieldWatch& w : mWatch) difference |= w.Difference();
+        if (difference == 0) return;
+    }
+    for (size_t i = 0; i < mColliders.size(); ++i) {
+        FieldWatch& w = mWatch[i];
+        if (w.at[0] && w.Difference() == 0) continue;
+        Collider2D& c = *mColliders[i];
+        c.WorldShape();
+        if (w.at[0]) w.Take();
+        if (c.mShapeVersion != c.mTreeShapeVersion) Track(c);
     }
 }
 
@@ -514,11 +643,15 @@ const std::vector<Collider2D*>& PhysicsWorld::Candidates(b2Vec2 lower, b2Vec2 up
     constexpr size_t kCheckInTurn = 16;
     if (mColliders.size() <= kCheckInTurn) {
         mShapesCurrent = false; // each shape is made current as the loop comes to it, after the layer filter
-        mTreeTransformEpoch = 0;
+        mTreeStale = true;
         return mColliders;
     }
     RefreshQueryTree();
     mShapesCurrent = true;
+    return TreeCandidates(lower, upper);
+}
+
+const std::vector<Collider2D*>& PhysicsWorld::TreeCandidates(b2Vec2 lower, b2Vec2 upper) {
     if (!Finite(lower) || !Finite(upper)) {
         mCandidates = mColliders; // the exact checks decide, as without the tree
         return mCandidates;
@@ -537,78 +670,140 @@ const std::vector<Collider2D*>& PhysicsWorld::Candidates(b2Vec2 lower, b2Vec2 up
     box.upperBound = b2Vec2(upper.x + QueryPad(upper.x), upper.y + QueryPad(upper.y));
     mTree->Query(&collect, box);
     mCandidates.insert(mCandidates.end(), mLoose.begin(), mLoose.end());
-    std::sort(mCandidates.begin(), mCandidates.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->InstanceId() < b->InstanceId(); });
     return mCandidates;
 }
 
-template <class OnHit>
-void PhysicsWorld::Sweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
-                         const float* cap, OnHit&& onHit) {
-    if (!std::isfinite(dir.x) || !std::isfinite(dir.y) || std::isnan(distance)) return;
+bool PhysicsWorld::PrepareSweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
+                                SweepInput& in) const {
+    if (!std::isfinite(dir.x) || !std::isfinite(dir.y) || std::isnan(distance)) return false;
     const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-    const glm::vec2 unit = length > 1e-12f ? dir / length : glm::vec2(0.0f);
-    distance = std::clamp(distance, 0.0f, kMaxQueryDistance);
-    if (length <= 1e-12f) distance = 0.0f;
-    const b2Vec2 travel(unit.x * distance, unit.y * distance);
-    const b2Vec2 lower = b2Min(shape.lower, shape.lower + travel);
-    const b2Vec2 upper = b2Max(shape.upper, shape.upper + travel);
-    constexpr float margin = 1e-4f;
-    for (Collider2D* c : Candidates(lower, upper)) {
-        if (!Accepts(*c, filter)) continue;
-        const ConvexShape2D& target = ShapeOf(*c);
-        if (target.lower.x > upper.x + margin || target.upper.x < lower.x - margin || target.lower.y > upper.y + margin ||
-            target.upper.y < lower.y - margin)
-            continue;
-        if (!SweptBoundsMayTouch(shape, travel, target)) continue;
-        CastHit2D hit;
-        const float reach = cap ? std::min(distance, *cap + 2e-5f) : distance;
-        if (!ConvexShape2D::Cast(shape, unit, reach, target, hit)) continue;
-        RaycastHit2D out;
-        out.collider.Reset(c);
-        out.rigidbody.Reset(c->AttachedRigidbody());
-        out.point = hit.point;
-        out.normal = hit.normal;
-        out.distance = hit.distance;
-        out.fraction = distance > 0.0f ? hit.distance / distance : 0.0f;
-        out.centroid = shape.Centre() + unit * hit.distance;
-        onHit(std::move(out));
-    }
+    in.shape = &shape;
+    in.unit = length > 1e-12f ? dir / length : glm::vec2(0.0f);
+    in.distance = std::clamp(distance, 0.0f, kMaxQueryDistance);
+    if (length <= 1e-12f) in.distance = 0.0f;
+    in.travel = b2Vec2(in.unit.x * in.distance, in.unit.y * in.distance);
+    in.lower = b2Min(shape.lower, shape.lower + in.travel);
+    in.upper = b2Max(shape.upper, shape.upper + in.travel);
+    in.filter = filter;
+    return true;
 }
 
-RaycastHit2D PhysicsWorld::CastFirst(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter) {
-    RaycastHit2D best;
-    int64_t bestKey = std::numeric_limits<int64_t>::max();
-    float bestDistance = std::numeric_limits<float>::max(); // no need to sweep further than the best so far
-    Sweep(shape, dir, distance, filter, &bestDistance, [&](RaycastHit2D&& hit) {
-        const int64_t key = DistanceKey(hit.distance);
-        if (key < bestKey) { // colliders come in creation order, so a tie keeps the older one
-            bestKey = key;
-            bestDistance = hit.distance;
-            best = std::move(hit);
+bool PhysicsWorld::SweepOne(Collider2D& c, const SweepInput& in, float reach, CastHit2D& hit) {
+    if (!Accepts(c, in.filter)) return false;
+    const ConvexShape2D& target = ShapeOf(c);
+    constexpr float margin = 1e-4f;
+    if (target.lower.x > in.upper.x + margin || target.upper.x < in.lower.x - margin ||
+        target.lower.y > in.upper.y + margin || target.upper.y < in.lower.y - margin)
+        return false;
+    if (!SweptBoundsMayTouch(*in.shape, in.travel, target)) return false;
+    if (!SegmentMayTouch(*in.shape, in.unit, reach, target)) return false;
+    return ConvexShape2D::Cast(*in.shape, in.unit, reach, target, hit);
+}
+
+template <class Visit> void PhysicsWorld::ForEachCastCandidate(const SweepInput& in, Visit&& visit) {
+    const ConvexShape2D& shape = *in.shape;
+    const bool ray = shape.kind == ConvexShape2D::Kind::Point && shape.count == 1 && shape.radius == 0.0f &&
+                     mColliders.size() > 16 && in.distance >= kMinTreeRay;
+    const b2Vec2 from = shape.points[0], to = from + in.travel;
+    if (ray && Finite(from) && Finite(to) && Extent(b2Min(from, to), b2Max(from, to)) <= kRayTreeReach &&
+        (to - from).LengthSquared() > 0.0f) {
+        RefreshQueryTree();
+        mShapesCurrent = true;
+        if (mTreeExtent <= kRayTreeReach) {
+            // Down the tree along the segment; once a hit is known, boxes beyond it are skipped.
+            struct Walk {
+                const b2DynamicTree* tree;
+                Visit* visit;
+                float distance;
+                float RayCastCallback(const b2RayCastInput&, int32 proxy) {
+                    const float reach = (*visit)(static_cast<Collider2D*>(tree->GetUserData(proxy)));
+                    if (reach >= distance) return -1.0f; // go on as before
+                    return std::min(1.0f, (reach + TreePad(kRayTreeReach)) / distance);
+                }
+            } walk{mTree.get(), &visit, in.distance};
+            b2RayCastInput input;
+            input.p1 = from;
+            input.p2 = to;
+            input.maxFraction = 1.0f;
+            mTree->RayCast(&walk, input);
+            for (Collider2D* c : mLoose) visit(c);
+            return;
         }
+        for (Collider2D* c : TreeCandidates(in.lower, in.upper)) visit(c);
+        return;
+    }
+    for (Collider2D* c : Candidates(in.lower, in.upper)) visit(c);
+}
+
+namespace {
+RaycastHit2D MakeHit(Collider2D* c, const CastHit2D& hit, const ConvexShape2D& shape, glm::vec2 unit, float distance) {
+    RaycastHit2D out;
+    out.collider.Reset(c);
+    out.rigidbody.Reset(c->AttachedRigidbody());
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.distance = hit.distance;
+    out.fraction = distance > 0.0f ? hit.distance / distance : 0.0f;
+    out.centroid = shape.Centre() + unit * hit.distance;
+    return out;
+}
+} // namespace
+
+RaycastHit2D PhysicsWorld::CastFirst(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter) {
+    SweepInput in;
+    if (!PrepareSweep(shape, dir, distance, filter, in)) return {};
+    // The nearest hit by distance key, ties to the first created: the candidates come in no set order, so
+    // each is swept only as far as a hit could still tie with or beat the best so far.
+    Collider2D* best = nullptr;
+    CastHit2D bestHit;
+    int64_t bestKey = std::numeric_limits<int64_t>::max();
+    float reach = in.distance;
+    ForEachCastCandidate(in, [&](Collider2D* c) {
+        CastHit2D hit;
+        if (SweepOne(*c, in, reach, hit)) {
+            const int64_t key = DistanceKey(hit.distance);
+            if (!best || Precedes(key, c, bestKey, best)) {
+                best = c;
+                bestHit = hit;
+                bestKey = key;
+                reach = std::min(in.distance, ReachOfKey(key));
+            }
+        }
+        return reach;
     });
-    return best;
+    return best ? MakeHit(best, bestHit, shape, in.unit, in.distance) : RaycastHit2D{};
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::CastAll(const ConvexShape2D& shape, glm::vec2 dir, float distance,
                                                 const QueryFilter2D& filter) {
     std::vector<RaycastHit2D> hits;
-    Sweep(shape, dir, distance, filter, nullptr, [&](RaycastHit2D&& hit) { hits.push_back(std::move(hit)); });
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-        return DistanceKey(a.distance) < DistanceKey(b.distance);
+    SweepInput in;
+    if (!PrepareSweep(shape, dir, distance, filter, in)) return hits;
+    mPending.clear();
+    ForEachCastCandidate(in, [&](Collider2D* c) {
+        CastHit2D hit;
+        if (SweepOne(*c, in, in.distance, hit)) mPending.push_back({c, DistanceKey(hit.distance), hit});
+        return in.distance;
     });
+    // By distance key, ties in creation order.
+    std::sort(mPending.begin(), mPending.end(), [](const PendingHit& a, const PendingHit& b) {
+        return a.key != b.key ? a.key < b.key : a.collider->InstanceId() < b.collider->InstanceId();
+    });
+    hits.reserve(mPending.size());
+    for (const PendingHit& p : mPending) hits.push_back(MakeHit(p.collider, p.hit, shape, in.unit, in.distance));
     return hits;
 }
 
 Collider2D* PhysicsWorld::OverlapFirst(const ConvexShape2D& shape, const QueryFilter2D& filter) {
+    Collider2D* first = nullptr; // the first created of those that overlap
     for (Collider2D* c : Candidates(shape.lower, shape.upper)) {
+        if (first && c->InstanceId() > first->InstanceId()) continue;
         if (!Accepts(*c, filter)) continue;
         const ConvexShape2D& target = ShapeOf(*c);
         if (BoundsApart(shape, target)) continue;
-        if (ConvexShape2D::Overlap(shape, target)) return c;
+        if (ConvexShape2D::Overlap(shape, target)) first = c;
     }
-    return nullptr;
+    return first;
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapAll(const ConvexShape2D& shape, const QueryFilter2D& filter) {
@@ -619,6 +814,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapAll(const ConvexShape2D& shape, co
         if (BoundsApart(shape, target)) continue;
         if (ConvexShape2D::Overlap(shape, target)) out.push_back(c);
     }
+    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->InstanceId() < b->InstanceId(); });
     return out;
 }
 

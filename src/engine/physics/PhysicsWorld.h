@@ -7,6 +7,7 @@
 // trigger flag, material or layer changed are rebuilt or refiltered), Box2D step, then every moving body's
 // pose is written back to its transform. Bodies never sleep, so a moved wall always reaches what leans on it.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -90,14 +91,50 @@ private:
     void RefreshQueryTree();
     void Track(Collider2D& collider);
     void Untrack(Collider2D& collider);
-    // The colliders whose bounds may touch [lower, upper], in creation order (a scratch list, valid until the
+    void NoteTreeExtent(const ConvexShape2D& shape);
+    // The colliders whose bounds may touch [lower, upper], in no set order (a scratch list, valid until the
     // next query).
     const std::vector<Collider2D*>& Candidates(b2Vec2 lower, b2Vec2 upper);
+    const std::vector<Collider2D*>& TreeCandidates(b2Vec2 lower, b2Vec2 upper); // the tree as it stands
     // A candidate's world shape: the cached one when the tree's refresh has just made them all current.
     const ConvexShape2D& ShapeOf(Collider2D& collider) const;
-    // `cap`, when given, is the best distance found so far: nothing beyond it needs an exact sweep.
-    template <class OnHit> void Sweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
-                                      const float* cap, OnHit&& onHit);
+
+    // A cast as the exact check of one collider sees it.
+    struct SweepInput {
+        const ConvexShape2D* shape;
+        glm::vec2 unit;     // normalised direction, or zero
+        float distance;     // clamped, 0 for a zero direction
+        b2Vec2 travel;      // unit * distance
+        b2Vec2 lower, upper; // swept bounds
+        QueryFilter2D filter;
+    };
+    bool PrepareSweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
+                      SweepInput& in) const;
+    // The exact check of one candidate, sweeping no further than `reach`.
+    bool SweepOne(Collider2D& collider, const SweepInput& in, float reach, CastHit2D& hit);
+    // Calls `visit(collider)` for every candidate of the cast, in no set order. `visit` returns how far a hit
+    // still matters (the cast's distance, or less once a hit is known), which lets a ray skip what lies beyond.
+    template <class Visit> void ForEachCastCandidate(const SweepInput& in, Visit&& visit);
+
+    // A collider's shape fields as the query tree last saw them (parallel to mColliders): compared before
+    // every query, so the copies sit side by side here rather than in the colliders. `offset` and the kind's
+    // fields lie side by side in the collider (8 to 24 bytes), read as three overlapping 8-byte words.
+    struct FieldWatch {
+        const unsigned char* at[3] = {}; // the three words; null when the fields are not side by side
+        uint64_t seen[3] = {};
+        static uint64_t Word(const unsigned char* p) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            return w;
+        }
+        // Non-zero when a field differs from what was seen.
+        uint64_t Difference() const {
+            return (Word(at[0]) ^ seen[0]) | (Word(at[1]) ^ seen[1]) | (Word(at[2]) ^ seen[2]);
+        }
+        void Take() {
+            for (int i = 0; i < 3; ++i) seen[i] = Word(at[i]);
+        }
+    };
 
     Engine* mEngine;
     int mHookId = 0;
@@ -108,8 +145,18 @@ private:
     std::unique_ptr<b2DynamicTree> mTree;
     std::vector<Collider2D*> mLoose;      // colliders the tree cannot hold, creation order
     std::vector<Collider2D*> mCandidates; // scratch
+    std::vector<FieldWatch> mWatch;       // parallel to mColliders
+    struct PendingHit {
+        Collider2D* collider;
+        int64_t key; // distance key
+        CastHit2D hit;
+    };
+    std::vector<PendingHit> mPending; // scratch of CastAll
     uint64_t mTreeTransformEpoch = 0;
     uint64_t mTreeStructureEpoch = 0;
+    bool mTreeStale = true;   // the next query looks at every collider again
+    int mUnwatched = 0;       // colliders whose fields cannot be watched: looked at again before every query
+    float mTreeExtent = 0.0f; // no box in the tree reaches further from the origin on either axis
     bool mShapesCurrent = false;
     uint64_t mBodyEpoch = 1;
     int64_t mStepCount = 0;

@@ -31,6 +31,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/StandInAdService.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenDensity.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace engine {
@@ -93,10 +94,9 @@ bool PlatformServices::InstallDesktop(Engine& engine, const PlatformOptions& opt
     engine.SetService<CloudServices>(std::make_shared<LocalCloudServices>(std::move(cloud)));
     engine.SetService<Attribution>(std::make_shared<LocalAttribution>(settings, prefs, analyticsLog));
     engine.SetService<AdMediation>(std::make_shared<StandInAdService>(settings, engine.Settings().headless));
-    if (const Json* dpi = settings->Find("screen.dpi")) {
-        if (dpi->is_number() && dpi->get<double>() >= 0.0) Screen::SetDpi(static_cast<float>(dpi->get<double>()));
-        else Log::Error("settings: screen.dpi: must be a number of dots per inch (0: unknown); using 0");
-    }
+    std::string dpiError;
+    if (const auto dpi = ScreenDensity::FromSetting(settings->Find("screen.dpi"), &dpiError)) Screen::SetDpi(*dpi);
+    else if (!dpiError.empty()) Log::Error(dpiError);
     engine.SetService<Locale>(std::make_shared<DesktopLocale>(settings));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/GameWindow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowSetting
     if (!w->mRenderer) return nullptr;
     w->mEvents = std::make_unique<EventPump>(engine);
     w->UpdatePointScale();
+    w->UpdateDensity();
     w->mFrame.options = RenderOptions::FromSettings();
 
     GameWindow* self = w.get();
@@ -38,6 +40,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowSetting
         [self] {
             self->mEvents->PumpAll();
             self->UpdatePointScale();
+            self->UpdateDensity();
         },
         EventPump::kHookOrder);
     w->mRenderHook = engine.AddHook(FramePhase::Render, [self] {
@@ -66,6 +69,20 @@ void GameWindow::UpdatePointScale() {
         mEvents->SetPointScale({float(pw) / float(ww), float(ph) / float(wh)});
         Screen::SetSize(pw, ph);
     }
+}
+
+void GameWindow::UpdateDensity() {
+    // Asked again only when the window lands on another display.
+    const int display = SDL_GetWindowDisplayIndex(mWindow);
+    if (display == mDensityDisplay) return;
+    mDensityDisplay = display;
+    float dpi = 0.0f;
+    std::optional<float> reported;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0) reported = dpi;
+    Screen::SetDisplayDpi(reported);
+    const std::string use = Screen::Dpi() > 0.0f ? Log::Concat(Screen::Dpi(), " dpi") : std::string("unknown");
+    if (reported) Log::Info("screen: display ", display, " reports ", *reported, " dpi; the game's density: ", use);
+    else Log::Info("screen: display ", display, " reports no density; the game's density: ", use);
 }
 
 void GameWindow::RunFrame() {

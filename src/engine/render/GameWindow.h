@@ -44,6 +44,8 @@ public:
 private:
     explicit GameWindow(Engine& engine) : mEngine(engine) {}
     void UpdatePointScale();
+    // The display's density for Screen::Dpi (the "screen.dpi" setting still wins).
+    void UpdateDensity();
 
     Engine& mEngine;
     WindowSettings mSettings;
@@ -55,6 +57,7 @@ private:
     int mPumpHook = 0;
     int mRenderHook = 0;
     uint64_t mLastCounter = 0;
+    int mDensityDisplay = -2; // the display last asked for its density; -2: none yet (SDL's failure is -1)
 };
 
 } // namespace engine

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/render/ScreenDensity.h"
+
 namespace engine {
 
 namespace {
 struct ScreenState {
     int width = 1280;
     int height = 720;
-    float dpi = 0.0f;
+    std::optional<float> setDpi;
+    std::optional<float> displayDpi;
     bool hasSafeArea = false;
     PixelRect safeArea;
 };
@@ -27,8 +30,9 @@ void Screen::SetSize(int width, int height) {
     ScreenSlot().height = std::max(1, height);
 }
 
-float Screen::Dpi() { return ScreenSlot().dpi; }
-void Screen::SetDpi(float dpi) { ScreenSlot().dpi = dpi > 0.0f ? dpi : 0.0f; }
+float Screen::Dpi() { return ScreenDensity::Choose(ScreenSlot().setDpi, ScreenSlot().displayDpi); }
+void Screen::SetDpi(float dpi) { ScreenSlot().setDpi = dpi > 0.0f ? dpi : 0.0f; }
+void Screen::SetDisplayDpi(std::optional<float> reported) { ScreenSlot().displayDpi = reported; }
 
 PixelRect Screen::SafeArea() {
     const ScreenState& s = ScreenSlot();

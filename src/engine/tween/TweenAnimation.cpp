@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/ClipTrack.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MessageReceiver.h"
@@ -34,17 +35,8 @@ float TweenAnimation::Duration() const {
 void TweenAnimation::ApplyStart() {
     for (const auto& t : tracks) {
         GameObject* o = TrackObject(t);
-        if (o == nullptr) continue;
-        if (t.property == "scale") {
-            o->GetTransform().SetLocalScale(glm::vec3(t.from.x, t.from.x, 1.0f));
-        } else if (t.property == "alpha") {
-            if (auto* g = o->GetComponent<ui::CanvasGroup>()) g->SetAlpha(t.from.x);
-            else if (auto* gr = o->GetComponent<ui::Graphic>()) gr->SetAlpha(t.from.x);
-        } else if (t.property == "position") {
-            if (auto* r = o->GetComponent<ui::RectTransform>()) r->SetAnchoredPosition(t.from);
-        } else if (t.property == "active") {
-            if (o != GetGameObject()) o->SetActive(t.from.x != 0.0f);
-        }
+        if (o == nullptr || (t.property == "active" && o == GetGameObject())) continue;
+        ApplyTrackValue(*o, t.property, t.from);
     }
 }
 

@@ -20,6 +20,16 @@ int TrailingNumber(std::string_view s) {
     return std::stoi(std::string(s.substr(begin)));
 }
 
+// The collect clips, "Anim_Fix/Equipment/CollectPart" + Body, Head, Hand or Leg: numbered like the collect
+// states (1 body .. 4 feet).
+constexpr std::string_view kCollectClip = "Anim_Fix/Equipment/CollectPart";
+int CollectClipNumber(std::string_view type) {
+    if (type == "Head") return 2;
+    if (type == "Hand") return 3;
+    if (type == "Leg") return 4;
+    return 1;
+}
+
 float Frac(float t) { return t - std::floor(t); }
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 float Smooth(float t) {
@@ -277,6 +287,59 @@ PuppetPose Collect(float t, int variant) {
     return p;
 }
 
+// The collect clips: the model takes in a new part of one type (variant 0 body, 1 head, 2 hands, 3 feet). It
+// reaches for the incoming part by 0.3 of the clip and holds there until 0.4 (the hub swaps the part's mesh in
+// between), shows the new part off, and is back in the calm menu pose by 0.95, where the menu idle takes over.
+PuppetPose CollectPart(float t, int variant) {
+    const PuppetPose calm = Collect(0.0f, 0);
+    const float reach = Smooth(t / 0.3f) * (1.0f - Smooth((t - 0.4f) / 0.15f));
+    const float show = Smooth((t - 0.4f) / 0.15f) * (1.0f - Smooth((t - 0.7f) / 0.25f));
+    PuppetPose in = calm, off = calm;
+    switch (variant % 4) {
+    case 0: // chest out with the arms open, then pumped up with the hands on the hips
+        in[ePartType::Body].scale = {1.06f, 1.06f};
+        in[ePartType::Body].angle = 4.0f;
+        in[ePartType::Head].position += glm::vec2(-0.02f, 0.03f);
+        in[ePartType::R_Hand].position = {0.62f, 1.05f};
+        in[ePartType::L_Hand].position = {-0.58f, 1.05f};
+        MoveUpper(off, {0.0f, 0.03f}, false);
+        off[ePartType::Body].scale = {1.12f, 1.12f};
+        off[ePartType::R_Hand].position = {0.28f, 0.70f};
+        off[ePartType::L_Hand].position = {-0.26f, 0.70f};
+        break;
+    case 1: // the head bows between the hands, then comes up proud
+        in[ePartType::Head].position += glm::vec2(0.05f, -0.08f);
+        in[ePartType::Head].angle = -18.0f;
+        in[ePartType::R_Hand].position = {0.24f, 1.30f};
+        in[ePartType::L_Hand].position = {-0.20f, 1.30f};
+        off[ePartType::Head].position.y += 0.05f;
+        off[ePartType::Head].angle = 14.0f;
+        off[ePartType::Head].scale = {1.1f, 1.1f};
+        break;
+    case 2: // both arms stretched out to the part, then a flex
+        in[ePartType::R_Hand].position = {0.78f, 1.08f};
+        in[ePartType::L_Hand].position = {0.60f, 1.00f};
+        in[ePartType::Body].angle = -8.0f;
+        in[ePartType::Head].position.x += 0.04f;
+        off[ePartType::R_Hand].position = {0.46f, 1.34f};
+        off[ePartType::L_Hand].position = {-0.44f, 1.34f};
+        off[ePartType::R_Hand].scale = {1.15f, 1.15f};
+        off[ePartType::L_Hand].scale = {1.15f, 1.15f};
+        break;
+    default: // the right knee comes up to the part, then a stomp
+        in[ePartType::R_Foot].position = {0.24f, 0.46f};
+        in[ePartType::R_Foot].angle = 25.0f;
+        in[ePartType::Body].angle = 6.0f;
+        in[ePartType::R_Hand].position = {0.40f, 0.98f};
+        in[ePartType::L_Hand].position = {-0.40f, 0.98f};
+        MoveUpper(off, {0.0f, -0.06f}, true);
+        off[ePartType::R_Foot].scale = {1.15f, 1.15f};
+        off[ePartType::L_Foot].scale = {1.15f, 1.15f};
+        break;
+    }
+    return PuppetPoses::Blend(PuppetPoses::Blend(calm, in, reach), off, show);
+}
+
 // A part shown on its own sits at the model's origin and bobs.
 PuppetPose PartAlone(float t) {
     PuppetPose p;
@@ -292,6 +355,9 @@ ePuppetFamily PuppetPoses::FamilyOf(std::string_view state, std::string_view cli
     // Menu clips show menu poses whatever slot plays them (the hub plays intros on reaction slots).
     if (StartsWith(clip, "Anim_Fix/CollectPart/Idle_Part") && !Contains(clip, "Full")) {
         family = ePuppetFamily::PartAlone;
+    } else if (StartsWith(clip, kCollectClip)) {
+        family = ePuppetFamily::CollectPart;
+        number = CollectClipNumber(clip.substr(kCollectClip.size()));
     } else if (StartsWith(clip, "Anim_Fix/") || Contains(clip, "_menu_") || Contains(clip, "_intro_")) {
         family = ePuppetFamily::Collect;
         number = TrailingNumber(clip) + 1; // a menu idle (no number) is the calm pose, variant 0
@@ -330,7 +396,8 @@ ePuppetFamily PuppetPoses::FamilyOf(std::string_view state, std::string_view cli
         family = ePuppetFamily::WakeUp;
         number = TrailingNumber(state);
     } else if (StartsWith(state, "custom_")) {
-        family = ePuppetFamily::Collect;
+        // The collect states ("custom_01" body .. "custom_04" feet) without a collect clip of their own.
+        family = ePuppetFamily::CollectPart;
         number = TrailingNumber(state);
     }
     if (variant) *variant = std::max(0, number - 1);
@@ -353,6 +420,7 @@ const char* PuppetPoses::FamilyName(ePuppetFamily family) {
     case ePuppetFamily::WakeUp: return "wake up";
     case ePuppetFamily::Dead: return "dead";
     case ePuppetFamily::Collect: return "menu pose";
+    case ePuppetFamily::CollectPart: return "collect part";
     case ePuppetFamily::PartAlone: return "part alone";
     case ePuppetFamily::Count: break;
     }
@@ -379,6 +447,7 @@ PuppetPose PuppetPoses::Evaluate(ePuppetFamily family, int variant, float t) {
     case ePuppetFamily::WakeUp: return WakeUp(once);
     case ePuppetFamily::Dead: return Dead(once);
     case ePuppetFamily::Collect: return Collect(t, variant);
+    case ePuppetFamily::CollectPart: return CollectPart(once, variant);
     case ePuppetFamily::PartAlone: return PartAlone(t);
     case ePuppetFamily::Count: break;
     }

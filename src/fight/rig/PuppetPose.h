@@ -27,7 +27,8 @@ enum class ePuppetFamily {
     HitUltimate,
     WakeUp,
     Dead,
-    Collect,   // menu clips: collect and equipment poses, menu idles and intros
+    Collect,   // menu clips: menu idles, show-off poses and intros
+    CollectPart, // the collect clips: a part of one type merging into the model (variant: body, head, hands, feet)
     PartAlone, // the idle of a part shown on its own: every part at the model's origin
     Count
 };

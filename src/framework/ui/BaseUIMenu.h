@@ -10,6 +10,8 @@
 
 namespace KFramework {
 
+class BaseAnimationOpenOrHide;
+
 class BaseUIMenu : public BaseUIComp {
 public:
     eUILayer _UILayer = eUILayer::Menu;
@@ -38,6 +40,14 @@ public:
     virtual void HandleNextChoice() {}
     // Any other key.
     virtual void HandleOtherKeys() {}
+
+    // The usual close: plays the hide on the screen's transition (with its input block), then pops this screen
+    // and runs the continuation it was opened with, in the order given. The continuation is taken when the
+    // hide ends, so one opening runs it once however often the close is asked; a screen destroyed before then
+    // runs nothing.
+    enum class AfterHide { PopThenContinue, ContinueThenPop };
+    void HideThenPop(BaseAnimationOpenOrHide& transition, UIAction& continuation,
+                     AfterHide order = AfterHide::PopThenContinue);
 
     void UpdateActiveTime(float delta) { MenuActiveTime += delta; }
     void ResetActiveTime() { MenuActiveTime = 0.0f; }

@@ -6,6 +6,7 @@
 #include "economy/DailyRewardManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
+#include "framework/helpers/GameHelper.h"
 
 KF_REGISTER_COMPONENT(BoosterItem)
 
@@ -15,10 +16,6 @@ std::string Percent(float share) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(share) * 100.0);
     return buffer;
-}
-
-void SetShown(engine::Component* c, bool shown) {
-    if (c) c->GetGameObject()->SetActive(shown);
 }
 
 } // namespace
@@ -37,13 +34,13 @@ void BoosterItem::UpdateUI() {
     if (daily == nullptr || index < 0 || index >= DailyRewardManager::BoosterKinds) return;
     canUseBooster = daily->GetStatusBooster(index);
     const int owned = daily->GetBoosterCount(index);
-    SetShown(textRemain.Get(), owned > 0);
+    GameHelper::SetShown(textRemain, owned > 0);
     if (textRemain && owned > 0) textRemain->SetParameterValue("value", std::to_string(owned));
-    SetShown(imgTickDone.Get(), canUseBooster);
-    SetShown(buttonBooster.Get(), !canUseBooster);
+    GameHelper::SetShown(imgTickDone, canUseBooster);
+    GameHelper::SetShown(buttonBooster, !canUseBooster);
     if (!canUseBooster) {
         if (textClaim) textClaim->SetTerm(owned > 0 ? "Use" : "Free");
-        SetShown(imgAds.Get(), !daily->GetFreeBooster(index) && owned <= 0);
+        GameHelper::SetShown(imgAds, !daily->GetFreeBooster(index) && owned <= 0);
     }
     if (animBooster) animBooster->Play(canUseBooster ? AnimShow : AnimDefault, true);
 }

@@ -158,15 +158,7 @@ void BoosterPopup::OnNoThanks() {
     if (mAutoClose) StopCoroutine(mAutoClose);
     mAutoClose = {};
     KFramework::AudioManager::Play(MenuSoundIndex::BACK);
-    engine::Ref<BoosterPopup> self(this);
-    eventAnimMenu.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            KFramework::UIAction action = std::exchange(self->mAction, KFramework::UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    HideThenPop(eventAnimMenu, mAction);
 }
 
 void BoosterPopup::HandleSafeChoice() {

@@ -41,7 +41,7 @@ void LoseOffer::OnButtonCloseClick() {
         return;
     }
     // Outside the lose screen the offer gives up by itself.
-    KFramework::AudioManager::I()->PlaySound(KFramework::MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     GameData::I()->LoseBattle();
     GlobalInfo::winCounter = 0;
     ++GlobalInfo::loseCounter;

@@ -101,7 +101,7 @@ void LosePopup::UpdateUI() {
 
 void LosePopup::PlayAnimCounter() {
     if (!imgCountDown || !textCountDown) return;
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLOCK_TICTOK);
+    AudioManager::Play(MenuSoundIndex::CLOCK_TICTOK);
     SetCountdownColour(false);
     for (const auto& anim : arrayAnimImgCountDown)
         if (anim) anim->Rewind();
@@ -146,7 +146,7 @@ void LosePopup::OnCountdownShown(int shown) {
     mShown = shown;
     if (textCountDown) textCountDown->SetText(std::to_string(shown));
     const auto tick = mClock.OnShown(shown);
-    if (tick.playClock) AudioManager::I()->PlaySound(MenuSoundIndex::CLOCK_5To1);
+    if (tick.playClock) AudioManager::Play(MenuSoundIndex::CLOCK_5To1);
     if (tick.warn) {
         SetCountdownColour(true);
         for (const auto& anim : arrayAnimImgCountDown)

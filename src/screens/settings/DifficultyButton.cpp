@@ -25,7 +25,7 @@ void DifficultyButton::UpdateUI(GameDifficult current) {
 }
 
 void DifficultyButton::OnClick() {
-    KFramework::AudioManager::I()->PlaySound(KFramework::MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     GameData* data = GameData::I();
     if (!data || !data->IsLoaded()) {
         engine::Log::Error("DifficultyButton: the player record is not loaded; the difficulty stays as it is");

@@ -59,7 +59,7 @@ void GroupSettingInfo::OnSoundToggle() {
     const bool on = !data->SoundStatus();
     data->SetSoundStatus(on);
     // Heard only when sound was just switched on.
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     Turn(buttonSound, on, true);
     GameData::EventCheckSound.Invoke(on);
 }
@@ -69,6 +69,6 @@ void GroupSettingInfo::OnVibrationToggle() {
     if (!data) return;
     const bool on = !data->VibrationStatus();
     data->SetVibrationStatus(on);
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     Turn(buttonVibration, on, true);
 }

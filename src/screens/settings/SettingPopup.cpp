@@ -43,15 +43,6 @@ void SettingPopup::UpdateDifficultUI() {
 }
 
 void SettingPopup::OnClose() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<SettingPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            // Taken before the callback runs, so one opening calls it once even if closing is asked twice.
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    AudioManager::Play(MenuSoundIndex::BACK);
+    HideThenPop(eventAnimator, mAction);
 }

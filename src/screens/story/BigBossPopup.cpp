@@ -86,7 +86,7 @@ void BigBossPopup::UpdateUI() {
 void BigBossPopup::OnFight() {
     if (mLeaving) return;
     mLeaving = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     GameTracking::TrackButtonClick("button_fight_bigboss", Identifier);
     engine::Ref<BigBossPopup> self(this);
     eventAnimator.PlayAnimHide(
@@ -115,14 +115,6 @@ void BigBossPopup::OnFight() {
 void BigBossPopup::OnClose() {
     if (mLeaving) return;
     mLeaving = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::BACK);
-    engine::Ref<BigBossPopup> self(this);
-    eventAnimator.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            UIAction action = std::exchange(self->mAction, UIAction{});
-            self->Pop();
-            if (action) action();
-        },
-        true);
+    AudioManager::Play(MenuSoundIndex::BACK);
+    HideThenPop(eventAnimator, mAction);
 }

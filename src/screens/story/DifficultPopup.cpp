@@ -42,7 +42,7 @@ void DifficultPopup::Mark(GameDifficult difficult) {
 void DifficultPopup::OnConfirm() {
     if (mConfirming) return;
     mConfirming = true;
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<DifficultPopup> self(this);
     eventAnimator.PlayAnimHide(
         [self] {

@@ -31,7 +31,7 @@ void DifficultyItem::SetUnActive() {
 }
 
 void DifficultyItem::OnClick() {
-    KFramework::AudioManager::I()->PlaySound(KFramework::MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     GameData* data = GameData::I();
     if (!data || !data->IsLoaded()) {
         engine::Log::Error("DifficultyItem: the player record is not loaded; the difficulty stays as it is");

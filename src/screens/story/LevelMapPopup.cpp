@@ -64,7 +64,7 @@ void LevelMapPopup::Init(const OptionalInitParams& initParams) {
 }
 
 void LevelMapPopup::OnTapToContinue() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<LevelMapPopup> self(this);
     eventAnimator.PlayAnim(
         "HideBoss", HideSeconds,

@@ -37,14 +37,5 @@ void DoneTutorialBattlePopup::OnContinue() {
     mIsPop = true;
     if (mAuto) StopCoroutine(mAuto);
     mAuto = {};
-    engine::Ref<DoneTutorialBattlePopup> self(this);
-    eventAnimMenu.PlayAnimHide(
-        [self] {
-            if (!self) return;
-            // Taken first: one opening runs its continuation once.
-            KFramework::UIAction action = std::exchange(self->mAction, KFramework::UIAction{});
-            if (action) action();
-            self->Pop();
-        },
-        true);
+    HideThenPop(eventAnimMenu, mAction, AfterHide::ContinueThenPop);
 }

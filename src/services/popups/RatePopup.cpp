@@ -86,7 +86,7 @@ void RatePopup::Init(const KFramework::OptionalInitParams& initParams) {
 }
 
 void RatePopup::OnRating() {
-    KFramework::AudioManager::I()->PlaySound(KFramework::MenuSoundIndex::CLICK);
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::CLICK);
     engine::Ref<RatePopup> self(this);
     eventAnimator.PlayAnimHide(
         [self] {
@@ -105,7 +105,7 @@ void RatePopup::OnRating() {
 }
 
 void RatePopup::OnClose() {
-    KFramework::AudioManager::I()->PlaySound(KFramework::MenuSoundIndex::BACK);
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::BACK);
     engine::Ref<RatePopup> self(this);
     eventAnimator.PlayAnimHide(
         [self] {

@@ -39,7 +39,7 @@ void RemoveAdsPopup::HandleSafeChoice() {
 }
 
 void RemoveAdsPopup::OnClose() {
-    KFramework::AudioManager::I()->PlaySound(KFramework::MenuSoundIndex::BACK);
+    KFramework::AudioManager::Play(KFramework::MenuSoundIndex::BACK);
     engine::Ref<RemoveAdsPopup> self(this);
     eventAnimator.PlayAnimHide(
         [self] {

@@ -276,7 +276,11 @@ void BaseSkillCutSceneTimeLine::StartSkill(BaseCharacter* _owner) {
     _TimeLineData.runDeltaTime = 0.0f;
     _TimeLineData.indexAction = 0;
     _TimeLineData.ResetSetting();
-    if (engine::TimelinePlayer* director = playableDirector.Get()) director->Play();
+    if (engine::TimelinePlayer* director = playableDirector.Get()) {
+        director->Play();
+        // Its length is known once the timeline is loaded, which may be only now.
+        _duraitonEndSkill = director->Duration() + EndPadSeconds;
+    }
     _isPlay = true;
     _isEnd = false;
     SkillReport::NoteCinematicStart(*this);

@@ -9,6 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
 
 using namespace engine;
 
@@ -256,6 +262,117 @@ TEST_F(AnimatorTest, ClipPlayerPlaysStopsAndEndsOneShotClips) {
     EXPECT_TRUE(log.Contains("no clip 'dance'"));
 }
 
+// A card whose states key its children: a glow image, a tick switched on and off, a badge that moves, a panel
+// whose canvas group fades (not its image), the card's own scale.
+class AnimatorTrackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(1920, 1080);
+        std::vector<std::string> errors;
+        auto& sys = AnimationSystem::I();
+        sys.AddClipLibrary(ClipLibrary::Parse("Card", Parse(R"({"clips":[
+            {"name":"card_default","length":1.0,"loop":true,"tracks":[
+                {"target":"Glow","property":"alpha","keys":[{"time":0,"value":[0]}]},
+                {"target":"Tick","property":"active","keys":[{"time":0,"value":[0]}]},
+                {"target":"Badge","property":"position","keys":[{"time":0,"value":[0,0]}]},
+                {"property":"scale","keys":[{"time":0,"value":[1]}]}]},
+            {"name":"card_show","length":1.0,"loop":true,"tracks":[
+                {"target":"Glow","property":"alpha","keys":[{"time":0,"value":[1]}]},
+                {"target":"Tick","property":"active","keys":[{"time":0,"value":[1]}]}]},
+            {"name":"card_highlight","length":0.5,"loop":false,"tracks":[
+                {"target":"Glow","property":"alpha","keys":[{"time":0,"value":[0]},{"time":0.25,"value":[1]},{"time":0.5,"value":[0]}]},
+                {"target":"Tick","property":"active","keys":[{"time":0,"value":[0]},{"time":0.2,"value":[1]}]},
+                {"target":"Badge","property":"position","keys":[{"time":0,"value":[0,0]},{"time":0.5,"value":[100,-50]}]},
+                {"target":"Panel","property":"alpha","keys":[{"time":0,"value":[0.5]}]},
+                {"target":"Gone","property":"alpha","keys":[{"time":0,"value":[1]}]},
+                {"property":"scale","keys":[{"time":0,"value":[1]},{"time":0.25,"value":[1.2]},{"time":0.5,"value":[1]}]}]}
+        ]})"), errors));
+        sys.AddController(AnimatorController::Parse("Card", Parse(R"({"defaultState":"Default","states":[
+            {"name":"Default","clip":"card_default"},{"name":"Show","clip":"card_show"},{"name":"Highlight","clip":"card_highlight"}
+        ]})"), errors));
+        ASSERT_TRUE(errors.empty()) << errors[0];
+        GameObject* card = ui::UIFactory::CreateImage("Card", canvas->GetGameObject())->GetGameObject();
+        glow = ui::UIFactory::CreateImage("Glow", card);
+        tick = ui::UIFactory::CreateImage("Tick", card)->GetGameObject();
+        badge = ui::UIFactory::CreateRect("Badge", card);
+        panel = ui::UIFactory::CreateImage("Panel", card);
+        group = panel->GetGameObject()->AddComponent<ui::CanvasGroup>();
+        animator = card->AddComponent<Animator>();
+        ASSERT_TRUE(animator->SetController("Card"));
+    }
+    void TearDown() override { Screen::Reset(); }
+    float CardScale() const { return animator->GetGameObject()->GetTransform().LocalScale().x; }
+
+    Engine engine;
+    ui::Canvas* canvas = ui::UIFactory::CreateCanvas("Canvas");
+    ui::Image* glow = nullptr;
+    GameObject* tick = nullptr;
+    ui::RectTransform* badge = nullptr;
+    ui::Image* panel = nullptr;
+    ui::CanvasGroup* group = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTrackTest, AStateKeysItsChildrenInEachPassAndHoldsItsLastKey) {
+    LogCapture log;
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(glow->color.a, 0.0f);
+    EXPECT_FALSE(tick->ActiveSelf());
+    animator->Play("Highlight");
+    struct Step {
+        int frames; // run before the check
+        float alpha, scale, badgeX;
+        bool tick;
+    };
+    // 60 frames a second: 6 frames = 0.1 s. Between keys the values blend; the switch holds its key.
+    const Step steps[] = {
+        {6, 0.4f, 1.08f, 20.0f, false},
+        {6, 0.8f, 1.16f, 40.0f, true},
+        {3, 1.0f, 1.2f, 50.0f, true},
+        {15, 0.0f, 1.0f, 100.0f, true},
+        {30, 0.0f, 1.0f, 100.0f, true}, // past the end of a clip that does not loop: its last keys hold
+    };
+    int frame = 0;
+    for (const Step& s : steps) {
+        engine.RunFrames(s.frames);
+        frame += s.frames;
+        EXPECT_NEAR(glow->color.a, s.alpha, 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(CardScale(), s.scale, 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(badge->anchoredPosition.x, s.badgeX, 1e-3f) << "frame " << frame;
+        EXPECT_NEAR(badge->anchoredPosition.y, -s.badgeX / 2.0f, 1e-3f) << "frame " << frame;
+        EXPECT_EQ(tick->ActiveSelf(), s.tick) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f) << "a canvas group takes the alpha";
+    EXPECT_FLOAT_EQ(panel->color.a, 1.0f) << "its image keeps its own";
+    int warned = 0;
+    for (const std::string& w : log.Warnings()) warned += w.find("no child 'Gone'") != std::string::npos;
+    EXPECT_EQ(warned, 1) << "a missing child is reported once; the other tracks play";
+
+    animator->Play("Default");
+    engine.RunFrames(1);
+    EXPECT_FALSE(tick->ActiveSelf());
+    EXPECT_FLOAT_EQ(CardScale(), 1.0f);
+    EXPECT_EQ(badge->anchoredPosition, glm::vec2(0.0f));
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f) << "a property the state does not key keeps its value";
+}
+
+TEST_F(AnimatorTrackTest, ACrossFadeBlendsWhatBothStatesKeyAndASwitchFollowsTheNewState) {
+    engine.RunFrames(1);
+    animator->CrossFade("Show", 0.5f); // Default lasts 1 s: a 0.5 s fade
+    engine.RunFrames(12);
+    EXPECT_NEAR(animator->TransitionProgress(), 0.4f, 1e-4f);
+    EXPECT_NEAR(glow->color.a, 0.4f, 1e-4f);
+    EXPECT_TRUE(tick->ActiveSelf());
+    EXPECT_FLOAT_EQ(CardScale(), 1.0f) << "only the old state keys the scale";
+    engine.RunFrames(18);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_FLOAT_EQ(glow->color.a, 1.0f);
+    animator->SetEnabled(false); // a disabled animator leaves its children alone
+    glow->SetAlpha(0.3f);
+    engine.RunFrames(5);
+    EXPECT_FLOAT_EQ(glow->color.a, 0.3f);
+}
+
 TEST(AnimationData, BadFilesReportEveryProblemWithItsPath) {
     struct Case {
         const char* kind;
@@ -267,6 +384,13 @@ TEST(AnimationData, BadFilesReportEveryProblemWithItsPath) {
          {"$.clips[0].length: must be more than 0", "$.clips[1].name: clip 'a' is defined twice",
           "$.clips[1].events[0].function: must not be empty", "$.clips[1].events[0].time: must be between 0 and the clip's length"}},
         {"clips", R"({"clips":[{"name":5}]})", {"$.clips[0].name: expected a string, got a number"}},
+        {"clips", R"({"clips":[{"name":"t","length":1,"tracks":[{"target":"A","property":"colour","keys":[{"time":0}]},
+            {"property":"active","keys":[{"time":0,"value":[1]}]},{"target":"B","property":"alpha","keys":[]},
+            {"target":"C","property":"scale","keys":[{"time":0.5},{"time":0.2},{"time":1.5}]}]}]})",
+         {"$.clips[0].tracks[0].property: 'colour' is not one of active, alpha, scale, position",
+          "$.clips[0].tracks[1].target: an active track needs a child (an animator cannot switch its own object)",
+          "$.clips[0].tracks[2].keys: must hold at least one key", "$.clips[0].tracks[3].keys[1].time: keys must be in time order",
+          "$.clips[0].tracks[3].keys[2].time: must be between 0 and the clip's length"}},
         {"clips", R"({})", {"$: missing \"clips\""}},
         {"controller", R"({"defaultState":"fly","states":[{"name":"idle","speed":-1},{"name":"idle"}]})",
          {"$.states[0].speed: must be 0 or more", "$.states[1].name: state 'idle' is defined twice",
@@ -311,13 +435,17 @@ namespace {
 // Every controller, clip library, override set and clip that an asset's animator or clip player names exists.
 TEST(AnimationData, ComponentsNameOnlyFilesThatExist) {
     kftest::TempFolder folder;
-    folder.Write("Animation/Clips/Panel.json", R"({"clips":[{"name":"show","length":0.5}]})");
+    folder.Write("Animation/Clips/Panel.json", R"({"clips":[{"name":"show","length":0.5,
+        "tracks":[{"target":"Frame/Glow","property":"alpha","keys":[{"time":0,"value":[1]}]}]}]})");
     folder.Write("Animation/Controllers/Panel.json", R"({"defaultState":"show","states":[{"name":"show","clip":"show"}]})");
     folder.Write("Animation/Controllers/Other.json", R"({"defaultState":"show","states":[{"name":"show","clip":"show"}]})");
     folder.Write("Animation/Overrides/Panel.json", R"({"controller":"Panel","overrides":[]})");
+    // A track's child is found through the literal children, and trusted inside a nested template.
     folder.Write("UI/Good.json", R"({"components":[{"type":"Animator","controller":"Panel","overrideSet":"Panel"}],
-        "children":[{"name":"Prop","components":[{"type":"ClipPlayer","clipLibrary":"Panel","clip":"show"}]},
-                    {"name":"Listed","components":[{"type":"Animator","controller":"Other","clipLibraries":["Panel"]}]}]})");
+        "children":[{"name":"Frame","children":[{"name":"Glow"}]},
+                    {"name":"Prop","components":[{"type":"ClipPlayer","clipLibrary":"Panel","clip":"show"}]},
+                    {"name":"Listed","components":[{"type":"Animator","controller":"Other","clipLibraries":["Panel"]}],
+                     "children":[{"name":"Frame","template":"UI/Frame"}]}]})");
     folder.Write("UI/Bad.json", R"({"components":[{"type":"Animator","controller":"Nope"}],
         "children":[{"name":"A","components":[{"type":"Animator","controller":"Panel","clipLibraries":["Panel","Gone"],"overrideSet":"Lost"}]},
                     {"name":"B","components":[{"type":"Animator","controller":"Other"}]},
@@ -333,6 +461,7 @@ TEST(AnimationData, ComponentsNameOnlyFilesThatExist) {
         bad + ".components[0].controller: no animator controller 'Nope' (" + (folder / "Animation/Controllers/Nope.json") + ")",
         bad + ".children[0].components[0].clipLibraries[1]: no clip library 'Gone'",
         bad + ".children[0].components[0].overrideSet: no override set 'Lost'",
+        bad + ".children[0].components[0]: clip 'show' keys 'Frame/Glow', which is not a child of this object",
         bad + ".children[1].components[0]: no clipLibraries and no clip library named like the controller 'Other'",
         bad + ".children[2].components[0].clipLibrary: no clip library 'Missing'",
         bad + ".children[2].components[1].clip: library 'Panel' has no clip 'hide'",

@@ -73,6 +73,24 @@ TEST_F(AudioTest, RecordsPlayAndStopWithTimesAndEndsShortSounds) {
     EXPECT_EQ(events[4].voice, events[3].voice);
 }
 
+// A headless run of hours plays sounds without end: the record keeps the latest requests, in order.
+TEST_F(AudioTest, TheRecordKeepsTheLatestRequestsOnly) {
+    NullAudioBackend backend;
+    SoundDesc beep;
+    beep.duration = 0.25f;
+    const int total = int(NullAudioBackend::kMaxEvents) * 3 + 7;
+    double now = 0.0;
+    backend.SetClock([&now] { return now; });
+    int last = 0;
+    for (int i = 0; i < total; ++i, now += 1.0) last = backend.Play({.clip = "beep"}, beep);
+    const auto& events = backend.Events();
+    EXPECT_LE(events.size(), NullAudioBackend::kMaxEvents);
+    EXPECT_GE(events.size(), NullAudioBackend::kMaxEvents / 2);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().voice, last);
+    EXPECT_EQ(events.front().voice, last - int(events.size()) + 1);
+}
+
 TEST_F(AudioTest, LoopingSoundPlaysUntilStopped) {
     AudioSource* music = MakeSource("tune", true);
     music->channel = AudioChannel::Music;

@@ -207,6 +207,30 @@ TEST(ApplicationEvents, QuitIsSentOnce) {
     EXPECT_EQ(q->quits, 1);
 }
 
+// A long session makes and destroys components by the thousand (every fight) with no application event
+// between: the list that events walk must not keep every one ever awoken, and pruning it drops no live one.
+TEST(ApplicationEvents, DestroyedComponentsLeaveTheEventListWhileNoEventComes) {
+    engine::Engine engine;
+    auto* kept = engine::GameObject::Create("kept")->AddComponent<QuitCounter>();
+    std::vector<QuitCounter*> last;
+    for (int round = 0; round < 60; ++round) {
+        std::vector<engine::GameObject*> made;
+        last.clear();
+        for (int i = 0; i < 200; ++i) {
+            made.push_back(engine::GameObject::Create("c"));
+            last.push_back(made.back()->AddComponent<QuitCounter>());
+        }
+        engine.Tick(1.0 / 60.0);
+        if (round + 1 == 60) break;
+        for (auto* o : made) engine.Destroy(o);
+        engine.Tick(1.0 / 60.0);
+    }
+    EXPECT_LE(engine.AwokenListSize(), 1024u) << "12,001 components were awoken, 201 are live";
+    engine.SendApplicationQuit();
+    EXPECT_EQ(kept->quits, 1);
+    for (auto* c : last) EXPECT_EQ(c->quits, 1);
+}
+
 namespace {
 class UpdateCounter : public engine::Component {
 public:

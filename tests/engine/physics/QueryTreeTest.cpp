@@ -250,4 +250,76 @@ TEST_F(QueryTreeTest, SeededChangesAndQueriesGiveWhatTheFullCheckGives) {
     EXPECT_GT(hits, 300); // the run really hits things, so the comparison means something
 }
 
+// Rays that graze what they pass (along a side, ending on a surface, starting on one), past turned boxes,
+// circles and capsules, in a world near the origin and in one that reaches far out: every ray and circle
+// cast gives what the full check gives, collider for collider and bit for bit.
+TEST_F(QueryTreeTest, GrazingRaysGiveWhatTheFullCheckGives) {
+    for (const float far : {0.0f, 5000.0f}) {
+        SCOPED_TRACE(far);
+        FullCheck full;
+        for (int i = 0; i < 6; ++i) {
+            const float x = 3.0f * static_cast<float>(i);
+            full.colliders.push_back(StaticBox("flat", {x, 0.0f}, {1.0f, 1.0f}));
+            GameObject* turned = At("turned", {x, 4.0f});
+            turned->GetTransform().SetEulerAngles({0.0f, 0.0f, 15.0f * static_cast<float>(i)});
+            auto* box = turned->AddComponent<BoxCollider2D>();
+            box->size = {1.5f, 0.5f};
+            full.colliders.push_back(box);
+            auto* circle = At("circle", {x, 8.0f})->AddComponent<CircleCollider2D>();
+            circle->radius = 0.25f + 0.1f * static_cast<float>(i);
+            full.colliders.push_back(circle);
+        }
+        auto* capsule = At("capsule", {8.0f, -4.0f})->AddComponent<CapsuleCollider2D>();
+        capsule->size = {0.5f, 3.0f};
+        full.colliders.push_back(capsule);
+        if (far > 0.0f) full.colliders.push_back(StaticBox("far", {far, far}, {1.0f, 1.0f})); // rays then go the long way
+        ASSERT_GT(full.colliders.size(), 16u);
+
+        struct Ray {
+            glm::vec2 origin, dir;
+            float distance;
+        };
+        std::vector<Ray> rays;
+        for (const float y : {0.5f, -0.5f, 0.5f + 1e-5f, 0.5f - 1e-5f, 0.5f + 2e-4f, 8.25f, 7.75f, 4.0f})
+            for (const float length : {20.0f, 2.5f, 1e-3f, 1e6f}) rays.push_back({{-2.0f, y}, {1.0f, 0.0f}, length});
+        // Ending exactly on a surface, starting on one, and from inside.
+        rays.push_back({{-2.0f, 0.0f}, {1.0f, 0.0f}, 1.5f});
+        rays.push_back({{-0.5f, 0.0f}, {-1.0f, 0.0f}, 5.0f});
+        rays.push_back({{0.0f, 0.0f}, {0.0f, 1.0f}, 10.0f});
+        // Along the turned boxes' sides and diagonals through the rows.
+        for (int i = 0; i < 24; ++i) {
+            const float a = 0.2617994f * static_cast<float>(i);
+            rays.push_back({{7.5f, 4.0f}, {std::cos(a), std::sin(a)}, 12.0f});
+            rays.push_back({{-3.0f + 0.77f * static_cast<float>(i), -6.0f}, {0.3f, 1.0f}, 16.0f});
+        }
+        int hits = 0;
+        for (const Ray& r : rays) {
+            const glm::vec2 unit = r.dir / std::sqrt(r.dir.x * r.dir.x + r.dir.y * r.dir.y);
+            for (const float radius : {0.0f, 0.05f}) {
+                const ConvexShape2D shape = radius > 0.0f ? ConvexShape2D::Circle(r.origin, radius) : ConvexShape2D::Point(r.origin);
+                const auto expected = full.CastAll(shape, unit, std::min(r.distance, 1e6f), Physics2D::kAllLayers);
+                const auto got = radius > 0.0f ? Physics2D::CircleCastAll(r.origin, radius, r.dir, r.distance)
+                                               : Physics2D::RaycastAll(r.origin, r.dir, r.distance);
+                SCOPED_TRACE(testing::Message() << "from " << r.origin.x << "," << r.origin.y << " along " << r.dir.x << ","
+                                                << r.dir.y << " for " << r.distance << " radius " << radius);
+                ASSERT_EQ(got.size(), expected.size());
+                for (size_t i = 0; i < got.size(); ++i) {
+                    EXPECT_EQ(got[i].collider.Get(), expected[i].collider.Get());
+                    EXPECT_EQ(got[i].distance, expected[i].distance);
+                    EXPECT_EQ(got[i].point, expected[i].point);
+                }
+                const RaycastHit2D first = radius > 0.0f ? Physics2D::CircleCast(r.origin, radius, r.dir, r.distance)
+                                                         : Physics2D::Raycast(r.origin, r.dir, r.distance);
+                EXPECT_EQ(first.collider.Get(), expected.empty() ? nullptr : expected.front().collider.Get());
+                if (!expected.empty()) {
+                    EXPECT_EQ(first.distance, expected.front().distance);
+                }
+                hits += static_cast<int>(got.size());
+            }
+        }
+        EXPECT_GT(hits, 100); // the rays really meet things
+        for (Collider2D* c : full.colliders) engine.DestroyImmediate(c->GetGameObject());
+    }
+}
+
 } // namespace

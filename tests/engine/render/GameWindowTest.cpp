@@ -85,4 +85,23 @@ TEST_F(DesktopWindow, ClosingTheWindowReleasesVideoAndItsFrameHooks) {
     EXPECT_EQ(Time::FrameCount(), before + 1);
 }
 
+TEST_F(DesktopWindow, TakesTheDisplayDensityUnlessTheSettingGaveOne) {
+    WindowSettings settings;
+    settings.frameRateCap = 0;
+    float reported = 0.0f;
+    {
+        auto window = GameWindow::Open(*mEngine, settings);
+        ASSERT_TRUE(window);
+        ASSERT_NE(SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->Native()), &reported, nullptr, nullptr), 0)
+            << "the dummy driver reports " << reported << " dpi now; this case wants a display that reports none";
+        window->RunFrame();
+        EXPECT_EQ(Screen::Dpi(), 0.0f); // nothing reported: unknown
+    }
+    Screen::SetDpi(240.0f); // as PlatformServices does from "screen.dpi"
+    auto window = GameWindow::Open(*mEngine, settings);
+    ASSERT_TRUE(window);
+    window->RunFrame();
+    EXPECT_EQ(Screen::Dpi(), 240.0f);
+}
+
 } // namespace

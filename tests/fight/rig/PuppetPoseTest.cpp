@@ -29,7 +29,11 @@ TEST(PuppetPoses, FamiliesComeFromTheSlotOrFromAMenuClip) {
         {"beaten_Ultimate_02", "x", ePuppetFamily::HitUltimate, 1},
         {"wakeUp_01", "x", ePuppetFamily::WakeUp, 0},
         {"dead", "Boss_dead", ePuppetFamily::Dead, 0},
-        {"custom_02", "Anim_Fix/Equipment/CollectPartHead", ePuppetFamily::Collect, 0},
+        {"custom_01", "Anim_Fix/Equipment/CollectPartBody", ePuppetFamily::CollectPart, 0},
+        {"custom_02", "Anim_Fix/Equipment/CollectPartHead", ePuppetFamily::CollectPart, 1},
+        {"custom_03", "Anim_Fix/Equipment/CollectPartHand", ePuppetFamily::CollectPart, 2},
+        {"custom_04", "Anim_Fix/Equipment/CollectPartLeg", ePuppetFamily::CollectPart, 3},
+        {"custom_03", "custom_03", ePuppetFamily::CollectPart, 2}, // a collect state without its clip
         {"beaten_Normal_01", "Corvin_intro_01", ePuppetFamily::Collect, 1}, // the hub plays intros on reaction slots
         {"combat_02", "Corvin_menu_pose_02", ePuppetFamily::Collect, 2},
         {"idle", "Corvin_menu_idle", ePuppetFamily::Collect, 0},
@@ -67,6 +71,50 @@ TEST(PuppetPoses, APoseIsAPureFunctionAndEveryFamilyLooksDifferent) {
     EXPECT_FALSE(SamePose(PuppetPoses::Evaluate(ePuppetFamily::Combat, 0, 0.5f),
                           PuppetPoses::Evaluate(ePuppetFamily::Combat, 2, 0.5f)))
         << "combo steps strike differently";
+}
+
+TEST(PuppetPoses, ACollectClipReachesForItsPartAroundTheSwapAndEndsInTheMenuIdle) {
+    const PuppetPose calm = PuppetPoses::Evaluate(ePuppetFamily::Collect, 0, 0.0f);
+    struct Case {
+        const char* what;
+        bool (*reaches)(const PuppetPose& p, const PuppetPose& calm);
+    };
+    const Case cases[] = {
+        {"body: chest out, arms open",
+         [](const PuppetPose& p, const PuppetPose&) {
+             return p[ePartType::Body].scale.x > 1.04f && p[ePartType::R_Hand].position.x - p[ePartType::L_Hand].position.x > 1.0f;
+         }},
+        {"head: bowed",
+         [](const PuppetPose& p, const PuppetPose& c) {
+             return p[ePartType::Head].position.y < c[ePartType::Head].position.y - 0.05f && p[ePartType::Head].angle < -10.0f;
+         }},
+        {"hands: both stretched out ahead",
+         [](const PuppetPose& p, const PuppetPose&) {
+             return p[ePartType::R_Hand].position.x > 0.7f && p[ePartType::L_Hand].position.x > 0.5f;
+         }},
+        {"feet: the right knee up",
+         [](const PuppetPose& p, const PuppetPose& c) {
+             return p[ePartType::R_Foot].position.y > c[ePartType::R_Foot].position.y + 0.3f &&
+                    std::abs(p[ePartType::L_Foot].position.y - c[ePartType::L_Foot].position.y) < 1e-4f;
+         }},
+    };
+    std::vector<PuppetPose> atSwap;
+    for (int v = 0; v < 4; ++v) {
+        const Case& c = cases[v];
+        // 0.3 to 0.4 of the clip is where the hub swaps the part in.
+        for (float t : {0.3f, 0.35f, 0.4f}) {
+            const PuppetPose p = PuppetPoses::Evaluate(ePuppetFamily::CollectPart, v, t);
+            EXPECT_TRUE(c.reaches(p, calm)) << c.what << " at " << t;
+        }
+        atSwap.push_back(PuppetPoses::Evaluate(ePuppetFamily::CollectPart, v, 0.35f));
+        EXPECT_FALSE(c.reaches(PuppetPoses::Evaluate(ePuppetFamily::CollectPart, v, 0.65f), calm)) << c.what << ": then shows it off";
+        EXPECT_FALSE(SamePose(PuppetPoses::Evaluate(ePuppetFamily::CollectPart, v, 0.65f), calm)) << c.what;
+        EXPECT_TRUE(SamePose(PuppetPoses::Evaluate(ePuppetFamily::CollectPart, v, 0.0f), calm)) << c.what << " starts calm";
+        EXPECT_TRUE(SamePose(PuppetPoses::Evaluate(ePuppetFamily::CollectPart, v, 0.95f), calm)) << c.what << " ends calm";
+        EXPECT_TRUE(SamePose(PuppetPoses::Evaluate(ePuppetFamily::CollectPart, v, 2.0f), calm)) << c.what << " is held there";
+    }
+    for (size_t a = 0; a < atSwap.size(); ++a)
+        for (size_t b = a + 1; b < atSwap.size(); ++b) EXPECT_FALSE(SamePose(atSwap[a], atSwap[b], 0.05f)) << a << " vs " << b;
 }
 
 TEST(PuppetPoses, AHardHitEndsOnTheFloor) {

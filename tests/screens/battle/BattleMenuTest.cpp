@@ -4,9 +4,16 @@
 
 #include <tuple>
 
+#include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/ConfigShowNpcOnMatch.h"
+#include "engine/core/Engine.h"
+#include "services/GameAds.h"
+#include "services/remote/GameRemoteConfig.h"
+#include "skills/BaseCutSceneBoss.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "fight/states/CharacterUltimateState.h"
 #include "framework/ui/popups/HelpPopup.h"
 #include "screens/battle/PausePopup.h"
@@ -53,10 +60,19 @@ TEST_F(BattleMenuTest, FightShowsHalfASecondAfterTheBoostersAndReleasesBothFight
     EXPECT_TRUE(screen->IsLive());
 }
 
+// The alpha an object is drawn with through the canvas groups above it.
+float SeenAlpha(engine::GameObject* object) {
+    float seen = 1.0f;
+    for (engine::GameObject* o = object; o != nullptr; o = o->Parent())
+        if (auto* group = o->GetComponent<engine::ui::CanvasGroup>()) seen *= group->alpha;
+    return seen;
+}
+
 struct WarningCase {
     const char* name;
     eBossType type;
     const std::string* state;
+    bool levelBoss; // the boss level's title shows with the warning
 };
 
 class BattleMenuWarningTest : public BattleScreenTest, public ::testing::WithParamInterface<WarningCase> {
@@ -77,8 +93,21 @@ TEST_P(BattleMenuWarningTest, ShowsItsBannerForItsTimeAndOnlyThenStartsTheFight)
     engine::GameObject* banner = screen->areaBossUI.Get();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->ActiveSelf());
-    if (auto* animator = banner->GetComponent<engine::Animator>()) EXPECT_EQ(animator->CurrentStateName(), *c.state);
+    auto* animator = banner->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->CurrentStateName(), *c.state);
     const double start = engine::Time::GetTime();
+    // The state's tracks slide the warning in and show the title only for a boss level.
+    engine::GameObject* warning = screen->imgTextWarning->GetGameObject();
+    engine::GameObject* title = screen->imgTextLevelBoss->GetGameObject();
+    Frames(1);
+    auto* warningRect = warning->GetComponent<engine::ui::RectTransform>();
+    EXPECT_LT(warningRect->anchoredPosition.x, -1000.0f);
+    Frames(18);
+    EXPECT_TRUE(warning->ActiveSelf());
+    EXPECT_EQ(title->ActiveSelf(), c.levelBoss);
+    EXPECT_NEAR(warningRect->anchoredPosition.x, 0.0f, 1e-3f);
+    EXPECT_GT(SeenAlpha(warning), 0.3f) << "the HUD is faded out while the warning plays: it is not under it";
     ASSERT_TRUE(Until([banner] { return !banner->ActiveSelf(); }, 300));
     const double shown = engine::Time::GetTime() - start;
     EXPECT_GE(shown, BattleMenu::WarningSeconds - 1e-6);
@@ -89,9 +118,88 @@ TEST_P(BattleMenuWarningTest, ShowsItsBannerForItsTimeAndOnlyThenStartsTheFight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleMenuWarningTest,
-                         ::testing::Values(WarningCase{"Warning", eBossType::Warning, &BattleMenu::AnimWarning},
-                                           WarningCase{"Boss", eBossType::Boss, &BattleMenu::AnimBossWarning}),
+                         ::testing::Values(WarningCase{"Warning", eBossType::Warning, &BattleMenu::AnimWarning, false},
+                                           WarningCase{"Boss", eBossType::Boss, &BattleMenu::AnimBossWarning, true}),
                          [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+
+// The banner ad asked for by the battle's opening: hidden on a new player's first match, shown from the
+// second on while the remote flag is on.
+class BannerProbeAds : public GameAds {
+public:
+    std::vector<bool> calls; // true: shown, false: hidden
+    void ShowBanner() override { calls.push_back(true); }
+    void HideBanner() override { calls.push_back(false); }
+};
+
+struct BannerCase {
+    const char* name;
+    int matchesBefore;
+    bool remoteFlag;
+    bool shown;
+};
+
+class BattleMenuBannerTest : public BattleScreenTest, public ::testing::WithParamInterface<BannerCase> {
+protected:
+    // The fight stage counts a first match for a fresh record: the count is set just before the push.
+    void BeforePush() override { record->Data().MatchCount = GetParam().matchesBefore; }
+};
+
+TEST_P(BattleMenuBannerTest, ShowsFromTheSecondMatchWhileTheRemoteFlagIsOn) {
+    const BannerCase& c = GetParam();
+    auto* remote = engine::GameObject::Create("Remote")->AddComponent<GameRemoteConfig>();
+    remote->canShowBannerInBattle = c.remoteFlag;
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<BannerProbeAds>();
+    ads->AutoInit = false;
+    record->SetStepTutorialBattle(3);
+    record->SetStoryModeProgress(5);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(record->GetMatchCount(), c.matchesBefore + 1) << "the opening counts the match";
+    ASSERT_FALSE(ads->calls.empty());
+    EXPECT_EQ(ads->calls.back(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, BattleMenuBannerTest,
+                         ::testing::Values(BannerCase{"FirstMatch", 0, true, false}, BannerCase{"SecondMatch", 1, true, true},
+                                           BannerCase{"SecondMatchFlagOff", 1, false, false}),
+                         [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
+
+// A big-boss fight opens with the boss's intro cinematic: in full the first time, from 5.766667 s after that;
+// the booster popup comes 0.25 s after the intro's end.
+class BattleMenuIntroTest : public BattleScreenTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        GlobalInfo::canShowBigBoss = false;
+        GlobalInfo::currentBigBoss.reset();
+        BattleScreenTest::TearDown();
+    }
+};
+
+TEST_P(BattleMenuIntroTest, PlaysTheIntroInFullOnceThenFromItsSkipPoint) {
+    const bool full = GetParam();
+    OrdinaryRun();
+    record->SetCanShowFullIntroBigBoss(full);
+    GlobalInfo::canShowBigBoss = true;
+    GlobalInfo::currentBigBoss = std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records.at(0));
+    const double start = engine::Time::GetTime();
+    ASSERT_NE(Open(), nullptr);
+    Frames(1);
+    auto* intro = engine::Engine::I().FindObjectOfType<BaseCutSceneBoss>();
+    ASSERT_NE(intro, nullptr) << "the intro is taken from the boss's pool";
+    ASSERT_NE(intro->playableDirector.Get(), nullptr);
+    const double length = intro->Duration();
+    const double from = full ? 0.0 : BattleMenu::IntroSkipSeconds;
+    ASSERT_GT(length, BattleMenu::IntroSkipSeconds);
+    EXPECT_NEAR(intro->playableDirector->Time(), from, 1.5 / 60.0);
+    EXPECT_TRUE(player->isPause() && enemy->isPause()) << "both fighters wait through the intro";
+    ASSERT_TRUE(Until([] { return !CallbackProbe::actions.empty(); }, 12 * 60));
+    const double opened = engine::Time::GetTime() - start;
+    EXPECT_NEAR(opened, length - from + 0.25, 2.5 / 60.0);
+    EXPECT_FALSE(record->canShowFullIntroBigBoss()) << "the full intro is shown once";
+    EXPECT_FALSE(intro->GetGameObject()->ActiveSelf()) << "back in its pool";
+}
+
+INSTANTIATE_TEST_SUITE_P(BigBoss, BattleMenuIntroTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Full" : "FromSkipPoint"; });
 
 TEST_F(BattleMenuTest, DamageDoublesOnceThirtySecondsOfFightingAfterFightPlusAFrame) {
     int raised = 0;
@@ -165,6 +273,9 @@ TEST_F(BattleMenuTest, TheKnockOutPlaysItsBannerThenOpensTheLoseScreenWhenThePla
     EXPECT_TRUE(screen->KO_Anim->ActiveSelf());
     EXPECT_FALSE(screen->buttonPause->GetGameObject()->ActiveSelf());
     EXPECT_EQ(Pushes(GlobalInfo::UILosePopup), 0) << "the result waits for the KO banner";
+    Frames(45); // the HUD has faded out by now; the banner has not
+    ASSERT_TRUE(screen->KO_Anim->ActiveSelf());
+    EXPECT_GT(SeenAlpha(screen->imgKO->GetGameObject()), 0.3f);
     ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UILosePopup) == 1; }, 200));
     EXPECT_FALSE(screen->KO_Anim->ActiveSelf());
     EXPECT_TRUE(player->isDead());

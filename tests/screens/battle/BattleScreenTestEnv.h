@@ -90,9 +90,12 @@ protected:
         enemy = stage->CreateFighter(FightStage::Npc, enemyHero, 1.0f);
         if (auto* ai = enemy->GetComponent<AIControl>(); ai && !enemyThinks) ai->SetEnabled(false);
         stage->Bind(player, enemy);
+        BeforePush();
         screen = dynamic_cast<BattleMenu*>(KFramework::CanvasManager::Push(GlobalInfo::UIBattleMenu));
         return screen;
     }
+    // Runs in Open once the fighters are bound, before the screen is pushed.
+    virtual void BeforePush() {}
     // Closes the newest callback probe and runs its callback (the booster popup's "continue").
     void RunProbeCallback() {
         ASSERT_FALSE(CallbackProbe::actions.empty());

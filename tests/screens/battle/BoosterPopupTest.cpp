@@ -116,6 +116,41 @@ TEST_F(BoosterPopupTest, WithNoStockAfterTheFreeOfferAnAdPaysAndTakingAllThreeCl
     EXPECT_EQ(KFramework::CanvasManager::IsSpecificUIShown(GlobalInfo::UIBoosterPopup), nullptr);
 }
 
+TEST_F(BoosterPopupTest, ATakenCardShowsItsFrameAndTheOthersHighlightThroughTheirAnimatorTracks) {
+    BoosterPopup* p = OpenPopup();
+    ASSERT_NE(p, nullptr);
+    auto shown = Shown(*p);
+    ASSERT_EQ(shown.size(), 3u);
+    auto part = [](BoosterItem* card, const char* name) { return card->GetGameObject()->Find(name); };
+    for (BoosterItem* card : shown) {
+        ASSERT_NE(part(card, "Glow"), nullptr);
+        ASSERT_NE(part(card, "Taken"), nullptr);
+        EXPECT_EQ(card->AnimState(), BoosterItem::AnimDefault);
+        EXPECT_FALSE(part(card, "Glow")->ActiveSelf());
+        EXPECT_FALSE(part(card, "Taken")->ActiveSelf());
+    }
+    shown[0]->buttonBooster->Press();
+    Frames(12); // 0.2 s: the highlight's peak
+    EXPECT_EQ(shown[0]->AnimState(), BoosterItem::AnimShow);
+    EXPECT_TRUE(part(shown[0], "Taken")->ActiveSelf());
+    EXPECT_FALSE(part(shown[0], "Glow")->ActiveSelf());
+    for (BoosterItem* card : {shown[1], shown[2]}) {
+        EXPECT_EQ(card->AnimState(), BoosterItem::AnimHighlight);
+        EXPECT_TRUE(part(card, "Glow")->ActiveSelf());
+        EXPECT_FALSE(part(card, "Taken")->ActiveSelf());
+        EXPECT_NEAR(card->GetGameObject()->GetTransform().LocalScale().x, 1.08f, 1e-3f);
+    }
+    Frames(30); // past the highlight's end: it settles and its glow stays
+    for (BoosterItem* card : {shown[1], shown[2]}) {
+        EXPECT_NEAR(card->GetGameObject()->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+        EXPECT_TRUE(part(card, "Glow")->ActiveSelf());
+    }
+    shown[1]->buttonBooster->Press();
+    Frames(2);
+    EXPECT_FALSE(part(shown[1], "Glow")->ActiveSelf()) << "taken: the glow goes, the frame comes";
+    EXPECT_TRUE(part(shown[1], "Taken")->ActiveSelf());
+}
+
 TEST_F(BoosterPopupTest, TheBattleListsTheBoostersSwitchedOnInTypeOrder) {
     OrdinaryRun();
     ASSERT_NE(Open(), nullptr);

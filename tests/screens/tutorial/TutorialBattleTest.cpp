@@ -5,6 +5,7 @@
 #include "data/tables/GameLoadData.h"
 #include "fight/states/StateID.h"
 #include "screens/battle/BattleScreenTestEnv.h"
+#include "screens/battle/InputUltimateAds.h"
 #include "screens/tutorial/DoneTutorialBattlePopup.h"
 #include "screens/tutorial/TutorialBattleCheck.h"
 #include "screens/tutorial/TutorialBattleMenu.h"
@@ -80,6 +81,36 @@ TEST_F(TutorialBattleTest, PhaseATeachesAttackThenTheUltimateAndSavesStepOne) {
     EXPECT_FALSE(screen->buttonPause->GetGameObject()->ActiveSelf()) << "the first fight goes on without pause";
     for (const auto& button : screen->touchButtonRigs) EXPECT_FALSE(button->IsLocked()) << button->buttonName;
     EXPECT_FALSE(screen->touchDynamicJoyRigs->IsLocked()) << "the stick is free again";
+}
+
+TEST_F(TutorialBattleTest, PhaseBTeachesTheUltimateByAdWithoutAnAdThenRestartsTheFightAfterTheDonePopup) {
+    TutorialBattleMenu* t = OpenTutorial(1, 1);
+    ASSERT_NE(t, nullptr);
+    Frames(2);
+    ASSERT_EQ(t->mStep, 2);
+    EXPECT_TRUE(GlobalInfo::canForceAdsState) << "the lesson's ultimate needs no ad";
+    EXPECT_EQ(t->touchButtonRigs[2]->buttonName, "ULTIMATE_ADS");
+    auto* adsButton = dynamic_cast<InputUltimateAds*>(screen->inputButtonRigUltimateAds.Get());
+    ASSERT_NE(adsButton, nullptr);
+    ASSERT_TRUE(Until([this] { return player->stateID() == StateID::IdleStateID; }, 300));
+    PressFor("ULTIMATE_ADS", 2);
+    ASSERT_TRUE(Until([this] { return player->stateID() == StateID::UltimateAdsCutSceneTimeLineStateID; }, 120))
+        << "state " << static_cast<int>(player->stateID());
+    Frames(30);
+    EXPECT_EQ(player->stateID(), StateID::UltimateAdsCutSceneTimeLineStateID) << "the cinematic lasts its timeline";
+    EXPECT_NE(Tutorial(), nullptr) << "the lesson waits for the cinematic to end";
+    ASSERT_TRUE(Until([this] { return Pushes(GlobalInfo::UIDoneTutorialBattlePopup) == 1; }, 60 * 20));
+    EXPECT_NE(player->stateID(), StateID::UltimateAdsCutSceneTimeLineStateID);
+    EXPECT_EQ(record->stepTutorialBattle(), 2);
+    EXPECT_EQ(record->stepTutorialTrackStep(), 7);
+    EXPECT_FALSE(GlobalInfo::canForceAdsState);
+    EXPECT_TRUE(adsButton->imgAds->ActiveSelf()) << "its ad icon is back";
+    // The done popup continues by itself: the fight starts again with FIGHT and free controls.
+    ASSERT_TRUE(Until([this] { return screen->FIGHT_Anim->ActiveSelf(); }, 5 * 60));
+    EXPECT_EQ(Tutorial(), nullptr);
+    ASSERT_TRUE(UntilLive());
+    for (const auto& button : screen->touchButtonRigs) EXPECT_FALSE(button->IsLocked()) << button->buttonName;
+    EXPECT_FALSE(screen->touchDynamicJoyRigs->IsLocked());
 }
 
 TEST_F(TutorialBattleTest, PhaseCChecksItsCountEveryThreeSecondsAndBringsPauseBack) {

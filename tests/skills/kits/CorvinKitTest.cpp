@@ -1,7 +1,9 @@
-// Corvin's kit: the hand throw (no prop for an owner already hit; the skill's end at the view edge; the
-// ultimate's freeze and its end 0.5 s later), the ultimate's length against a big boss, its stun kept for the
-// object's life, an owner hit during the chain, and the Hard event of the chain closing the backdrop.
+// Corvin's kit: the hand throw (no prop for an owner already hit; the skill's end at the view edge, Gubbin's
+// too; the ultimate's freeze and its end 0.5 s later), the ultimate's length against a big boss, its stun
+// kept for the object's life, an owner hit during the chain, and the Hard event of the chain closing the
+// backdrop.
 #include "skills/kits/KitFightTestEnv.h"
+#include "support/CaseNames.h"
 #include "fight/BattleCamera.h"
 #include "skills/kits/Corvin/CorvinSkill.h"
 #include "skills/kits/Corvin/CorvinUltimate.h"
@@ -30,8 +32,15 @@ TEST_F(CorvinKitTest, TheSpawnEventOfAnOwnerHitOrParkedTakesNoProp) {
     }
 }
 
-TEST_F(CorvinKitTest, AThrowThatMissesEndsTheSkillAtTheViewEdgeWithoutMargin) {
-    Start("Corvin", "Talvok", -1.0f, 1.0f);
+// Gubbin's skill (either colour) is this throw on its own templates.
+struct ThrowCase {
+    const char* name;
+};
+using kftest::operator<<;
+class ThrowMissTest : public KitFightTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(ThrowMissTest, AThrowThatMissesEndsTheSkillAtTheViewEdgeWithoutMargin) {
+    Start(GetParam().name, "Talvok", -1.0f, 1.0f);
     CorvinSkill* skill = UseSkill<CorvinSkill>();
     ASSERT_NE(skill, nullptr);
     Blind(skill);
@@ -50,6 +59,10 @@ TEST_F(CorvinKitTest, AThrowThatMissesEndsTheSkillAtTheViewEdgeWithoutMargin) {
     EXPECT_EQ(skill->mCurrentBullet->Parent(), skill->GetGameObject());
     EXPECT_NE(player->stateID(), StateID::NormalSkillStateID);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kits, ThrowMissTest,
+                         ::testing::Values(ThrowCase{"Corvin"}, ThrowCase{"GubbinPurple"}, ThrowCase{"GubbinYellow"}),
+                         kftest::CaseName());
 
 TEST_F(CorvinKitTest, TheSkillStrikesOnceAndTheFighterIsFreeWhenTheThrowPhaseEnds) {
     Start("Corvin", "Talvok", -1.0f, 1.0f);

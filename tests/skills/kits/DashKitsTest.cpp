@@ -3,8 +3,11 @@
 // that touches nothing ends half a unit inside the view edge without a strike, its trail and props put away
 // and its body capsule restored (Ashvar, Growlo, Gubbin and Gale); an owner hit ends any of
 // them in the next frame, closes an ultimate's backdrop and sends an opponent left reeling to idle where the
-// kit says so; after the dash of Ashvar's and Growlo's ultimates, facing the same way ends them.
+// kit says so; after the dash of Ashvar's and Growlo's ultimates, facing the same way ends them; the "run"
+// sound of the run is left playing by Gale's kits, at the contact and after the end, and stopped at the
+// contact by Ashvar's ultimate.
 #include "skills/kits/KitFightTestEnv.h"
+#include "framework/audio/AudioHandle.h"
 #include "support/CaseNames.h"
 #include "fight/BattleCamera.h"
 #include "skills/kits/common/BaseKitSkill.h"
@@ -20,6 +23,7 @@ struct KitCase {
     const char* hero;
     bool ultimate;
     bool releasesOpponent = false;
+    bool keepsRunSound = false;
 };
 using kftest::operator<<;
 
@@ -33,6 +37,7 @@ class CarryWallTest : public DashKitsTest {};
 class RunToEdgeTest : public DashKitsTest {};
 class OwnerHitTest : public DashKitsTest {};
 class SameFacingTest : public DashKitsTest {};
+class RunSoundTest : public DashKitsTest {};
 
 TEST_P(WallStopTest, AWallWhileBothFaceTheSameWayEndsTheDashStrikelessAndTheBackdropCloses) {
     Start(GetParam().hero, "Corvin", -5.9f, 4.0f);
@@ -153,6 +158,28 @@ TEST_P(SameFacingTest, FacingTheSameWayAfterTheDashEndsTheUltimateAtTheNextPhysi
 
 INSTANTIATE_TEST_SUITE_P(Kits, SameFacingTest,
                          ::testing::Values(KitCase{"Ashvar", "Ashvar", true}, KitCase{"Growlo", "Growlo", true}),
+                         kftest::CaseName());
+
+TEST_P(RunSoundTest, TheRunSoundIsLeftPlayingOrStoppedAtTheContactAsTheKitSays) {
+    Start(GetParam().hero, "Corvin", -3.0f, 2.0f);
+    Freeze(enemy);
+    KFramework::Sound* run = player->audioHandle ? player->audioHandle->Find("run") : nullptr;
+    ASSERT_NE(run, nullptr);
+    ASSERT_FALSE(run->source->IsPlaying());
+    auto* kit = dynamic_cast<ContactDashStriker*>(Use());
+    ASSERT_NE(kit, nullptr);
+    ASSERT_TRUE(Until([&] { return run->source->IsPlaying(); }, 30)) << "the run plays it";
+    ASSERT_TRUE(Until([&] { return kit->DashOver(); }, 120));
+    Frames(1);
+    EXPECT_EQ(run->source->IsPlaying(), GetParam().keepsRunSound) << "at the contact";
+    ASSERT_GE(FramesUntilEnd(kit), 0);
+    EXPECT_EQ(run->source->IsPlaying(), GetParam().keepsRunSound) << "after the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kits, RunSoundTest,
+                         ::testing::Values(KitCase{"GaleSkill", "Gale", false, false, true},
+                                           KitCase{"GaleUltimate", "Gale", true, false, true},
+                                           KitCase{"AshvarUltimate", "Ashvar", true, false, false}),
                          kftest::CaseName());
 
 } // namespace

@@ -1,5 +1,5 @@
-// Gale's kit: the skill's strike prop shows only on contact (a kit ended during the run never shows it) and
-// its "run" sound is not stopped; the trail shows from the start of the run to the contact. The ultimate ended
+// Gale's kit: the skill's strike prop shows only on contact (a kit ended during the run never shows it); its
+// "run" sound left playing is in DashKitsTest (RunSoundTest); the trail shows from the start of the run to the contact. The ultimate ended
 // by the end check before its last hit leaves the opponent's layer as it was and puts it back all the same.
 #include "skills/kits/KitFightTestEnv.h"
 #include "data/record/GlobalInfo.h"

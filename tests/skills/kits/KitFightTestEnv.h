@@ -54,6 +54,14 @@ protected:
         o.right = 14.0f;
         return o;
     }
+    // A view narrower than the arena (the plain stage shows all of it): its edges (BattleCamera::I()->GetLeft()
+    // and GetRight(), about 2.7 units either side of the middle) lie well inside the walls, so a run or a lunge
+    // can reach them.
+    static FightStageOptions NarrowView() {
+        FightStageOptions o;
+        o.orthographicSize = 1.5f;
+        return o;
+    }
     // The kit misses: its casts meet nothing.
     static void Blind(BaseSkill* kit) { kit->targetMask = 0; }
 };

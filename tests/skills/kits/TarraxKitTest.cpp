@@ -1,9 +1,11 @@
 // Tarrax's kit: a dash against a wall while both fighters face the same way ends either kit strikeless (the
-// ultimate's backdrop closes); the lunge casting every physics step near the view edge or on its target point
-// until a hit lands or the hit events run out; prop 1 never shown for an owner hit before the grab, taken back
-// from the opponent when the owner is hit after it, following the opponent's knock-backs; a second start of
-// the removal timer within a phase removing the prop in the next frame.
+// ultimate's backdrop closes); the lunge casting every physics step from within half a unit of the view edge
+// (a narrow view; it still moves on) or on its target point until a hit lands or the hit events run out;
+// prop 1 never shown for an owner hit before the grab, taken back from the opponent when the owner is hit
+// after it, following the opponent's knock-backs; a second start of the removal timer within a phase
+// removing the prop in the next frame; a prop 1 gone with a destroyed opponent skipped and logged at the end.
 #include "skills/kits/KitFightTestEnv.h"
+#include "engine/core/Log.h"
 #include "fight/BattleCamera.h"
 #include "skills/kits/Tarrax/TarraxSkill.h"
 #include "skills/kits/Tarrax/TarraxUltimate.h"
@@ -56,6 +58,42 @@ TEST_F(TarraxKitTest, ALungeThatMissesCastsTheNextHitEventEveryStepOnItsTargetUn
     EXPECT_NEAR(player->Trans().Position().x, target.x, 0.05f);
 }
 
+TEST_F(TarraxKitTest, ALungeWithinHalfAUnitOfTheViewEdgeCastsInThatStepAndEachLaterOneWhileItMovesOn) {
+    Start("Tarrax", "Corvin", 1.2f, 2.4f, NarrowView());
+    const float line = BattleCamera::I()->GetRight() - 0.5f;
+    TarraxUltimate* ult = UseUltimate<TarraxUltimate>();
+    ASSERT_NE(ult, nullptr);
+    ASSERT_TRUE(Until([&] { return ult->CurrentPhaseIndex() == 1; }, 60));
+    Blind(ult);
+    enemy->physicHandler->rigidBody->SetGravityScale(0.0f);
+    enemy->Trans().SetPosition(glm::vec3(2.4f, 6.0f, 0.0f));
+    ASSERT_TRUE(Until([&] { return ult->mCanMovingToHitted; }, 60));
+    const glm::vec3 target = ult->mTargetOnOpponent;
+    ASSERT_LT(player->Trans().Position().x, line);
+    ASSERT_GT(target.x, line + 0.1f) << "the target point lies past the edge line";
+    const int count = ult->PhaseHitEventCount();
+    int castsBefore = 0, castsMoving = 0, stepsMoving = 0;
+    for (int frame = 0; frame < 120 && player->Trans().Position().x < target.x - 1e-4f; ++frame) {
+        const float x = player->Trans().Position().x;
+        const int index = ult->mIndexHitted;
+        Frames(1);
+        const float now = player->Trans().Position().x;
+        if (now == x) continue; // no physics step in this frame
+        EXPECT_GT(now, x) << "the lunge moves on toward its point";
+        if (now < line) {
+            castsBefore += ult->mIndexHitted - index;
+        } else if (now < target.x - 1e-4f) {
+            ++stepsMoving;
+            castsMoving += ult->mIndexHitted - index;
+            EXPECT_EQ(ult->mIndexHitted, std::min(index + 1, count)) << "one new hit event in each step at x " << now;
+        }
+    }
+    EXPECT_EQ(castsBefore, 0) << "nothing is cast short of the edge line";
+    EXPECT_GE(stepsMoving, 2) << "some steps past the line before the point";
+    EXPECT_EQ(castsMoving, std::min(stepsMoving, count));
+    EXPECT_TRUE(ult->mCanMovingToHitted) << "a miss keeps the lunge on";
+}
+
 TEST_F(TarraxKitTest, TheGrabPropFollowsTheOpponentAndComesBackWhenTheOwnerIsHitAfterTheGrab) {
     struct Case {
         const char* name;
@@ -105,6 +143,24 @@ TEST_F(TarraxKitTest, ASecondTimerStartWithinAPhaseRemovesTheGrabPropInTheNextFr
     Frames(1);
     EXPECT_FALSE(ult->Prop(1)->ActiveSelf());
     EXPECT_EQ(ult->Prop(1)->Parent(), ult->GetGameObject());
+}
+
+TEST_F(TarraxKitTest, AGrabPropGoneWithADestroyedOpponentIsSkippedAndLoggedNeverUsed) {
+    Start("Tarrax", "Corvin", -0.6f, 0.6f);
+    Freeze(enemy);
+    TarraxUltimate* ult = UseUltimate<TarraxUltimate>();
+    ASSERT_NE(ult, nullptr);
+    ASSERT_TRUE(Until([&] { return ult->Prop(1) && ult->Prop(1)->ActiveSelf(); }, 90));
+    engine::LogCapture log;
+    engine->Destroy(enemy->GetGameObject()); // the grab prop is its child now
+    enemy = nullptr;
+    Frames(1);
+    EXPECT_EQ(ult->Prop(1), nullptr);
+    EXPECT_GE(FramesUntilEnd(ult), 0) << "the kit runs to its end";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("prop 1 went with its opponent"));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_FALSE(ult->Prop(0)->ActiveSelf());
 }
 
 } // namespace

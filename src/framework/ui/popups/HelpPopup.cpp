@@ -25,7 +25,7 @@ void HelpPopup::Init(const OptionalInitParams& initParams) {
 }
 
 void HelpPopup::OnBack() {
-    AudioManager::I()->PlaySound(MenuSoundIndex::CLICK);
+    AudioManager::Play(MenuSoundIndex::CLICK);
     engine::Ref<HelpPopup> self(this);
     eventAnimator.PlayAnimHide(
         [self] {

@@ -52,7 +52,7 @@ void MessagePopup::UpdateUI() {
 }
 
 void MessagePopup::Answer(MenuSoundIndex sound, UIAction MessagePopup::*callback, bool forgetMessage) {
-    AudioManager::I()->PlaySound(sound);
+    AudioManager::Play(sound);
     engine::Ref<MessagePopup> self(this);
     eventAnimator.PlayAnimHide(
         [self, callback, forgetMessage] {

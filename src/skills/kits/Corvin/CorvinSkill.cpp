@@ -84,13 +84,7 @@ void CorvinSkill::OnHittedOpponent(BaseCharacter* opponentChar, const glm::vec3&
     if (mThrowPhaseOver) EndSkill();
 }
 
-void CorvinSkill::SpawnHitEffect() {
-    BaseCharacter* o = owner.Get();
-    const HitEvent* event = PhaseHitEvent(0);
-    engine::GameObject* prop = mCurrentBullet.Get();
-    if (o == nullptr || event == nullptr || prop == nullptr) return;
-    o->SpawnHitEffect(event->effectHitData, prop->GetTransform().Position(), glm::vec3(mV2DirectionMove, 0.0f));
-}
+void CorvinSkill::SpawnHitEffect() { SpawnClashEffectAtProp(); }
 
 void CorvinSkill::EndOfThrowPhase() {
     mThrowPhaseOver = true;

@@ -384,6 +384,14 @@ void BaseKitSkill::SoundStep() {
     ++mIndexSound;
 }
 
+void BaseKitSkill::SpawnClashEffectAtProp() const {
+    BaseCharacter* o = owner.Get();
+    const HitEvent* event = PhaseHitEvent(0);
+    const engine::GameObject* prop = mCurrentBullet.Get();
+    if (o == nullptr || event == nullptr || prop == nullptr) return;
+    o->SpawnHitEffect(event->effectHitData, prop->GetTransform().Position(), glm::vec3(mV2DirectionMove, 0.0f));
+}
+
 void BaseKitSkill::StopRunSound() const {
     BaseCharacter* o = owner.Get();
     if (o && o->audioHandle) o->audioHandle->StopSound("run");

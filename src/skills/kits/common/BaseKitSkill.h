@@ -144,6 +144,9 @@ public:
     void HideProp(engine::GameObject* prop, bool reparent = true);
     // The first bone of the owner's transform whose name starts with `prefix`, or null.
     engine::GameObject* FindOwnerBone(const std::string& prefix) const;
+    // A clash of the thrown prop: the owner spawns the effect of the phase's first hit event at the prop along
+    // the kit direction (nothing without the prop or the event).
+    void SpawnClashEffectAtProp() const;
 
     // ---- pooled effects ----
     enum class EffectPlacement {
