@@ -19,7 +19,9 @@
 //              [--ad-ultimate]
 //   --screen                                the battle screen runs the fight (FIGHT, HUD, x2, KO, the result
 //                                           screen's push) in place of the referee
-//   battle_sim --capture-ultimate FILE [--seed N]   one tile per hero at its ultimate's first blow
+//   battle_sim --capture-ultimate FILE [--seed N]   one tile per hero at its ultimate's first blow (a cinematic
+//                                           ultimate 2 s in), the ultimate for an ad and a big boss's bullet
+//   battle_sim --capture-cinematics FILE [--seed N] the same for the cinematic ultimates and the ad's only
 //
 // --kit-report adds "kit_report" to the line: per fighter and move, starts, ends by the kit and ends by a hit
 // on the owner, the longest hold in the skill states (8, 10, 12, 13) without a landed hit, and the skill
@@ -96,6 +98,8 @@
 #include "fight/ai/AIControl.h"
 #include "fight/states/CharacterUltimateState.h"
 #include "skills/BaseSkill.h"
+#include "skills/CharacterUltimateAdsCutSceneTimeLineState.h"
+#include "skills/CharacterUltimateCutSceneTimeLineState.h"
 #include "skills/SkillReport.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/StartupScreen.h"
@@ -133,6 +137,7 @@ struct Options {
     bool fullEnergy = false;
     bool adUltimate = false;
     std::string captureUltimate;
+    bool cinematicsOnly = false;
     std::string script;
 };
 
@@ -154,6 +159,10 @@ std::optional<Options> Parse(int argc, char** argv) {
         else if (a == "--full-energy") o.fullEnergy = true;
         else if (a == "--ad-ultimate") o.adUltimate = true;
         else if (a == "--capture-ultimate" && (v = next())) o.captureUltimate = v;
+        else if (a == "--capture-cinematics" && (v = next())) {
+            o.captureUltimate = v;
+            o.cinematicsOnly = true;
+        }
         else if (a == "--screen") o.screen = true;
         else if (a == "--player" && (v = next())) o.player = v;
         else if (a == "--enemy" && (v = next())) o.enemy = v;
@@ -510,15 +519,19 @@ struct Tile {
     std::string file;
 };
 
+enum class Capture { Ultimate, AdUltimate, BossBullet };
+
 // One hero's ultimate on a plain stage (a standing opponent), shot at the opponent's first reaction or 1 s
-// in, collider outlines on. `boss` shoots a big boss's bullet at the hero instead.
-bool CaptureOne(const std::string& hero, bool boss, uint64_t seed, const std::string& scratch, Tile& tile) {
+// in, collider outlines on; a cinematic ultimate (the hero's own or the ad's) 2 s in, through its camera.
+// `BossBullet` shoots a big boss's bullet at the hero instead.
+bool CaptureOne(const std::string& hero, Capture kind, uint64_t seed, const std::string& scratch, Tile& tile) {
+    const bool boss = kind == Capture::BossBullet;
     engine::EngineSettings settings;
     settings.headless = true;
     settings.seed = seed;
     engine::Engine engine(settings);
     engine::PlatformOptions platform;
-    platform.dataDir = scratch + "/" + hero + (boss ? "-boss" : "");
+    platform.dataDir = scratch + "/" + hero + (boss ? "-boss" : kind == Capture::AdUltimate ? "-ad" : "");
     std::string error;
     if (!engine::PlatformServices::InstallDesktop(engine, platform, &error)) return false;
     engine::LayerSettings::Load();
@@ -568,6 +581,24 @@ bool CaptureOne(const std::string& hero, bool boss, uint64_t seed, const std::st
                 }
         if (bullet == nullptr) return false;
         bullet->StartSkill(attacker);
+    } else if (kind == Capture::AdUltimate || attacker->ultimateCutSceneTimeLineData) {
+        // The stage has no warm-up: the loader's is run first.
+        CharacterUltimateCutSceneTimeLineState* state = kind == Capture::AdUltimate
+                                                            ? attacker->ultimateAdsCutSceneTimeLineState.get()
+                                                            : attacker->ultimateCutSceneTimeLineState.get();
+        if (state == nullptr || !state->CinematicData()) return false;
+        engine::RoutineHandle warmUp = stage.Battle()->StartCoroutine(state->AddListAnimPlayable());
+        for (int i = 0; i < 10 && warmUp.IsRunning(); ++i) engine.Tick();
+        attacker->SetMP(attacker->maxMP);
+        attacker->ChangeState(state, false);
+        what = state->CinematicData()->namePoolObject;
+        const double start = engine::Time::GetTime();
+        while (engine::Time::GetTime() - start < 2.0 - 1e-6) engine.Tick();
+        auto view = engine::HeadlessView::Create(480, 270, &error);
+        if (!view) return false;
+        tile.file = platform.dataDir + "/tile.png";
+        tile.caption = hero + "  " + what + "  2 s in";
+        return view->Screenshot(tile.file, &error);
     } else {
         attacker->SetMP(attacker->maxMP);
         attacker->ChangeState(attacker->ultimateState.get(), false);
@@ -603,19 +634,27 @@ int CaptureUltimates(const Options& o) {
         ConfigDataManager::LoadAll();
         if (const auto& c = ConfigDataManager::configCharacters)
             for (const ConfigCharacter& hero : c->characters) heroes.push_back(hero.mappingName);
+        if (o.cinematicsOnly)
+            std::erase_if(heroes, [](const std::string& hero) {
+                auto info = GameLoadData::allCharacterInfo.find(hero);
+                return info == GameLoadData::allCharacterInfo.end() || !info->second ||
+                       info->second->nameLinkUltimateCutSceneTimeLineData.empty();
+            });
     }
     std::vector<Tile> tiles;
     for (const std::string& hero : heroes) {
         Tile t;
-        if (CaptureOne(hero, false, o.seed, scratch, t)) tiles.push_back(t);
+        if (CaptureOne(hero, Capture::Ultimate, o.seed, scratch, t)) tiles.push_back(t);
         else std::fprintf(stderr, "battle_sim: no capture of %s\n", hero.c_str());
     }
     if (!heroes.empty()) {
         Tile t;
-        if (CaptureOne(heroes.back(), true, o.seed, scratch, t)) tiles.push_back(t);
+        if (CaptureOne(heroes.front(), Capture::AdUltimate, o.seed, scratch, t)) tiles.push_back(t);
+        else std::fprintf(stderr, "battle_sim: no capture of the ad's ultimate\n");
+        if (!o.cinematicsOnly && CaptureOne(heroes.back(), Capture::BossBullet, o.seed, scratch, t)) tiles.push_back(t);
     }
     // The sheet: the tiles in a grid, each with its caption under it.
-    const int columns = 6, tileW = 480, tileH = 270, captionH = 28;
+    const int columns = o.cinematicsOnly ? 3 : 6, tileW = 480, tileH = 270, captionH = 28;
     const int rows = static_cast<int>((tiles.size() + columns - 1) / columns);
     const int width = columns * tileW, height = std::max(1, rows) * (tileH + captionH);
     engine::EngineSettings settings;
