@@ -9,6 +9,11 @@ function(kf_unity_batches target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # gcc takes a batched .cpp for a header and then warns about every coroutine frame holding a file-local
+  # type ("has a field ... whose type has no linkage"); in a source file of its own that is no fault at all.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   get_target_property(sources ${target} SOURCES)
   list(SORT sources)
   set(folder "")

@@ -61,6 +61,7 @@ bool Animator::Rebind() {
     ResolveClips();
     mFading = false;
     mCurrent = Playing{};
+    mTriggers.clear();
     if (mController) Start(mCurrent, mController->DefaultStateIndex(), 0.0);
     if (!controller.empty() && !mController) return false;
     return true;
@@ -155,6 +156,39 @@ void Animator::PlayIndex(int state, bool force) {
     Start(mCurrent, state, 0.0);
 }
 
+void Animator::SetTrigger(std::string_view trigger) {
+    if (!mController || !mController->DeclaresTrigger(trigger)) {
+        if (mWarned.insert("trigger\n" + std::string(trigger)).second)
+            Log::Warning("animator on '", Name(), "': no trigger '", std::string(trigger), "'",
+                         mController ? " in controller '" + mController->name + "'" : std::string(" (no controller)"));
+        return;
+    }
+    if (!IsTriggerSet(trigger)) mTriggers.emplace_back(trigger);
+    TakeTriggers();
+}
+
+void Animator::ResetTrigger(std::string_view trigger) { std::erase(mTriggers, std::string(trigger)); }
+
+bool Animator::IsTriggerSet(std::string_view trigger) const {
+    return std::find(mTriggers.begin(), mTriggers.end(), trigger) != mTriggers.end();
+}
+
+void Animator::TakeTriggers() {
+    if (!mController || mTriggers.empty()) return;
+    for (size_t i = 0; i < mTriggers.size();) {
+        const int from = mFading ? mNext.state : mCurrent.state;
+        const AnimatorTriggerInfo* t = mController->FindTrigger(mTriggers[i], from);
+        if (t == nullptr) {
+            ++i;
+            continue;
+        }
+        mTriggers.erase(mTriggers.begin() + std::ptrdiff_t(i));
+        const int to = mController->FindState(t->to);
+        if (t->fade > 0.0f) CrossFadeIndex(to, t->fade, 0.0f, 0.0f);
+        else PlayIndex(to, true);
+    }
+}
+
 void Animator::PlayAt(std::string_view stateName, float normalizedTime) {
     const int state = FindStateOrWarn(stateName);
     if (state < 0) return;
@@ -206,6 +240,7 @@ void Animator::Start(Playing& p, int state, double clipTime) {
 
 void Animator::Advance(double gameDelta, double realDelta) {
     if (!mController || mCurrent.state < 0) return;
+    TakeTriggers();
     const double dt = (unscaledTime ? realDelta : gameDelta) * std::max(0.0f, speed);
     Step(mCurrent, dt);
     if (mFading) {

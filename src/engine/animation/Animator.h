@@ -63,6 +63,12 @@ public:
     // transitionTime: how much of the fade is already done (0..1).
     void CrossFade(std::string_view stateName, float duration, float normalizedOffset = 0.0f, float transitionTime = 0.0f);
     void CrossFade(int stateHash, float duration, float normalizedOffset = 0.0f, float transitionTime = 0.0f);
+    // Sets a trigger of the controller: the first of its transitions that leaves the current state (during a
+    // cross-fade, the state being faded to) is taken at once, else the trigger waits, checked in every pass,
+    // until one can be taken or ResetTrigger clears it. A trigger the controller does not declare warns once.
+    void SetTrigger(std::string_view trigger);
+    void ResetTrigger(std::string_view trigger);
+    bool IsTriggerSet(std::string_view trigger) const;
     float Speed() const { return speed; }
     void SetSpeed(float value) { speed = value; }
 
@@ -126,6 +132,7 @@ private:
     void Step(Playing& p, double dt);
     void FireEvent(const AnimationEventInfo& e);
     void ApplyTracks();
+    void TakeTriggers();
     void ApplyTrack(const ClipTrack& track, glm::vec2 value);
     float StateLength(int state) const;
     bool StateLoops(int state) const;
@@ -146,6 +153,7 @@ private:
     bool mResetOnEnable = false;
     bool mRegistered = false;
     EventHandler mOnEvent;
+    std::vector<std::string> mTriggers; // set and not yet taken
     mutable std::set<std::string> mWarned;
 };
 

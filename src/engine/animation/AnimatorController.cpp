@@ -30,6 +30,16 @@ int AnimatorController::DefaultStateIndex() const {
     return std::max(0, FindState(defaultState));
 }
 
+const AnimatorTriggerInfo* AnimatorController::FindTrigger(std::string_view trigger, int fromState) const {
+    for (const auto& t : triggers)
+        if (t.trigger == trigger && (t.from.empty() || FindState(t.from) == fromState)) return &t;
+    return nullptr;
+}
+
+bool AnimatorController::DeclaresTrigger(std::string_view trigger) const {
+    return std::any_of(triggers.begin(), triggers.end(), [&](const auto& t) { return t.trigger == trigger; });
+}
+
 std::vector<std::string> AnimatorController::ClipNames() const {
     std::vector<std::string> out;
     for (const auto& s : states)
@@ -66,6 +76,18 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(const std::string& 
         if (s.name.empty()) errors.push_back(at + ".name: must not be empty");
         else if (!seen.insert(s.name).second) errors.push_back(at + ".name: state '" + s.name + "' is defined twice");
         if (!(s.speed >= 0.0f) || !std::isfinite(s.speed)) errors.push_back(at + ".speed: must be 0 or more");
+    }
+    if (auto t = json.find("triggers"); t != json.end()) {
+        JsonReader tr("$.triggers");
+        if (!ReadJson(*t, c->triggers, tr)) errors.push_back(tr.ErrorText());
+    }
+    for (size_t i = 0; i < c->triggers.size(); ++i) {
+        const AnimatorTriggerInfo& t = c->triggers[i];
+        const std::string at = "$.triggers[" + std::to_string(i) + "]";
+        if (t.trigger.empty()) errors.push_back(at + ".trigger: must not be empty");
+        if (c->FindState(t.to) < 0) errors.push_back(at + ".to: no state is named '" + t.to + "'");
+        if (!t.from.empty() && c->FindState(t.from) < 0) errors.push_back(at + ".from: no state is named '" + t.from + "'");
+        if (!(t.fade >= 0.0f) || !std::isfinite(t.fade)) errors.push_back(at + ".fade: must be 0 or more");
     }
     if (!c->defaultState.empty() && c->FindState(c->defaultState) < 0)
         errors.push_back("$.defaultState: no state is named '" + c->defaultState + "'");

@@ -3,7 +3,9 @@
 // assets/Animation/Controllers/<Name>.json:
 //   {"defaultState":"idle","states":[{"name":"idle","clip":"idle","loop":true,"speed":1.0}]}
 // A state's loop may be left out: the clip's own loop flag is used. Transitions are the caller's (Play and
-// CrossFade); there are no parameters or conditions.
+// CrossFade), except triggers: "triggers":[{"trigger":"ShowCoin","from":"Show","to":"ShowCoin","fade":0}]
+// moves from `from` (empty: any state) to `to` when the trigger is set (Animator::SetTrigger); fade is a
+// cross-fade as a fraction of the state left (0: the new state starts at once).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +25,14 @@ struct AnimatorStateInfo {
     KF_FIELDS(AnimatorStateInfo, name, clip, loop, speed)
 };
 
+struct AnimatorTriggerInfo {
+    std::string trigger;
+    std::string from; // empty: from any state
+    std::string to;
+    float fade = 0.0f;
+    KF_FIELDS(AnimatorTriggerInfo, trigger, from, to, fade)
+};
+
 class AnimatorController {
 public:
     static constexpr const char* kFolder = "Animation/Controllers";
@@ -30,6 +40,7 @@ public:
     std::string name;
     std::string defaultState; // empty: the first state
     std::vector<AnimatorStateInfo> states;
+    std::vector<AnimatorTriggerInfo> triggers;
 
     // Stable hash of a state name (32-bit FNV-1a); the name and hash forms of Play reach the same state.
     static int StringToHash(std::string_view stateName);
@@ -38,6 +49,9 @@ public:
     int FindState(std::string_view stateName) const;
     int FindState(int hash) const;
     int DefaultStateIndex() const;
+    // The first trigger transition named `trigger` that leaves state `fromState`; null when none.
+    const AnimatorTriggerInfo* FindTrigger(std::string_view trigger, int fromState) const;
+    bool DeclaresTrigger(std::string_view trigger) const;
     // The clip names of the states, first occurrence first (the controller's clip list).
     std::vector<std::string> ClipNames() const;
 

@@ -326,7 +326,7 @@ void WinPopup::ShowOffer(LevelOfferInfo& info) {
 void WinPopup::ShowRewardGold(int level, bool isRewardGold) {
     mExitStarted = true; // the grant below is this opening's exit
     if (buttonNoThanks) buttonNoThanks->GetGameObject()->SetActive(false);
-    PlayState("ShowCoin");
+    if (eventAnimator.animatorMenu) eventAnimator.animatorMenu->SetTrigger("ShowCoin");
     int amount = GetGoldAmountByLevel(level);
     if (GlobalInfo::canShowBigBoss && GlobalInfo::currentBigBoss) amount = GlobalInfo::currentBigBoss->rewardAmount;
     else if (isRewardGold) amount = _rewardData._Amount;

@@ -53,7 +53,7 @@ protected:
             {"name":"combo1_again","clip":"combat_01"},
             {"name":"empty","clip":""},
             {"name":"taunt","clip":"taunt"}
-        ]})"), errors));
+        ],"triggers":[{"trigger":"Hit","from":"run","to":"attack"},{"trigger":"Taunt","to":"taunt","fade":0.5}]})"), errors));
         sys.AddOverrideSet(AnimatorOverrideSet::Parse("Corvin", Parse(R"({"controller":"Fighter","overrides":[
             {"base":"combat_01","clip":"Corvin_combat_01"}]})"), errors));
         ASSERT_TRUE(errors.empty()) << errors[0];
@@ -122,6 +122,35 @@ TEST_F(AnimatorTest, CrossFadeLastsAFractionOfTheCurrentStateLength) {
     EXPECT_TRUE(animator->IsInTransition());
     engine.RunFrames(1);
     EXPECT_EQ(animator->CurrentStateName(), "attack");
+}
+
+TEST_F(AnimatorTest, ATriggerIsTakenFromItsStateAtOnceOrWaitsForItUntilReset) {
+    animator->SetTrigger("Hit"); // only from "run": it waits
+    EXPECT_TRUE(animator->IsTriggerSet("Hit"));
+    engine.RunFrames(3);
+    EXPECT_EQ(animator->CurrentStateName(), "idle");
+    animator->Play("run");
+    engine.RunFrames(1); // taken in the next pass
+    EXPECT_EQ(animator->CurrentStateName(), "attack");
+    EXPECT_FALSE(animator->IsTriggerSet("Hit"));
+
+    animator->SetTrigger("Taunt"); // from any state, with a fade: taken at once
+    EXPECT_FALSE(animator->IsTriggerSet("Taunt"));
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_EQ(animator->NextStateName(), "taunt");
+
+    animator->Play("idle", true);
+    animator->SetTrigger("Hit");
+    animator->ResetTrigger("Hit");
+    animator->Play("run");
+    engine.RunFrames(2);
+    EXPECT_EQ(animator->CurrentStateName(), "run");
+
+    animator->SetTrigger("Nope"); // not declared: warned, never pending
+    EXPECT_FALSE(animator->IsTriggerSet("Nope"));
+    animator->SetTrigger("Hit");
+    ASSERT_TRUE(animator->SetController("Fighter")); // a new binding forgets what was pending
+    EXPECT_FALSE(animator->IsTriggerSet("Hit"));
 }
 
 TEST_F(AnimatorTest, SpeedZeroFreezesTimeFadesAndEventsWhileStillEnabled) {
@@ -396,6 +425,9 @@ TEST(AnimationData, BadFilesReportEveryProblemWithItsPath) {
          {"$.states[0].speed: must be 0 or more", "$.states[1].name: state 'idle' is defined twice",
           "$.defaultState: no state is named 'fly'"}},
         {"controller", R"({"states":[{"name":"idle","loop":"yes"}]})", {"$.states[0].loop: expected true or false, got a string"}},
+        {"controller", R"({"states":[{"name":"idle"}],"triggers":[{"trigger":"","to":"idle"},{"trigger":"T","from":"x","to":"y","fade":-1}]})",
+         {"$.triggers[0].trigger: must not be empty", "$.triggers[1].to: no state is named 'y'",
+          "$.triggers[1].from: no state is named 'x'", "$.triggers[1].fade: must be 0 or more"}},
         {"overrides", R"({"overrides":[{"base":"a","clip":""},{"base":"a","clip":"b"}]})",
          {"$.overrides[0].clip: must not be empty", "$.overrides[1].base: 'a' is overridden twice"}},
     };
