@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "data/tables/TempAssets.h"
 #include "engine/core/Engine.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class FightValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,11 +20,7 @@ protected:
         engine::LayerSettings::Load();
         assets = std::make_unique<TempAssets>();
         // The folders the fighters' checks read beyond those the tables' copy holds.
-        for (const char* folder : {"EffectHit", "UltimateCutSceneData", "Materials", "Audio", "Settings"}) {
-            const fs::path from = fs::path(assets->OriginalRoot()) / folder;
-            if (fs::exists(from) && !fs::exists(assets->Path(folder)))
-                fs::copy(from, assets->Path(folder), fs::copy_options::recursive);
-        }
+        assets->CopyFolders({"EffectHit", "UltimateCutSceneData", "Materials", "Audio", "Settings"});
         assets->Use();
     }
     void TearDown() override {

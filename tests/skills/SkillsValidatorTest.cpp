@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "data/tables/TempAssets.h"
 #include "engine/core/Engine.h"
@@ -14,19 +13,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SkillsValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KFramework::ProcessState::ResetForTests();
         engine::LayerSettings::Load();
         assets = std::make_unique<TempAssets>();
-        for (const char* folder : {"EffectHit", "UltimateCutSceneData", "Settings"}) {
-            const fs::path from = fs::path(assets->OriginalRoot()) / folder;
-            if (fs::exists(from) && !fs::exists(assets->Path(folder)))
-                fs::copy(from, assets->Path(folder), fs::copy_options::recursive);
-        }
+        assets->CopyFolders({"EffectHit", "UltimateCutSceneData", "Settings"});
         assets->Use();
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // a test can break one file without touching the real content.
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "data/tables/ConfigDataManager.h"
@@ -14,13 +15,8 @@ class TempAssets {
 public:
     // folders: the asset folders to copy (all of the content the tables need by default).
     TempAssets() : mOldRoot(engine::Resources::Root()), mDir(mFolder.Path()) {
-        for (const char* folder : {"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters", "Scenes",
-                                   "UltimateCutSceneData", "Timelines",
-                                   "Materials"}) {
-            std::filesystem::path from = std::filesystem::path(mOldRoot) / folder;
-            if (std::filesystem::exists(from))
-                std::filesystem::copy(from, mDir / folder, std::filesystem::copy_options::recursive);
-        }
+        CopyFolders({"DataTable", "CharacterInfo", "CharacterPower", "Animation", "Prefabs", "Characters", "Scenes",
+                     "UltimateCutSceneData", "Timelines", "Materials"});
         Use();
     }
     ~TempAssets() {
@@ -32,6 +28,14 @@ public:
     TempAssets& operator=(const TempAssets&) = delete;
 
     std::filesystem::path Path(const std::string& rel) const { return mDir / rel; }
+    // Copies more authored folders (those that exist and are not copied yet); call Use() afterwards.
+    void CopyFolders(std::initializer_list<const char*> folders) const {
+        for (const char* folder : folders) {
+            const std::filesystem::path from = std::filesystem::path(mOldRoot) / folder;
+            if (std::filesystem::exists(from) && !std::filesystem::exists(mDir / folder))
+                std::filesystem::copy(from, mDir / folder, std::filesystem::copy_options::recursive);
+        }
+    }
     void Remove(const std::string& rel) const { std::filesystem::remove(mDir / rel); }
     void Write(const std::string& rel, const std::string& text) const {
         std::filesystem::create_directories((mDir / rel).parent_path());

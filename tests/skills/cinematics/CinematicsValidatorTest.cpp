@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "data/tables/ConfigDataManager.h"
 #include "data/tables/TempAssets.h"
@@ -15,19 +13,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class CinematicsValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KFramework::ProcessState::ResetForTests();
         engine::LayerSettings::Load();
         assets = std::make_unique<TempAssets>();
-        for (const char* folder : {"UltimateCutSceneData", "Timelines", "Settings", "Audio"}) {
-            const fs::path from = fs::path(assets->OriginalRoot()) / folder;
-            if (fs::exists(from) && !fs::exists(assets->Path(folder)))
-                fs::copy(from, assets->Path(folder), fs::copy_options::recursive);
-        }
+        assets->CopyFolders({"UltimateCutSceneData", "Timelines", "Settings", "Audio"});
         assets->Use();
     }
     void TearDown() override {
@@ -38,9 +30,6 @@ protected:
         engine::LogCapture quiet;
         ConfigDataManager::ResetForTests();
         return engine::AssetValidator::Run("cinematics");
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(assets->Path(rel), std::ios::binary) << text;
     }
     std::unique_ptr<TempAssets> assets;
 };
@@ -55,9 +44,9 @@ TEST_F(CinematicsValidatorTest, BrokenCinematicsGiveOneLinePerFault) {
     // Two sound actions with one name, a hit action without a hit event and one with no index, an action
     // value 7, a sound that does not exist, the fog after the end; a timeline without the idle clip and the
     // environment output.
-    Write("Timelines/Broken_Ultimate.json", R"({"duration": 2, "tracks": [
+    assets->Write("Timelines/Broken_Ultimate.json", R"({"duration": 2, "tracks": [
         {"type": "animation", "name": "Enemy", "clips": [{"duration": 2, "clip": "idle", "name": "Idle"}]}]})");
-    Write("UltimateCutSceneData/Broken_Ultimate.json", R"({"name": "Broken_Ultimate", "components": [
+    assets->Write("UltimateCutSceneData/Broken_Ultimate.json", R"({"name": "Broken_Ultimate", "components": [
         {"type": "TimelinePlayer", "timeline": "Timelines/Broken_Ultimate"},
         {"type": "BaseSkillCutSceneTimeLine", "playableDirector": ":TimelinePlayer", "frameStartFadeBg": 3,
          "cutSceneTimeLineData": {"arrayEventAction": [
@@ -65,10 +54,10 @@ TEST_F(CinematicsValidatorTest, BrokenCinematicsGiveOneLinePerFault) {
             "arrayHitEvents": []},
            {"arrayActionSkill": [2], "durationAction": 0.2, "arrayHitEvents": [{"hitIndex": 0}]}]}}]})");
     // A short intro, an effect named after no boss, no "Idle_Player" clip.
-    Write("Timelines/Cutscene_BigBoss_Intro.json", R"({"duration": 4, "tracks": [
+    assets->Write("Timelines/Cutscene_BigBoss_Intro.json", R"({"duration": 4, "tracks": [
         {"type": "animation", "name": "Player", "clips": [{"duration": 4, "clip": "idle"}]},
         {"type": "animation", "name": "Enemy", "clips": [{"duration": 4, "clip": "idle"}]}]})");
-    Write("UltimateCutSceneData/Cutscene_BigBoss_Intro.json", R"({"name": "Cutscene_BigBoss_Intro", "components": [
+    assets->Write("UltimateCutSceneData/Cutscene_BigBoss_Intro.json", R"({"name": "Cutscene_BigBoss_Intro", "components": [
         {"type": "TimelinePlayer", "timeline": "Timelines/Cutscene_BigBoss_Intro"},
         {"type": "BaseCutSceneBoss", "playableDirector": ":TimelinePlayer", "listVFX": [{"nameBigBoss": "Nobody"}]}]})");
     std::vector<std::string> errors = Validate();
