@@ -9,21 +9,17 @@
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true (the medians go in the notes).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "data/record/GameData.h"
+#include "BenchGame.h"
 #include "data/record/GlobalInfo.h"
 #include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
-#include "engine/physics/LayerSettings.h"
-#include "engine/platform/PlatformServices.h"
 #include "fight/BattleManager.h"
 #include "fight/FightServices.h"
 #include "fight/FightStage.h"
@@ -39,22 +35,7 @@ namespace {
 class LoadedBattle {
 public:
     explicit LoadedBattle(bool bigBoss) : map(bigBoss ? 4 : 1) {
-        scratch = (std::filesystem::temp_directory_path() / "kfight-cinematic-bench-XXXXXX").string();
-        if (!mkdtemp(scratch.data())) scratch.clear();
-        engine::EngineSettings settings;
-        settings.headless = true;
-        settings.seed = 5;
-        engine = std::make_unique<engine::Engine>(settings);
-        engine::PlatformOptions platform;
-        platform.dataDir = scratch;
-        engine::PlatformServices::InstallDesktop(*engine, platform, nullptr);
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        engine::LayerSettings::Load();
-        ConfigDataManager::LoadAll();
-        engine::GameObject* managers = engine::GameObject::Create("[Game]");
-        engine->DontDestroyOnLoad(managers);
-        managers->AddComponent<GlobalInfo>();
-        managers->AddComponent<GameData>()->SetData("");
+        engine->DontDestroyOnLoad(game.managers);
         FightStage::UseHeroes("Viridor", "Siegewright");
         GlobalInfo::canShowBigBoss = bigBoss;
         if (bigBoss && ConfigDataManager::configBigBossInfo && !ConfigDataManager::configBigBossInfo->records.empty())
@@ -70,11 +51,6 @@ public:
         for (int i = 0; i < 40; ++i) engine->Tick(); // the load and the loader's own warm-ups
         loaded = task.IsCompleted() && battle->LoadStatus() == eBattleLoadStatus::Loaded;
     }
-    ~LoadedBattle() {
-        engine.reset();
-        std::error_code ec;
-        if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
-    }
     // The three warm-ups in the loader's order: the player's ad state, the player's state, the computer's.
     std::vector<CharacterUltimateCutSceneTimeLineState*> WarmUpStates() const {
         BaseCharacter* player = battle->PlayerCharacter.Get();
@@ -83,9 +59,9 @@ public:
                 computer->ultimateCutSceneTimeLineState.get()};
     }
 
+    BenchGame game{"kfight-cinematic-bench", 5};
+    engine::Engine* engine = game.engine.get();
     int map;
-    std::string scratch;
-    std::unique_ptr<engine::Engine> engine;
     BattleManager* battle = nullptr;
     bool loaded = false;
 };
