@@ -322,7 +322,7 @@ void BaseCharacter::SetAnimOverride() {
     AddSlots(clips, bases, op.listNameAnimHittedUltimate, "beaten_Ultimate_", CharacterInfo::HittedUltimateCount,
              "ultimate reactions");
     AddSlots(clips, bases, op.listNameAnimWakeUp, "wakeUp_", CharacterInfo::WakeUpCount, "wake-up clips");
-    // The ultimate by ad's own reaction clip comes with the cinematic object; its stand-in names none.
+    // Not mapped yet: the custom reaction clip an opponent's ad cinematic may name (no shipped cinematic does).
     SetAnimOverride(clips, bases);
 }
 
