@@ -145,7 +145,7 @@ size_t Utf8SequenceAt(std::string_view s, size_t i) {
 
 // Each byte as it is written inside a JSON string: itself, or a backslash and the letter of its short escape
 // (\" \\ \b \t \n \f \r); size 6 for the other control characters (\u00XX, written apart). UTF-8 goes as it is.
-struct Escape {
+struct alignas(4) Escape {
     char text[2];
     uint8_t size;
 };
@@ -161,59 +161,76 @@ constexpr std::array<Escape, 256> kEscapes = [] {
 
 void AppendJsonFieldName(std::string& out, const char* name, bool first) {
     const size_t n = std::strlen(name);
-    const size_t start = out.size();
-    out.resize(start + n + (first ? 3 : 4));
-    char* o = out.data() + start;
+    char text[64];
+    if (n + 4 > sizeof text) {
+        out += first ? "\"" : ",\"";
+        out.append(name, n);
+        out += "\":";
+        return;
+    }
+    // Put together here, so the text grows once.
+    char* o = text;
     if (!first) *o++ = ',';
     *o++ = '"';
     std::memcpy(o, name, n);
     o += n;
-    o[0] = '"';
-    o[1] = ':';
+    *o++ = '"';
+    *o++ = ':';
+    out.append(text, static_cast<size_t>(o - text));
 }
 
 void AppendJsonString(std::string& out, std::string_view s) {
     static const char* kHex = "0123456789abcdef";
-    // Room for every byte to take two; each \u00XX makes more. No branch per byte (a block's text inside the
-    // save set has a quote every few bytes): each byte writes two and moves on by its size. The room keeps
-    // two bytes for each byte still to come, so the second byte written for a plain one always fits.
+    // Room for every byte to take two. No branch per byte (a block's text inside the save set has a quote
+    // every few bytes): each byte writes two and moves on by its size. The room keeps two bytes for each byte
+    // still to come, so the second byte written for a plain one always fits.
     const size_t start = out.size();
     out.resize(start + 2 * s.size() + 2);
     char* o = out.data() + start;
     *o++ = '"';
     unsigned char high = 0;
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+    size_t i = 0;
+    for (; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
         high |= c;
         const Escape& e = kEscapes[c];
-        if (e.size > 2) {
-            const size_t at = static_cast<size_t>(o - out.data());
-            out.resize(out.size() + 4);
-            o = out.data() + at;
-            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-            std::memcpy(o, escape, sizeof escape);
-            o += sizeof escape;
-            continue;
-        }
+        if (e.size > 2) break;
         std::memcpy(o, e.text, 2);
         o += e.size;
+    }
+    // From the first control character without a short escape on (rare), the text grows as it goes.
+    for (; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        high |= c;
+        const Escape& e = kEscapes[c];
+        if (e.size <= 2) {
+            std::memcpy(o, e.text, 2);
+            o += e.size;
+            continue;
+        }
+        const size_t at = static_cast<size_t>(o - out.data());
+        out.resize(out.size() + 4);
+        o = out.data() + at;
+        const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        std::memcpy(o, escape, sizeof escape);
+        o += sizeof escape;
     }
     *o++ = '"';
     out.resize(static_cast<size_t>(o - out.data()));
     if (high < 0x80) return;
-    for (size_t i = 0; i < s.size();) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
+    for (size_t k = 0; k < s.size();) {
+        if (static_cast<unsigned char>(s[k]) < 0x80) {
+            ++k;
             continue;
         }
-        const size_t n = Utf8SequenceAt(s, i);
+        const size_t n = Utf8SequenceAt(s, k);
         if (n == 0) {
             // Not valid UTF-8: the dump decides how much each bad byte run is replaced by.
             out.resize(start);
             out += DumpJson(Json(std::string(s)));
             return;
         }
-        i += n;
+        k += n;
     }
 }
 
