@@ -63,6 +63,7 @@
 #include "skills/BaseSkill.h"
 #include "skills/CharacterUltimateAdsCutSceneTimeLineState.h"
 #include "skills/CharacterUltimateCutSceneTimeLineState.h"
+#include "skills/cinematics/BaseSkillCutSceneTimeLine.h"
 
 namespace {
 
@@ -325,7 +326,16 @@ void BaseCharacter::SetAnimOverride() {
     AddSlots(clips, bases, op.listNameAnimHittedUltimate, "beaten_Ultimate_", CharacterInfo::HittedUltimateCount,
              "ultimate reactions");
     AddSlots(clips, bases, op.listNameAnimWakeUp, "wakeUp_", CharacterInfo::WakeUpCount, "wake-up clips");
-    // Not mapped yet: the custom reaction clip an opponent's ad cinematic may name (no shipped cinematic does).
+    // A computer opponent beaten by the player's ad cinematic plays that cinematic's custom reaction on the
+    // state it names (a big boss has its own reactions; no shipped cinematic names one).
+    if (isNpc && !isBigBoss && opponent->ultimateAdsCutSceneTimeLineData) {
+        const auto* ad = dynamic_cast<const BaseSkillCutSceneTimeLine*>(
+            opponent->ultimateAdsCutSceneTimeLineData->TemplateData());
+        if (ad != nullptr && !ad->nameAnimCustom.empty()) {
+            clips.push_back(ad->nameAnimCustom);
+            bases.push_back(ad->nameAnimCustomOriginal);
+        }
+    }
     SetAnimOverride(clips, bases);
 }
 
