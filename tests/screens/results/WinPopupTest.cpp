@@ -244,55 +244,48 @@ TEST_F(WinPopupTest, ABeatenBigBossShowsItsCoinsAndTheSpinnerWithoutThePartBar) 
 
 namespace {
 
-struct ScreenSize {
-    std::string name;
-    int width, height;
-};
-
-class WinSpinLayout : public WinPopupTest, public testing::WithParamInterface<ScreenSize> {
-protected:
-    void TearDown() override {
-        engine::Screen::Reset();
-        WinPopupTest::TearDown();
-    }
-};
-
 // On the coin spin the player must read what they win: no multiplier box (nor its highlight) may lie over
-// the coin count, and every box stays on the screen.
-TEST_P(WinSpinLayout, TheMultiplierBoxesLeaveTheCoinCountClear) {
-    const auto& size = GetParam();
-    engine::Screen::SetSize(size.width, size.height);
+// the coin count, and every box stays on the screen, at the usual size, a small one and a 4:3 one.
+TEST_F(WinPopupTest, TheMultiplierBoxesLeaveTheCoinCountClear) {
+    struct ScreenSize {
+        const char* name;
+        int width, height;
+    };
+    struct ScreenReset {
+        ~ScreenReset() { engine::Screen::Reset(); }
+    } screenReset;
     Level(RewardType::COIN, 0);
     auto* win = Open();
     ASSERT_NE(win, nullptr);
     ASSERT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), "ShowCoinSpin");
-    engine::ui::Canvas::ForceUpdateCanvases();
+    ASSERT_TRUE(win->textReward->GetGameObject()->ActiveInHierarchy());
+    ASSERT_EQ(win->holderReward->arrayPassItem.size(), 6u);
     using engine::ui::Rect;
     using engine::ui::RectTransform;
-    const Rect screen{0.0f, 0.0f, float(size.width), float(size.height)};
-    auto inside = [&](const Rect& r) {
-        return r.XMin() >= screen.XMin() && r.YMin() >= screen.YMin() && r.XMax() <= screen.XMax() &&
-               r.YMax() <= screen.YMax();
-    };
-    ASSERT_TRUE(win->textReward->GetGameObject()->ActiveInHierarchy());
-    const Rect count = RectTransform::Of(win->textReward->GetGameObject())->ScreenRect();
-    EXPECT_TRUE(inside(count)) << size.name;
-    ASSERT_EQ(win->holderReward->arrayPassItem.size(), 6u);
-    for (const auto& box : win->holderReward->arrayPassItem) {
-        ASSERT_TRUE(box && box->imgOutline);
-        ASSERT_TRUE(box->GetGameObject()->ActiveInHierarchy());
-        for (const engine::GameObject* shown : {box->GetGameObject(), box->imgOutline->GetGameObject()}) {
-            const Rect r = RectTransform::Of(shown)->ScreenRect();
-            const Rect overlap = Rect::Intersect(count, r);
-            EXPECT_EQ(overlap.width * overlap.height, 0.0f) << size.name << " " << shown->Name();
-            EXPECT_TRUE(inside(r)) << size.name << " " << shown->Name();
+    for (const ScreenSize size : {ScreenSize{"1280x720", 1280, 720}, ScreenSize{"960x540", 960, 540},
+                                  ScreenSize{"1024x768", 1024, 768}}) {
+        SCOPED_TRACE(size.name);
+        engine::Screen::SetSize(size.width, size.height);
+        engine->RunFrames(1);
+        engine::ui::Canvas::ForceUpdateCanvases();
+        const Rect screen{0.0f, 0.0f, float(size.width), float(size.height)};
+        auto inside = [&](const Rect& r) {
+            return r.XMin() >= screen.XMin() && r.YMin() >= screen.YMin() && r.XMax() <= screen.XMax() &&
+                   r.YMax() <= screen.YMax();
+        };
+        const Rect count = RectTransform::Of(win->textReward->GetGameObject())->ScreenRect();
+        EXPECT_TRUE(inside(count));
+        for (const auto& box : win->holderReward->arrayPassItem) {
+            ASSERT_TRUE(box && box->imgOutline);
+            ASSERT_TRUE(box->GetGameObject()->ActiveInHierarchy());
+            for (const engine::GameObject* shown : {box->GetGameObject(), box->imgOutline->GetGameObject()}) {
+                const Rect r = RectTransform::Of(shown)->ScreenRect();
+                const Rect overlap = Rect::Intersect(count, r);
+                EXPECT_EQ(overlap.width * overlap.height, 0.0f) << shown->Name();
+                EXPECT_TRUE(inside(r)) << shown->Name();
+            }
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Sizes, WinSpinLayout,
-                         testing::Values(ScreenSize{"Hd720", 1280, 720}, ScreenSize{"Small", 960, 540},
-                                         ScreenSize{"FourByThree", 1024, 768}),
-                         kftest::CaseName());
 
 } // namespace
