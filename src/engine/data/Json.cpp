@@ -1,9 +1,11 @@
 #include "engine/data/Json.h"
 
+#include <array>
 #include <cfenv>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -140,54 +142,79 @@ size_t Utf8SequenceAt(std::string_view s, size_t i) {
         if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
     return n;
 }
+
+// Each byte as it is written inside a JSON string: itself, or a backslash and the letter of its short escape
+// (\" \\ \b \t \n \f \r); size 6 for the other control characters (\u00XX, written apart). UTF-8 goes as it is.
+struct Escape {
+    char text[2];
+    uint8_t size;
+};
+constexpr std::array<Escape, 256> kEscapes = [] {
+    std::array<Escape, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = {{static_cast<char>(c), 0}, uint8_t(c < 0x20 ? 6 : 1)};
+    const std::pair<char, char> shortEscapes[] = {{'"', '"'},  {'\\', '\\'}, {'\b', 'b'}, {'\t', 't'},
+                                                  {'\n', 'n'}, {'\f', 'f'},   {'\r', 'r'}};
+    for (const auto& [c, letter] : shortEscapes) table[static_cast<unsigned char>(c)] = {{'\\', letter}, 2};
+    return table;
+}();
 } // namespace
+
+void AppendJsonFieldName(std::string& out, const char* name, bool first) {
+    const size_t n = std::strlen(name);
+    const size_t start = out.size();
+    out.resize(start + n + (first ? 3 : 4));
+    char* o = out.data() + start;
+    if (!first) *o++ = ',';
+    *o++ = '"';
+    std::memcpy(o, name, n);
+    o += n;
+    o[0] = '"';
+    o[1] = ':';
+}
 
 void AppendJsonString(std::string& out, std::string_view s) {
     static const char* kHex = "0123456789abcdef";
+    // Room for every byte to take two; each \u00XX makes more. No branch per byte (a block's text inside the
+    // save set has a quote every few bytes): each byte writes two and moves on by its size. The room keeps
+    // two bytes for each byte still to come, so the second byte written for a plain one always fits.
     const size_t start = out.size();
-    out.reserve(start + s.size() + 2);
-    out += '"';
-    size_t i = 0;
-    while (i < s.size()) {
-        // The plain run up to the next byte that needs a look.
-        size_t run = i;
-        while (run < s.size()) {
-            const unsigned char c = static_cast<unsigned char>(s[run]);
-            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-            ++run;
-        }
-        out.append(s.data() + i, run - i);
-        i = run;
-        if (i == s.size()) break;
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x80) {
-            const size_t n = Utf8SequenceAt(s, i);
-            if (n == 0) {
-                // Not valid UTF-8: the dump decides how much each bad byte run is replaced by.
-                out.resize(start);
-                out += DumpJson(Json(std::string(s)));
-                return;
-            }
-            out.append(s.data() + i, n);
-            i += n;
+    out.resize(start + 2 * s.size() + 2);
+    char* o = out.data() + start;
+    *o++ = '"';
+    unsigned char high = 0;
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        high |= c;
+        const Escape& e = kEscapes[c];
+        if (e.size > 2) {
+            const size_t at = static_cast<size_t>(o - out.data());
+            out.resize(out.size() + 4);
+            o = out.data() + at;
+            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            std::memcpy(o, escape, sizeof escape);
+            o += sizeof escape;
             continue;
         }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        default: {
-            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-            out.append(escape, sizeof escape);
-        }
-        }
-        ++i;
+        std::memcpy(o, e.text, 2);
+        o += e.size;
     }
-    out += '"';
+    *o++ = '"';
+    out.resize(static_cast<size_t>(o - out.data()));
+    if (high < 0x80) return;
+    for (size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t n = Utf8SequenceAt(s, i);
+        if (n == 0) {
+            // Not valid UTF-8: the dump decides how much each bad byte run is replaced by.
+            out.resize(start);
+            out += DumpJson(Json(std::string(s)));
+            return;
+        }
+        i += n;
+    }
 }
 
 } // namespace detail

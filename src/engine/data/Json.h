@@ -225,8 +225,11 @@ void AppendJsonFloat(std::string& out, float value);
 template <class I> void AppendJsonInteger(std::string& out, I value) {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
+// A member's name and colon, after a comma unless it is the first. Field names are identifiers: nothing in
+// them to escape.
+void AppendJsonFieldName(std::string& out, const char* name, bool first);
 } // namespace detail
 
 template <class T> void WriteJsonText(std::string& out, const T& v);
@@ -296,11 +299,8 @@ template <class T> void WriteJsonText(std::string& out, const T& v) {
         out += '{';
         bool first = true;
         ForEachField(v, [&](const char* name, const auto& member) {
-            // Field names are identifiers: nothing in them to escape.
-            out += first ? "\"" : ",\"";
+            detail::AppendJsonFieldName(out, name, first);
             first = false;
-            out += name;
-            out += "\":";
             WriteJsonText(out, member);
         });
         out += '}';

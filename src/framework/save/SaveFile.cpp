@@ -82,7 +82,7 @@ std::vector<uint8_t> SaveFile::ReadAll(const std::string& path) {
     return out;
 }
 
-void SaveFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& backupPath) {
+void SaveFile::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, const std::string& backupPath) {
     // A name of its own, so two writers never write into one temporary.
     std::string tmp = engine::AtomicFile::TempPrefix(path) + "XXXXXX";
     {

@@ -4,6 +4,7 @@
 // file, so a crash at any moment leaves either the old or the new content. Failures throw std::system_error
 // naming the file.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ public:
     static std::vector<uint8_t> ReadAll(const std::string& path);
     // With a backup path, an existing file is first renamed to it (replacing the old backup) once the new
     // content is safely on disk.
-    static void WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
+    static void WriteAtomic(const std::string& path, std::span<const uint8_t> bytes,
                             const std::string& backupPath = {});
     // Copies the file next to itself as "<file>.unreadable.<UTC time>" (AtomicFile::AsidePath) and returns the
     // copy's path.

@@ -1,6 +1,7 @@
 #include "framework/save/SaveGameManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -65,7 +66,12 @@ const std::optional<std::string>* SaveGameManager::LoadGameDictionary::Find(cons
 }
 
 std::string SaveGameManager::LoadGameDictionary::ToJsonText() const {
+    // Room for the texts as the string writer asks for it (two bytes a byte, the rest given back) and the
+    // frame, so the text is not moved as it grows.
+    size_t size = 32;
+    for (const auto& [k, v] : mEntries) size += 2 * k.size() + (v ? 2 * v->size() : 4) + 8;
     std::string text;
+    text.reserve(size);
     engine::WriteJsonTextKeyValues(text, mEntries);
     return text;
 }
@@ -118,15 +124,31 @@ void SaveGameManager::RegisterOptionalData(const std::string& name, ISaveData* d
 }
 
 void SaveGameManager::Scramble(std::vector<uint8_t>& data, const std::string& key) {
+    Scramble(std::span<uint8_t>(data), key);
+}
+
+void SaveGameManager::Scramble(std::span<uint8_t> data, const std::string& key) {
     if (key.empty()) return;
-    // data[i] ^= key[i % n], a key's length at a time so the compiler can do it in wide steps.
+    // data[i] ^= key[i % n]. Eight key lengths are a whole number of 8-byte words: the data goes a word at a
+    // time through the key repeated that far, the rest byte by byte.
     const size_t n = key.size();
     const auto* k = reinterpret_cast<const uint8_t*>(key.data());
-    for (size_t start = 0; start < data.size(); start += n) {
-        uint8_t* d = data.data() + start;
-        const size_t len = std::min(n, data.size() - start);
-        for (size_t i = 0; i < len; ++i) d[i] ^= k[i];
+    size_t done = 0;
+    if (data.size() >= 8 * n) {
+        std::vector<uint64_t> words(n);
+        auto* pattern = reinterpret_cast<uint8_t*>(words.data());
+        for (size_t i = 0; i < 8 * n; ++i) pattern[i] = k[i % n];
+        for (; done + 8 * n <= data.size(); done += 8 * n) {
+            uint8_t* d = data.data() + done;
+            for (size_t w = 0; w < n; ++w) {
+                uint64_t v;
+                std::memcpy(&v, d + 8 * w, 8);
+                v ^= words[w];
+                std::memcpy(d + 8 * w, &v, 8);
+            }
+        }
     }
+    for (size_t i = done, j = 0; i < data.size(); ++i, j = j + 1 == n ? 0 : j + 1) data[i] ^= k[j];
 }
 
 // ---- saving ------------------------------------------------------------------------------------------------
@@ -152,18 +174,20 @@ SaveGameManager::WriteResult SaveGameManager::SaveSet(SaveGameDictionary& set, S
         return WriteResult::Failed;
     }
 
+    // Each block's text goes into the set's record once and comes back out as what it last stored: no copies.
     LoadGameDictionary dictionary;
-    std::vector<std::string> texts(set.Entries().size());
+    constexpr size_t kNotHeld = static_cast<size_t>(-1);
+    std::vector<size_t> slot(set.Entries().size(), kNotHeld);
     try {
         for (size_t i = 0; i < set.Entries().size(); ++i) {
             auto& e = set.Entries()[i];
             if (ISaveData* d = e.Live()) {
-                texts[i] = d->GetDataText();
-                dictionary.Set(e.key, texts[i]);
+                dictionary.Set(e.key, d->GetDataText());
+                slot[i] = dictionary.Count() - 1;
             } else if (e.lastText) {
                 // The block is gone: keep what it last stored.
-                texts[i] = *e.lastText;
-                dictionary.Set(e.key, texts[i]);
+                dictionary.Set(e.key, *e.lastText);
+                slot[i] = dictionary.Count() - 1;
             }
         }
     } catch (const std::exception& ex) {
@@ -175,24 +199,30 @@ SaveGameManager::WriteResult SaveGameManager::SaveSet(SaveGameDictionary& set, S
     }
     if (dictionary.Count() == 0) return WriteResult::NotNeeded;
 
-    const std::string text = dictionary.ToJsonText();
-    std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::string text = dictionary.ToJsonText();
     // A main file found damaged is never moved over the backup that was loaded instead.
-    if (!SaveToFile(fileName, bytes, hasBackup && state.mainTrusted))
+    if (!WriteScrambled(fileName, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()),
+                        hasBackup && state.mainTrusted))
         return WriteResult::Failed; // flags stay set: the next save retries
     state.mainTrusted = true;
 
+    auto stored = dictionary.TakeEntries();
     for (size_t i = 0; i < set.Entries().size(); ++i) {
         auto& e = set.Entries()[i];
         if (ISaveData* d = e.Live()) {
             d->SetDataChanged(false);
-            e.lastText = texts[i];
+            if (slot[i] != kNotHeld) e.lastText = std::move(stored[slot[i]].second);
+            else e.lastText = std::string();
         }
     }
     return WriteResult::Written;
 }
 
 bool SaveGameManager::SaveToFile(const std::string& fileName, std::vector<uint8_t>& data, bool hasBackup) {
+    return WriteScrambled(fileName, data, hasBackup);
+}
+
+bool SaveGameManager::WriteScrambled(const std::string& fileName, std::span<uint8_t> data, bool hasBackup) {
     try {
         const std::string key = Utility::GetUDID();
         if (key.empty()) {

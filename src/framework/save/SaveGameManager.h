@@ -24,7 +24,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/save/ISaveData.h"
@@ -73,6 +75,8 @@ public:
         const std::optional<std::string>* Find(const std::string& key) const;
         const std::vector<std::pair<std::string, std::optional<std::string>>>& Entries() const { return mEntries; }
         size_t Count() const { return mEntries.size(); }
+        // Hands the entries over (their texts are not copied), leaving the dictionary empty.
+        std::vector<std::pair<std::string, std::optional<std::string>>> TakeEntries() { return std::exchange(mEntries, {}); }
 
         // Compact JSON: "_keys" then "_values".
         std::string ToJsonText() const;
@@ -100,6 +104,7 @@ public:
 
     // XOR with the key's bytes, repeated; its own inverse. An empty key leaves the data as it is.
     static void Scramble(std::vector<uint8_t>& data, const std::string& key);
+    static void Scramble(std::span<uint8_t> data, const std::string& key);
 
     const SaveGameDictionary& Mandatory() const { return mMandatory; }
     const SaveGameDictionary& Optional() const { return mOptional; }
@@ -136,6 +141,8 @@ private:
     };
 
     WriteResult SaveSet(SaveGameDictionary& set, SetState& state, const std::string& fileName, bool hasBackup);
+    // SaveToFile's work on bytes wherever they are held.
+    static bool WriteScrambled(const std::string& fileName, std::span<uint8_t> data, bool hasBackup);
     void LoadSet(SaveGameDictionary& set, SetState& state, const std::string& fileName);
     // The three files of a set, read and judged.
     static std::vector<Copy> ReadCopies(const std::string& folder, const std::string& key, const std::string& fileName);

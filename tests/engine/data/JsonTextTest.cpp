@@ -79,7 +79,13 @@ TEST(JsonText, EveryShapeIsWrittenAsTheTreeWouldDumpIt) {
 TEST(JsonText, StringsAreEscapedAsTheDumpEscapesThem) {
     std::string allBytes;
     for (int c = 1; c < 128; ++c) allBytes += static_cast<char>(c);
+    // A saved block's text inside the save set: a quote every few bytes, long enough for any bulk path.
+    std::string blockText;
+    for (int i = 0; i < 300; ++i) blockText += R"({"partId":)" + std::to_string(i) + R"(,"name":"a\"b\\c\n"},)";
     const std::string cases[] = {
+        blockText + "\x01",
+        blockText + "caf\xc3\xa9 ends on a quote \"",
+        blockText + "caf\xc3\xa9 \xff" + blockText,
         "",
         "quote \" backslash \\ slash /",
         std::string("nul\0inside", 10),

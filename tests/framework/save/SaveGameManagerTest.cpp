@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <span>
 
 #include "framework/FrameworkTestEnv.h"
 #include "framework/save/SaveGameManager.h"
@@ -392,6 +394,46 @@ TEST_F(SaveTest, FileLevelCallsScrambleAndFallBackToTheBackup) {
     ASSERT_TRUE(Manager().LoadFromFile("probe", read, false));
     EXPECT_EQ(std::string(read.begin(), read.end()), "{}");
     EXPECT_FALSE(Manager().LoadFromFile("absent", read, false));
+}
+
+TEST_F(SaveTest, ScrambleIsTheKeyRepeatedOverEveryByte) {
+    std::mt19937 random(7);
+    const std::string scrambleKeys[] = {"k", "k3Y-\xc3\xa9!", "8bytes!!", "0f4c2a9e-5b7d-4e21-9c3a-7d1e8b6f2a40",
+                                        std::string(41, 'q')};
+    for (const std::string& key : scrambleKeys) {
+        const size_t period = 8 * key.size();
+        for (const size_t size : {size_t{0}, size_t{1}, period - 1, period, period + 1, 3 * period + 5, size_t{5000}}) {
+            SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes, " + std::to_string(size) + " bytes of data");
+            std::string text(size, '\0');
+            for (char& c : text) c = static_cast<char>(random());
+            std::vector<uint8_t> data(text.begin(), text.end());
+            SaveGameManager::Scramble(data, key);
+            EXPECT_EQ(data, Xor(text, key));
+            SaveGameManager::Scramble(data, key);
+            EXPECT_EQ(data, std::vector<uint8_t>(text.begin(), text.end())) << "its own inverse";
+            // Anywhere in memory, the key starting at the first byte given.
+            std::vector<uint8_t> shifted(size + 1, 0);
+            std::copy(text.begin(), text.end(), shifted.begin() + 1);
+            SaveGameManager::Scramble(std::span(shifted).subspan(1), key);
+            EXPECT_EQ(shifted[0], 0);
+            EXPECT_EQ(std::vector<uint8_t>(shifted.begin() + 1, shifted.end()), Xor(text, key));
+        }
+    }
+}
+
+TEST_F(SaveTest, ALargeSetIsTheDumpedOuterRecordScrambled) {
+    blocks[0].RegisterSaveData();
+    blocks[1].RegisterSaveData();
+    for (int i = 0; i < 400; ++i) blocks[1].record.items["gem \"" + std::to_string(i) + "\" \\ caf\xc3\xa9\t"] = i;
+    blocks[1].Change(3);
+    ASSERT_TRUE(Manager().Save(true, false, false));
+
+    engine::Json outer = engine::Json::object();
+    outer["_keys"] = engine::Json::array({keys[0], keys[1]});
+    outer["_values"] = engine::Json::array({engine::DumpJson(blocks[0].GetData()), engine::DumpJson(blocks[1].GetData())});
+    const std::string expected = engine::DumpJson(outer);
+    ASSERT_GT(expected.size(), 10000u);
+    EXPECT_EQ(ReadBytes(Dir() + Main), Xor(expected, Key()));
 }
 
 TEST_F(SaveTest, DictionaryParsingRejectsWhatIsNotTheFormat) {
