@@ -2,7 +2,7 @@
 """Kills the real game (SIGKILL at random moments) while scripted runs change the record, and checks the
 saves after every kill.
 
-Each run starts `kfight --headless --input-script` on one of two data folders, in turn:
+Each run starts `kfight --headless --input-script` on one data folder per chain, the chains in turn:
 - the daily chain (first a copy of the kept save tests/app/scripts/saves/progress12): the daily reward popup
   is claimed and closed; every third run of the chain is a new day, so there is always a grant to lose or to
   double, and after seven days (the week's seven claims) the folder starts again from the kept save;
@@ -11,7 +11,16 @@ Each run starts `kfight --headless --input-script` on one of two data folders, i
   the level, the records), then the folder starts again from the kept save, so every cycle plays the same
   grants;
 - the shop chain (the same save given 100,000 coins): two parts bought with coins in the hub's part strip
-  and one of them worn, each run from the same start.
+  and one of them worn, each run from the same start;
+- the task chain (first a copy of tests/app/scripts/saves/progress14-tasks: story progress 14, so the hub has
+  its task button, with today's three tasks done and unclaimed, written by
+  `hub_save tests/app/scripts/saves/progress14-tasks 14 7 --clock 2027-01-01T09:00:00Z --task 0 3 --task 1 2
+  --task 2 1`): every run is on that same day; the daily reward popup is closed unclaimed, the task popup that
+  follows claims each task still open (each reward popup continued) and then the task of every other task;
+  once all four claims are saved the folder starts again from the kept save. There the record must be the
+  kept save plus exactly the rewards of the claimed tasks (coins, or the part, or its coins when the part was
+  already owned), a claim once saved stays claimed (a replay on the next start grants nothing again), and a
+  run that ends by itself exits 0 with every claim it was given saved.
 After each kill the main save file must open as a whole set (every block a JSON object) or, when it is
 missing (killed between the two renames of a save with backup), the backup must: that is the last
 completed save. No file is ever kept aside as unreadable or repaired; the match count, the story progress,
@@ -21,6 +30,7 @@ end by themselves count as completed saves. The log must never say that a new ga
 backup was loaded but for a missing main file.
 
   scripts/kill-test.py --kills 1000            (build/default/src/app/kfight; make build first)
+  scripts/kill-test.py --kills 1000 --chains tasks --max-delay 0.8     (the task chain alone)
 """
 import argparse
 import json
@@ -132,6 +142,31 @@ def shop_script(day):
     return {"clock": clock(day, 50), "failOnError": False, "steps": steps}
 
 
+# A little more than the game's auto-save period (5 s at 60 frames a second): a save falls between two claims.
+AUTOSAVE_FRAMES = 320
+
+
+def task_script(day, claimed):
+    """The task popup after the daily reward popup (closed unclaimed): each open task claimed in its row, the
+    reward popup continued, an auto-save let happen; the last row (every other task) once the others are
+    claimed; then closed. With every task claimed (the replay) the popup does not open by itself (another
+    popup of the hub's start comes instead): the run lets an auto-save happen and ends."""
+    rows = POPUP + "DailyTaskPopup/Panel/"
+    reward = POPUP + "RewardPopup/Panel/ButtonContinue"
+    steps = [{"waitFor": POPUP + "DailyRewardPopup/Panel/ButtonClose", "timeout": 1500}, {"wait": 40},
+             {"click": POPUP + "DailyRewardPopup/Panel/ButtonClose", "timeout": 300}]
+    if all(claimed):
+        return {"clock": clock(day, 10), "failOnError": True, "steps": steps + [{"wait": AUTOSAVE_FRAMES + 60}]}
+    steps += [{"waitFor": rows + "ButtonClose", "timeout": 600}, {"wait": 40}]
+    for row in range(len(claimed)):
+        if not claimed[row]:
+            steps += [{"click": rows + f"Rows/Task{row + 1}/ButtonClaim", "timeout": 300},
+                      {"waitFor": reward, "timeout": 300}, {"wait": 30},
+                      {"click": reward, "timeout": 300}, {"wait": AUTOSAVE_FRAMES}]
+    steps += [{"click": rows + "ButtonClose", "timeout": 300}, {"waitFor": HUB, "timeout": 600}, {"wait": 60}]
+    return {"clock": clock(day, 10), "failOnError": True, "steps": steps}
+
+
 class Chain:
     """One data folder, its scripts in turn, and what its saves have shown so far."""
 
@@ -160,7 +195,7 @@ class Chain:
     @staticmethod
     def values(rec):
         now = {k: rec[k] for k in ("SoftCurrency", "MatchCount", "StoryModeProgress")}
-        now["unlocked parts"] = sum(1 for p in rec.get("partsUnlock") or [] if p.get("unlocked"))
+        now["unlocked parts"] = len(unlocked(rec))
         return now
 
     def next_script(self):
@@ -170,8 +205,9 @@ class Chain:
         self.runs += 1
         return script
 
-    def check(self, run):
-        """The faults of the saves as they are now (an empty list when there are none)."""
+    def check(self, run, rc=None):
+        """The faults of the saves as they are now (an empty list when there are none); rc is the exit code of
+        a run that ended by itself (None when it was killed)."""
         where = f"run {run} ({self.name})"
         blocks, why = open_set(self.data, SET)
         if blocks is None and why != "missing":
@@ -185,6 +221,7 @@ class Chain:
                 return [f"{where}: neither the main file ({why}) nor the backup ({why2}) opens"]
             self.fallbacks += 1
             blocks = backup
+        self.blocks = blocks
         faults = []
         aside = [n for n in os.listdir(self.data) if ".unreadable." in n or ".before-repair." in n]
         if aside:
@@ -223,21 +260,109 @@ class Chain:
         return faults
 
 
+class TaskChain(Chain):
+    """The task chain: its script is made from the claims saved so far, and its record must be the kept save
+    plus exactly the rewards of the claimed tasks."""
+
+    COIN, PART = 0, 8  # RewardType
+
+    def __init__(self, work):
+        table = json.load(open(os.path.join(ROOT, "assets/DataTable/ConfigDailyTask.json")))["records"]
+        self.rows = [r["taskType"] for r in table]  # popup row -> index of its claim and counter
+        self.table = table
+        self.claims_saved = self.cycles = self.part_claims = self.replays_done = 0
+        self.states_claimed = set()
+        super().__init__("tasks", work, "progress14-tasks", [], never_down=NEVER_DOWN)
+
+    def restart(self):
+        super().restart()
+        rec = open_set(self.data, SET)[0]
+        self.base_coins = rec["SaveGameData"]["SoftCurrency"]
+        self.base_parts = unlocked(rec["SaveGameData"])
+        self.claimed = list(rec["dailyreward"]["listClaimTask"])
+        self.replays = 0
+        if any(self.claimed):
+            raise SystemExit(f"the kept save {self.base} has a task claimed already")
+
+    def next_script(self):
+        # Once every claim is saved, one run that ends by itself replays the claimed day, then the folder
+        # starts again.
+        if self.replays and all(self.claimed[t] for t in self.rows):
+            self.restart()
+            self.cycles += 1
+        self.runs += 1
+        return task_script(0, [self.claimed[t] for t in self.rows])
+
+    def owed(self, claimed):
+        """The coins and parts the kept save plus these claims must hold."""
+        coins, parts = self.base_coins, set(self.base_parts)
+        for r in self.table:
+            if not claimed[r["taskType"]]:
+                continue
+            part, gold = r["rewardPart"], r["rewardGold"]
+            if part["_Type"] == self.PART and part["_Amount"] not in self.base_parts:
+                parts.add(part["_Amount"])
+            elif part["_Type"] == self.PART:
+                coins += r["rewardAlternative"]["_Amount"]
+            elif gold["_Type"] == self.COIN:
+                coins += gold["_Amount"]
+        return coins, parts
+
+    def check(self, run, rc=None):
+        faults = super().check(run, rc)
+        if faults:
+            return faults
+        where = f"run {run} (tasks)"
+        rec, daily = self.blocks["SaveGameData"], self.blocks["dailyreward"]
+        claimed = daily["listClaimTask"]
+        lost = [t for t in self.rows if self.claimed[t] and not claimed[t]]
+        if lost:
+            faults.append(f"{where}: saved claims lost: tasks {lost}")
+        coins, parts = self.owed(claimed)
+        if rec["SoftCurrency"] != coins:
+            faults.append(f"{where}: {rec['SoftCurrency']} coins with the claims {claimed}, owed {coins}")
+        if unlocked(rec) != parts:
+            faults.append(f"{where}: parts {sorted(unlocked(rec) ^ parts)} granted or missing against the "
+                          f"claims {claimed}")
+        if rc is not None and (rc != 0 or not all(claimed[t] for t in self.rows)):
+            faults.append(f"{where}: a run that ended by itself (exit {rc}) left the claims {claimed}")
+        if rc is not None and all(self.claimed[t] for t in self.rows):
+            self.replays += 1
+            self.replays_done += 1
+        new = sum(1 for t in self.rows if claimed[t] and not self.claimed[t])
+        self.claims_saved += new
+        self.part_claims += sum(1 for r in self.table if r["rewardPart"]["_Type"] == self.PART and
+                                claimed[r["taskType"]] and not self.claimed[r["taskType"]])
+        self.claimed = list(claimed)
+        self.states_claimed.add(tuple(claimed))
+        return faults
+
+
+def unlocked(rec):
+    return {p["partId"] for p in rec.get("partsUnlock") or [] if p.get("unlocked")}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--kills", type=int, default=50)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--game", default=os.path.join(ROOT, "build/default/src/app/kfight"))
     ap.add_argument("--max-delay", type=float, default=2.0, help="latest kill, seconds after the start")
+    ap.add_argument("--chains", default="daily,fight,shop,tasks", help="the chains to take in turn")
     a = ap.parse_args()
     rng = random.Random(a.seed)
-    work = tempfile.mkdtemp(prefix="kfight-kill-")
     # The daily week has seven claims: the daily chain starts again after 21 runs (seven days), so its
-    # claims keep coming.
-    chains = [Chain("daily", work, "progress12", [daily_script], restart_after=21),
-              Chain("fight", work, "progress5-played", [lose_script, win_script], restart_after=2),
-              Chain("shop", work, "progress5-played", [shop_script], restart_after=1, never_down=NEVER_DOWN,
-                    coins=100000)]
+    # claims keep coming. (The folder `work` is made once the names are known good.)
+    make = {"daily": lambda: Chain("daily", work, "progress12", [daily_script], restart_after=21),
+            "fight": lambda: Chain("fight", work, "progress5-played", [lose_script, win_script], restart_after=2),
+            "shop": lambda: Chain("shop", work, "progress5-played", [shop_script], restart_after=1,
+                                  never_down=NEVER_DOWN, coins=100000),
+            "tasks": lambda: TaskChain(work)}
+    names = a.chains.split(",")
+    if any(n not in make for n in names) or len(set(names)) != len(names):
+        ap.error(f"--chains takes some of {','.join(make)}, each once")
+    work = tempfile.mkdtemp(prefix="kfight-kill-")
+    chains = [make[n]() for n in names]
     kills = completed = 0
     faults = []
     run = 0
@@ -250,19 +375,25 @@ def main():
                               "--set", "offline=true", "--size", "320x180", "--seed", str(run)],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                              env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"))
+        rc = None
         try:
-            p.wait(timeout=rng.uniform(0.02, a.max_delay))
+            rc = p.wait(timeout=rng.uniform(0.02, a.max_delay))
             completed += 1
         except subprocess.TimeoutExpired:
             p.send_signal(signal.SIGKILL)
             p.wait()
             kills += 1
-        faults += chain.check(run)
+        faults += chain.check(run, rc)
     print(f"runs {run}, kills {kills}, completed {completed}, faults {len(faults)}")
     for c in chains:
         rises = ", ".join(f"{k} {v}" for k, v in c.rises.items())
         print(f"  {c.name}: runs {c.runs}, rises seen: {rises}, coins spent {c.falls}; record states {len(c.states)}; "
               f"main file missing after a kill (backup loaded) {c.fallbacks}")
+    for t in chains:
+        if isinstance(t, TaskChain):
+            print(f"  tasks: claims saved {t.claims_saved} (of them part rewards {t.part_claims}), claim sets seen "
+                  f"{len(t.states_claimed)}, replays of a claimed day {t.replays_done}, all four saved and "
+                  f"replayed {t.cycles} times (then the folder starts again from the kept save)")
     for f in faults:
         print("FAULT:", f)
     if not faults:

@@ -1,20 +1,28 @@
 // Writes a played save folder for input scripts and people, from a real boot of the game:
 //   hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...] [--bigboss COUNTER] [--battle-step STEP]
+//            [--clock UTC_TIME] [--task TASK_TYPE COUNT ...]
 // The folder gets the player record of a player at that story progress and editor-tutorial step, with one
 // match per level played; part ids given are unlocked and worn in their slots. --bigboss switches the
 // big-boss event on with the first boss open to fight and COUNTER levels counted toward it. --battle-step sets
-// the battle tutorial's step (3: every lesson done). Rewrite it after a change of the record's shape.
+// the battle tutorial's step (3: every lesson done). --clock runs the boot at that UTC time
+// ("2027-01-01T09:00:00Z"), so the daily block belongs to that day (an input script set to the same day keeps
+// its tasks); --task counts COUNT toward today's task of that type (eDailyTaskType), unclaimed. Rewrite it
+// after a change of the record's shape.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/FlashScreenPopup.h"
 #include "boot/GameBoot.h"
 #include "boot/GameManager.h"
+#include "economy/DailyRewardManager.h"
 #include "data/record/GameData.h"
 #include "data/tables/ConfigDataManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,12 +30,14 @@
 #include "engine/platform/PlatformServices.h"
 #include "framework/ProcessState.h"
 #include "framework/save/SaveGameManager.h"
+#include "framework/time/DateTime.h"
 #include "framework/util/Utility.h"
 #include <fstream>
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...] [--bigboss COUNTER] [--battle-step STEP]\n");
+        std::fprintf(stderr, "usage: hub_save OUTPUT_FOLDER PROGRESS TUTORIAL_STEP [PART_ID ...] [--bigboss COUNTER] "
+                             "[--battle-step STEP] [--clock UTC_TIME] [--task TASK_TYPE COUNT ...]\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -36,10 +46,23 @@ int main(int argc, char** argv) {
     std::vector<int> parts;
     int bigBossCounter = -1;
     int battleStep = -1;
+    std::vector<std::pair<int, int>> tasks;
     for (int i = 4; i < argc; ++i) {
-        if (std::string(argv[i]) == "--bigboss" && i + 1 < argc) bigBossCounter = std::atoi(argv[++i]);
-        else if (std::string(argv[i]) == "--battle-step" && i + 1 < argc) battleStep = std::atoi(argv[++i]);
-        else parts.push_back(std::atoi(argv[i]));
+        const std::string arg = argv[i];
+        if (arg == "--bigboss" && i + 1 < argc) bigBossCounter = std::atoi(argv[++i]);
+        else if (arg == "--battle-step" && i + 1 < argc) battleStep = std::atoi(argv[++i]);
+        else if (arg == "--clock" && i + 1 < argc) {
+            const std::optional<DateTime> at = DateTime::Parse(argv[++i]);
+            if (!at) {
+                std::fprintf(stderr, "hub_save: --clock '%s' is not a time such as 2027-01-01T09:00:00Z\n", argv[i]);
+                return 2;
+            }
+            engine::Clock::SetFixed(at->ToUnixMicros());
+        } else if (arg == "--task" && i + 2 < argc) {
+            const int type = std::atoi(argv[i + 1]);
+            tasks.emplace_back(type, std::atoi(argv[i + 2]));
+            i += 2;
+        } else parts.push_back(std::atoi(argv[i]));
     }
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
@@ -65,6 +88,15 @@ int main(int argc, char** argv) {
                 data->GetPartUnlockSave(id)->unlocked = true;
                 data->UpdateCurrentCharacterPart(ConfigDataManager::configCharacters->GetPartById(id));
             }
+            DailyRewardManager* daily = DailyRewardManager::I();
+            for (const auto& [type, count] : tasks) {
+                if (type < 0 || type >= DailyRewardManager::DailyTaskCount()) {
+                    std::fprintf(stderr, "hub_save: there is no daily task of type %d\n", type);
+                    result = 1;
+                    break;
+                }
+                for (int n = 0; n < count; ++n) daily->CounterDailyTask(type);
+            }
             if (bigBossCounter >= 0) {
                 data->SetEnableEventBigBoss(true);
                 data->SetCanFightBigBoss(true);
@@ -72,7 +104,7 @@ int main(int argc, char** argv) {
                 data->SetLevelCounterBigBoss(bigBossCounter);
             }
             data->SetDataChanged(true);
-            if (!KFramework::SaveGameManager::I().Save(true, true, false)) {
+            if (result == 0 && !KFramework::SaveGameManager::I().Save(true, true, false)) {
                 std::fprintf(stderr, "hub_save: the record could not be written\n");
                 result = 1;
             }
@@ -81,6 +113,7 @@ int main(int argc, char** argv) {
         }
         engine.SendApplicationQuit();
     }
+    engine::Clock::Reset();
     KFramework::ProcessState::ResetForTests();
     // Only the record and the device id it is keyed with are kept: the lock, log and event files belong to the run.
     for (const char* runFile : {"kfight.lock", "kfight.log", "analytics.jsonl", "notifications.jsonl"})

@@ -151,6 +151,13 @@ glm::vec2 ConvexShape2D::ClosestPoint(const ConvexShape2D& shape, glm::vec2 p) {
 
 bool ConvexShape2D::Cast(const ConvexShape2D& moving, glm::vec2 dir, float maxDistance, const ConvexShape2D& target,
                          CastHit2D& hit) {
+    if (moving.kind == Kind::Point && moving.count == 1 && moving.radius == 0.0f)
+        return RayCast(ToGlm(moving.points[0]), dir, maxDistance, target, hit);
+    return Sweep(moving, dir, maxDistance, target, hit);
+}
+
+bool ConvexShape2D::Sweep(const ConvexShape2D& moving, glm::vec2 dir, float maxDistance, const ConvexShape2D& target,
+                          CastHit2D& hit) {
     if (moving.count == 0 || target.count == 0) return false;
     const b2Vec2 d = ToB2(dir);
     b2SimplexCache cache;
@@ -189,4 +196,162 @@ bool ConvexShape2D::Cast(const ConvexShape2D& moving, glm::vec2 dir, float maxDi
     return true;
 }
 
+namespace {
+// The exact ray tests work in double, relative to the ray's origin. A start closer to the surface than this
+// (or inside) is left to the sweep, whose float gap there may come out on either side of kTouch.
+double NearStart(double size) { return 2.0 * kTouch + 1e-6 * size; }
+
+struct Ray {
+    double px, py; // origin
+    double dx, dy; // unit direction
+    double reach;  // maxDistance
+};
+
+// Distance from the origin (0, 0) to the segment a..b.
+double OriginToSegment(double ax, double ay, double bx, double by) {
+    const double ex = bx - ax, ey = by - ay;
+    const double ll = ex * ex + ey * ey;
+    const double t = ll > 0.0 ? std::clamp(-(ax * ex + ay * ey) / ll, 0.0, 1.0) : 0.0;
+    const double cx = ax + t * ex, cy = ay + t * ey;
+    return std::sqrt(cx * cx + cy * cy);
+}
+
+// First entry of the ray into the disc of radius r around c (relative to the origin); false when it misses,
+// meets it only beyond reach, or starts inside.
+bool RayDisc(const Ray& ray, double cx, double cy, double r, double& t) {
+    const double b = -(cx * ray.dx + cy * ray.dy); // m = -c, b = m . d
+    const double c = cx * cx + cy * cy - r * r;
+    if (c <= 0.0 || b > 0.0) return false;
+    const double disc = b * b - c;
+    if (disc < 0.0) return false;
+    t = -b - std::sqrt(disc);
+    return t >= 0.0 && t <= ray.reach;
+}
+
+enum class Exact { Miss, Hit, Undecided };
+
+// A convex polygon of count >= 3 points (either winding), by clipping the ray against each side's half plane.
+// The normal comes back not normalised.
+Exact RayPolygon(const Ray& ray, const b2Vec2* points, int count, double size, double& t, double& nx, double& ny) {
+    double qx[4], qy[4];
+    for (int i = 0; i < count; ++i) {
+        qx[i] = static_cast<double>(points[i].x) - ray.px;
+        qy[i] = static_cast<double>(points[i].y) - ray.py;
+    }
+    const double turn = (qx[1] - qx[0]) * (qy[2] - qy[1]) - (qy[1] - qy[0]) * (qx[2] - qx[1]);
+    const double outward = turn >= 0.0 ? 1.0 : -1.0; // (ey, -ex) points out of a counter-clockwise polygon
+    const double near = NearStart(size);
+    double lower = 0.0, upper = ray.reach;
+    int entered = -1;
+    bool farOutside = false, passes = false;
+    for (int i = 0; i < count; ++i) {
+        const int j = i + 1 == count ? 0 : i + 1;
+        const double mx = outward * (qy[j] - qy[i]), my = -outward * (qx[j] - qx[i]);
+        const double lengthSquared = mx * mx + my * my;
+        if (lengthSquared == 0.0) return Exact::Undecided;
+        // How far the origin lies outside this side, and how fast the ray leaves it (both times the side's length).
+        const double outside = -(mx * qx[i] + my * qy[i]);
+        const double along = mx * ray.dx + my * ray.dy;
+        if (outside > 0.0 && outside * outside > near * near * lengthSquared) farOutside = true;
+        if (along >= 0.0) {
+            if (outside > 0.0) passes = true; // outside this side and not coming in
+            else if (along > 0.0) upper = std::min(upper, -outside / along);
+            continue;
+        }
+        const double s = -outside / along; // entering this side's half plane
+        if (s > lower || (entered < 0 && s == lower)) {
+            lower = s;
+            entered = i;
+            nx = mx;
+            ny = my;
+        }
+    }
+    if (!farOutside) return Exact::Undecided; // inside, or too near a side to tell the sweep's way
+    if (passes || entered < 0 || lower > upper) return Exact::Miss;
+    t = lower;
+    return Exact::Hit;
+}
+
+// A capsule: the segment a..b (relative to the origin) grown by r. Its sides first, then its two ends.
+Exact RayCapsule(const Ray& ray, double ax, double ay, double bx, double by, double r, double size, double& t, double& nx,
+                 double& ny) {
+    if (OriginToSegment(ax, ay, bx, by) - r <= NearStart(size)) return Exact::Undecided;
+    const double ex = bx - ax, ey = by - ay;
+    const double length = std::sqrt(ex * ex + ey * ey);
+    if (length == 0.0) return Exact::Undecided;
+    const double ux = ex / length, uy = ey / length; // along the segment
+    const double vx = -uy, vy = ux;                  // across it
+    // The origin and direction in the segment's frame (a at 0).
+    const double x = -(ax * ux + ay * uy), y = -(ax * vx + ay * vy);
+    const double dx = ray.dx * ux + ray.dy * uy, dy = ray.dx * vx + ray.dy * vy;
+    if ((y > r && dy < 0.0) || (y < -r && dy > 0.0)) {
+        const double side = y > r ? r : -r;
+        const double s = (side - y) / dy;
+        const double along = x + s * dx;
+        if (along >= 0.0 && along <= length) {
+            if (s > ray.reach) return Exact::Miss;
+            t = s;
+            nx = y > r ? vx : -vx;
+            ny = y > r ? vy : -vy;
+            return Exact::Hit;
+        }
+    }
+    if (r <= 0.0) return Exact::Undecided; // a bare segment's ends are points: the sweep's touch rule decides
+    double best = 0.0, end = 0.0;
+    bool found = false;
+    for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}})
+        if (RayDisc(ray, cx, cy, r, end) && (!found || end < best)) {
+            best = end;
+            nx = (ray.dx * end - cx) / r;
+            ny = (ray.dy * end - cy) / r;
+            found = true;
+        }
+    if (!found) return Exact::Miss;
+    t = best;
+    return Exact::Hit;
+}
+} // namespace
+
+bool ConvexShape2D::RayCast(glm::vec2 origin, glm::vec2 dir, float maxDistance, const ConvexShape2D& target, CastHit2D& hit) {
+    if (target.count == 0) return false;
+    const double dl = std::sqrt(static_cast<double>(dir.x) * dir.x + static_cast<double>(dir.y) * dir.y);
+    const bool aimed = maxDistance > 0.0f && dl > 0.5 && std::isfinite(maxDistance);
+    Exact exact = Exact::Undecided;
+    double t = 0.0, nx = 0.0, ny = 0.0;
+    if (aimed && std::isfinite(origin.x) && std::isfinite(origin.y)) {
+        const Ray ray{origin.x, origin.y, dir.x / dl, dir.y / dl, maxDistance};
+        const double size = std::max({std::fabs(ray.px), std::fabs(ray.py), std::fabs(static_cast<double>(target.lower.x)),
+                                      std::fabs(static_cast<double>(target.lower.y)), std::fabs(static_cast<double>(target.upper.x)),
+                                      std::fabs(static_cast<double>(target.upper.y))});
+        if (!std::isfinite(size)) return Sweep(Point(origin), dir, maxDistance, target, hit);
+        const double r = target.radius;
+        if (target.count >= 3 && r == 0.0) {
+            exact = RayPolygon(ray, target.points, target.count, size, t, nx, ny);
+        } else if (target.count == 2) {
+            exact = RayCapsule(ray, target.points[0].x - ray.px, target.points[0].y - ray.py, target.points[1].x - ray.px,
+                               target.points[1].y - ray.py, r, size, t, nx, ny);
+        } else if (target.count == 1 && r > 0.0) {
+            const double cx = target.points[0].x - ray.px, cy = target.points[0].y - ray.py;
+            if (std::sqrt(cx * cx + cy * cy) - r > NearStart(size)) {
+                exact = RayDisc(ray, cx, cy, r, t) ? Exact::Hit : Exact::Miss;
+                if (exact == Exact::Hit) {
+                    nx = (ray.dx * t - cx) / r;
+                    ny = (ray.dy * t - cy) / r;
+                }
+            }
+        }
+        if (exact == Exact::Hit) {
+            hit.distance = static_cast<float>(t);
+            hit.point = {static_cast<float>(ray.px + ray.dx * t), static_cast<float>(ray.py + ray.dy * t)};
+            const double nl = std::sqrt(nx * nx + ny * ny);
+            hit.normal = {static_cast<float>(nx / nl), static_cast<float>(ny / nl)};
+            hit.startedInside = false;
+            return true;
+        }
+        if (exact == Exact::Miss) return false;
+    }
+    return Sweep(Point(origin), dir, maxDistance, target, hit);
+}
+
 } // namespace engine
+

@@ -46,10 +46,18 @@ struct ConvexShape2D {
     // Point of `shape` closest to p (p itself when inside).
     static glm::vec2 ClosestPoint(const ConvexShape2D& shape, glm::vec2 p);
     // Sweeps `moving` along the unit direction dir for up to maxDistance against `target`. A target that
-    // already overlaps at the start is a hit at distance 0 whose point is its closest point to the moving
-    // shape's centre and whose normal faces against the sweep.
+    // already overlaps at the start (or lies within 1e-5 m of it) is a hit at distance 0 whose point is its
+    // closest point to the moving shape's centre and whose normal faces against the sweep. A bare point (a
+    // ray) takes RayCast, every other shape Sweep.
     static bool Cast(const ConvexShape2D& moving, glm::vec2 dir, float maxDistance, const ConvexShape2D& target,
                      CastHit2D& hit);
+    // The general sweep: conservative advancement on the GJK gap, stopping within 1e-5 m of the first contact.
+    static bool Sweep(const ConvexShape2D& moving, glm::vec2 dir, float maxDistance, const ConvexShape2D& target,
+                      CastHit2D& hit);
+    // A ray from `origin`: the exact first surface it meets (a box's or segment's face, a circle, a capsule's
+    // sides and ends) with that surface's outward normal. A ray starting inside or near the surface, or aimed
+    // at a bare point, is left to Sweep, so the start rules are the sweep's own.
+    static bool RayCast(glm::vec2 origin, glm::vec2 dir, float maxDistance, const ConvexShape2D& target, CastHit2D& hit);
 };
 
 } // namespace engine

@@ -107,8 +107,8 @@ bool SweptBoundsMayTouch(const ConvexShape2D& shape, b2Vec2 travel, const Convex
     return true;
 }
 
-// For a cast of a point or circle (one point and a radius): could the segment its centre sweeps come near
-// `target`? A separating-axis test in double (the segment's normal, the box's sides, or the distance to a
+// For a cast of a circle (one point and a radius; rays take their exact test at once): could the segment its
+// centre sweeps come near `target`? A separating-axis test in double (the segment's normal, the box's sides, or the distance to a
 // circle's centre) with a margin far above the exact sweep's stopping distance (at most 1e-3 m), so it only
 // skips sweeps that cannot hit: a rotated box whose bounds the segment crosses is often missed by it.
 bool SegmentMayTouch(const ConvexShape2D& moving, glm::vec2 unit, float reach, const ConvexShape2D& target) {
@@ -709,6 +709,7 @@ bool PhysicsWorld::PrepareSweep(const ConvexShape2D& shape, glm::vec2 dir, float
     in.lower = b2Min(shape.lower, shape.lower + in.travel);
     in.upper = b2Max(shape.upper, shape.upper + in.travel);
     in.filter = filter;
+    in.ray = shape.kind == ConvexShape2D::Kind::Point && shape.count == 1 && shape.radius == 0.0f;
     return true;
 }
 
@@ -719,17 +720,19 @@ bool PhysicsWorld::SweepOne(Collider2D& c, const SweepInput& in, float reach, Ca
     if (target.lower.x > in.upper.x + margin || target.upper.x < in.lower.x - margin ||
         target.lower.y > in.upper.y + margin || target.upper.y < in.lower.y - margin)
         return false;
-    if (!SweptBoundsMayTouch(*in.shape, in.travel, target)) return false;
-    if (!SegmentMayTouch(*in.shape, in.unit, reach, target)) return false;
+    // A ray's exact test is cheaper than the axis tests that spare other casts their sweeps.
+    if (!in.ray) {
+        if (!SweptBoundsMayTouch(*in.shape, in.travel, target)) return false;
+        if (!SegmentMayTouch(*in.shape, in.unit, reach, target)) return false;
+    }
     return ConvexShape2D::Cast(*in.shape, in.unit, reach, target, hit);
 }
 
 template <class Visit> void PhysicsWorld::ForEachCastCandidate(const SweepInput& in, Visit&& visit) {
     const ConvexShape2D& shape = *in.shape;
-    const bool ray = shape.kind == ConvexShape2D::Kind::Point && shape.count == 1 && shape.radius == 0.0f &&
-                     mColliders.size() > kBoundsInTurn && in.distance >= kMinTreeRay;
+    const bool treeRay = in.ray && mColliders.size() > kBoundsInTurn && in.distance >= kMinTreeRay;
     const b2Vec2 from = shape.points[0], to = from + in.travel;
-    if (ray && Finite(from) && Finite(to) && Extent(b2Min(from, to), b2Max(from, to)) <= kRayTreeReach &&
+    if (treeRay && Finite(from) && Finite(to) && Extent(b2Min(from, to), b2Max(from, to)) <= kRayTreeReach &&
         (to - from).LengthSquared() > 0.0f) {
         RefreshQueryTree(true);
         mShapesCurrent = true;
@@ -754,6 +757,43 @@ template <class Visit> void PhysicsWorld::ForEachCastCandidate(const SweepInput&
             return;
         }
         for (Collider2D* c : TreeCandidates(in.lower, in.upper)) visit(c);
+        return;
+    }
+    if (in.ray && mColliders.size() > kCheckInTurn && mColliders.size() <= kBoundsInTurn) {
+        // The bounds side by side as for other casts, each also tested against the segment (up to the reach
+        // that still matters), padded far past what the exact test can hit.
+        RefreshQueryTree(false);
+        mShapesCurrent = true;
+        constexpr float margin = 1e-4f;
+        const float size = std::max(Extent(in.lower, in.upper), 1.0f);
+        const float pad = 2e-3f + 1e-4f * size;
+        const b2Vec2 d(in.unit.x, in.unit.y);
+        const bool flatX = std::fabs(d.x) < 1e-12f, flatY = std::fabs(d.y) < 1e-12f;
+        const b2Vec2 inverse(flatX ? 0.0f : 1.0f / d.x, flatY ? 0.0f : 1.0f / d.y);
+        float reach = in.distance;
+        for (size_t i = 0; i < mBounds.size(); ++i) {
+            const Bounds& b = mBounds[i];
+            if (b.lower.x > in.upper.x + margin || b.upper.x < in.lower.x - margin || b.lower.y > in.upper.y + margin ||
+                b.upper.y < in.lower.y - margin)
+                continue;
+            float t0 = 0.0f, t1 = reach + pad;
+            bool apart = false;
+            for (int axis = 0; axis < 2 && !apart; ++axis) {
+                const float o = axis ? from.y : from.x, lo = (axis ? b.lower.y : b.lower.x) - pad,
+                            hi = (axis ? b.upper.y : b.upper.x) + pad;
+                if (axis ? flatY : flatX) {
+                    apart = o < lo || o > hi;
+                    continue;
+                }
+                const float inv = axis ? inverse.y : inverse.x;
+                float a = (lo - o) * inv, c = (hi - o) * inv;
+                if (a > c) std::swap(a, c);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, c);
+                apart = t0 > t1;
+            }
+            if (!apart) reach = visit(mColliders[i]);
+        }
         return;
     }
     for (Collider2D* c : Candidates(in.lower, in.upper)) visit(c);

@@ -107,6 +107,7 @@ private:
         b2Vec2 travel;      // unit * distance
         b2Vec2 lower, upper; // swept bounds
         QueryFilter2D filter;
+        bool ray;           // a bare point: ConvexShape2D::RayCast
     };
     bool PrepareSweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
                       SweepInput& in) const;

@@ -1,6 +1,8 @@
 #include "engine/ui/CanvasRegistry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
@@ -24,6 +26,7 @@ void CanvasTree::Build(Canvas* root) {
     mRoot = root;
     mNodes.clear();
     mRects.clear();
+    mRectTransforms.clear();
     mElements.clear();
     mTexts.clear();
     mImages.clear();
@@ -31,6 +34,7 @@ void CanvasTree::Build(Canvas* root) {
     mFitters.clear();
     GameObject* top = root->GetGameObject();
     mStructureVersion = top->StructureVersion();
+    ++mInputsStamp;
     mBuilt = true;
     mDirty = true;
 
@@ -62,7 +66,10 @@ void CanvasTree::Build(Canvas* root) {
 
         const auto layoutGroups = o->GetComponents<LayoutGroup>();
         const auto fitters = o->GetComponents<ContentSizeFitter>();
-        if (node.rect) mRects.push_back(node.rect);
+        if (node.rect) {
+            mRects.push_back(node.rect);
+            mRectTransforms.push_back(&o->GetTransform());
+        }
         for (const LayoutGroup* g : layoutGroups) mLayoutGroups.push_back(g);
         for (const ContentSizeFitter* f : fitters) mFitters.push_back(f);
         // Only a group above or a fitter on the object asks for its layout sizes.
@@ -81,9 +88,20 @@ void CanvasTree::Build(Canvas* root) {
     for (size_t i : open) mNodes[i].end = mNodes.size();
 }
 
-CanvasTree::RectInputs CanvasTree::Read(const RectTransform& rt) {
-    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, rt.GetTransform().Version()};
+CanvasTree::RectInputs CanvasTree::Read(const RectTransform& rt, const Transform& t) {
+    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, t.Version()};
 }
+
+namespace {
+// Six words compared at once, instead of ten floats and a count one by one.
+template <class T> bool SameBytes(const T& a, const T& b) {
+    static_assert(sizeof(T) == 6 * sizeof(uint64_t), "no padding to compare");
+    uint64_t x[6], y[6];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]) | (x[5] ^ y[5])) == 0;
+}
+} // namespace
 
 CanvasTree::ElementInputs CanvasTree::Read(const LayoutElement& e) {
     return {e.ignoreLayout,   e.minWidth,      e.minHeight,      e.preferredWidth,
@@ -121,8 +139,13 @@ CanvasTree::CanvasInputs CanvasTree::Read(const Canvas& c) {
 
 bool CanvasTree::InputsUnchanged() {
     if (!(Read(*mRoot) == mCanvasSeen)) return false;
-    for (size_t i = 0; i < mRects.size(); ++i)
-        if (!(Read(*mRects[i]) == mRectsSeen[i])) return false;
+    // Equal bytes are equal values, unless a value seen was NaN; unequal bytes may still be equal values
+    // (0 and -0), so those are compared as values.
+    for (size_t i = 0; i < mRects.size(); ++i) {
+        const RectInputs now = Read(*mRects[i], *mRectTransforms[i]);
+        if (!mRectsSeenNaN && SameBytes(now, mRectsSeen[i])) continue;
+        if (!(now == mRectsSeen[i])) return false;
+    }
     for (size_t i = 0; i < mElements.size(); ++i)
         if (!(Read(*mElements[i]) == mElementsSeen[i])) return false;
     for (size_t i = 0; i < mTexts.size(); ++i)
@@ -137,9 +160,15 @@ bool CanvasTree::InputsUnchanged() {
 }
 
 void CanvasTree::TakeInputs() {
+    ++mInputsStamp;
     mCanvasSeen = Read(*mRoot);
     mRectsSeen.clear();
-    for (const RectTransform* rt : mRects) mRectsSeen.push_back(Read(*rt));
+    mRectsSeenNaN = false;
+    for (size_t i = 0; i < mRects.size(); ++i) {
+        const RectInputs& r = mRectsSeen.emplace_back(Read(*mRects[i], *mRectTransforms[i]));
+        for (const glm::vec2 v : {r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta})
+            mRectsSeenNaN = mRectsSeenNaN || std::isnan(v.x) || std::isnan(v.y);
+    }
     mElementsSeen.clear();
     for (const LayoutElement* e : mElements) mElementsSeen.push_back(Read(*e));
     mTextsSeen.clear();
@@ -224,6 +253,15 @@ CanvasTree& CanvasRegistry::TreeFor(Canvas* root) {
 }
 
 const CanvasTree& CanvasRegistry::Tree(Canvas* root) { return TreeFor(root); }
+
+std::vector<std::optional<NodePlace>>& CanvasRegistry::Places(Canvas* root) {
+    CanvasTree& tree = TreeFor(root);
+    if (tree.mPlacesStamp != tree.mInputsStamp || tree.mPlaces.size() != tree.mNodes.size()) {
+        tree.mPlaces.assign(tree.mNodes.size(), std::nullopt);
+        tree.mPlacesStamp = tree.mInputsStamp;
+    }
+    return tree.mPlaces;
+}
 
 void CanvasRegistry::Layout(bool force) {
     // Copies: a pass may add canvases (a widget that builds itself).

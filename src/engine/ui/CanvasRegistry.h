@@ -13,16 +13,19 @@
 // MarkDirty covers anything else (a custom widget that sizes itself from data the rule does not see).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/ui/UITypes.h"
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 
 namespace engine::ui {
@@ -48,6 +51,17 @@ struct CanvasNode {
     std::vector<Graphic*> graphics;
     std::vector<CanvasGroup*> groups;
     std::vector<RectMask2D*> masks;
+};
+
+// Where a node of a canvas tree is: its local space to the root canvas's local space, its rect, and the
+// screen rects the masks above it leave visible to its own graphics (clip) and to its children (childClip).
+// It follows only from what the dirty rule watches (rects, Transforms, the screen and the canvas scaler, and
+// the tree's shape, which covers masks switched on or off).
+struct NodePlace {
+    glm::mat4 m{1.0f};
+    Rect own;
+    std::optional<Rect> clip;
+    std::optional<Rect> childClip;
 };
 
 // A root canvas's flattened tree and what its last layout pass saw.
@@ -92,7 +106,7 @@ private:
     bool InputsUnchanged();
     void TakeInputs();
 
-    static RectInputs Read(const RectTransform& rt);
+    static RectInputs Read(const RectTransform& rt, const Transform& t);
     static ElementInputs Read(const LayoutElement& e);
     static TextInputs Read(const Text& t);
     static FitterInputs Read(const ContentSizeFitter& f);
@@ -101,11 +115,15 @@ private:
 
     Canvas* mRoot = nullptr;
     uint64_t mStructureVersion = 0;
+    uint64_t mInputsStamp = 0; // bumped whenever a rebuild or a pass may have moved a node
+    uint64_t mPlacesStamp = 0; // the stamp mPlaces were worked out at
+    std::vector<std::optional<NodePlace>> mPlaces;
     bool mBuilt = false;
     bool mDirty = true;
     std::vector<CanvasNode> mNodes;
 
     std::vector<const RectTransform*> mRects;
+    std::vector<const Transform*> mRectTransforms; // each rect's object's Transform
     std::vector<const LayoutElement*> mElements;
     std::vector<const Text*> mTexts;
     std::vector<const Image*> mImages;
@@ -114,6 +132,7 @@ private:
 
     CanvasInputs mCanvasSeen{};
     std::vector<RectInputs> mRectsSeen;
+    bool mRectsSeenNaN = false; // a seen value is NaN (unequal to itself, so its bytes alone do not say "same")
     std::vector<ElementInputs> mElementsSeen;
     std::vector<TextInputs> mTextsSeen;
     std::vector<std::string> mSpritesSeen;
@@ -133,6 +152,10 @@ public:
     void Layout(bool force);
     // A root canvas's tree as it is now (rebuilt first when its shape changed).
     const CanvasTree& Tree(Canvas* root);
+    // The places of the tree's nodes (by node index) worked out since the last layout check that ran a pass
+    // or rebuilt the tree; empty slots are for whoever works them out first. Valid after Layout(false) until
+    // anything is changed, so the hit test keeps them from one pointer event to the next.
+    std::vector<std::optional<NodePlace>>& Places(Canvas* root);
     // The next layout check runs the pass on the root canvas above this object.
     void MarkDirty(const GameObject* object);
     // How many canvas layout passes have run (tests and benchmarks count them).

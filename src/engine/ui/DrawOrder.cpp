@@ -50,46 +50,55 @@ Rect Bounds(const std::array<glm::vec2, 4>& c) {
     return Rect::MinMax(lo, hi);
 }
 
-// Where a drawn node is: what its own graphics see and what it hands down to its children.
-struct Frame {
-    glm::mat4 m{1.0f};
-    Rect own;
-    GroupState group;
-    std::optional<Rect> clip;      // the masks above the node
-    std::optional<Rect> childClip; // those and the node's own
-    int batch = 0;
-};
-
-// A node's frame from its parent's (nullptr for the root), so no object climbs back up the tree and no
+// A node's place from its parent's (nullptr for the root), so no object climbs back up the tree and no
 // component is looked up.
-Frame NodeFrame(const CanvasSpace& space, const CanvasNode& node, const Frame* up) {
-    Frame f;
+NodePlace PlaceOf(const CanvasSpace& space, const CanvasNode& node, const NodePlace* up) {
+    NodePlace p;
     RectTransform* rt = node.rect;
     if (up) {
-        f.m = rt ? up->m * rt->LocalMatrixIn(up->own) : up->m;
-        f.own = rt ? rt->LocalRectIn(up->own) : Rect{};
-        f.group = up->group;
-        f.clip = up->childClip;
-        f.batch = up->batch;
+        p.m = rt ? up->m * rt->LocalMatrixIn(up->own) : up->m;
+        p.own = rt ? rt->LocalRectIn(up->own) : Rect{};
+        p.clip = up->childClip;
     } else {
-        f.own = space.rootRect;
+        p.own = space.rootRect;
     }
-    for (const CanvasGroup* g : node.groups)
-        if (g->Enabled()) f.group = g->Apply(f.group);
-    f.childClip = f.clip;
+    p.childClip = p.clip;
     if (rt)
         for (const RectMask2D* mask : node.masks) {
             if (!mask->Enabled()) continue;
-            const Rect r = Bounds(space.Corners(f.m, f.own));
-            f.childClip = f.childClip ? Rect::Intersect(*f.childClip, r) : r;
+            const Rect r = Bounds(space.Corners(p.m, p.own));
+            p.childClip = p.childClip ? Rect::Intersect(*p.childClip, r) : r;
         }
+    return p;
+}
+
+// The canvas groups' state at a node from its parent's.
+GroupState GroupOf(const CanvasNode& node, GroupState inherited) {
+    for (const CanvasGroup* g : node.groups)
+        if (g->Enabled()) inherited = g->Apply(inherited);
+    return inherited;
+}
+
+// Where a drawn node is: what its own graphics see and what it hands down to its children.
+struct Frame {
+    NodePlace place;
+    GroupState group;
+    int batch = 0;
+};
+
+Frame NodeFrame(const CanvasSpace& space, const CanvasNode& node, const Frame* up) {
+    Frame f;
+    f.place = PlaceOf(space, node, up ? &up->place : nullptr);
+    f.group = GroupOf(node, up ? up->group : GroupState{});
+    if (up) f.batch = up->batch;
     return f;
 }
 
-bool HitsRect(glm::vec2 screen, const std::optional<Rect>& clip, const glm::mat4& toRoot, float scale, const Rect& local) {
+bool HitsRect(glm::vec2 screen, glm::vec2 screenSize, const std::optional<Rect>& clip, const glm::mat4& toRoot, float scale,
+              const Rect& local) {
     if (clip && !clip->Contains(screen)) return false;
     glm::vec2 p;
-    return RectTransform::ScreenPointToLocal(screen, toRoot, scale, UIContext::ScreenSize(), p) && local.Contains(p);
+    return RectTransform::ScreenPointToLocal(screen, toRoot, scale, screenSize, p) && local.Contains(p);
 }
 
 struct Walker {
@@ -131,17 +140,17 @@ struct Walker {
                     item.graphic = gr;
                     item.canvas = (*batches)[static_cast<size_t>(f.batch)].canvas;
                     item.rootCanvas = root;
-                    item.corners = space->Corners(f.m, gr->DrawRectFor(f.own));
+                    item.corners = space->Corners(f.place.m, gr->DrawRectFor(f.place.own));
                     item.bounds = Bounds(item.corners);
-                    item.clip = f.clip;
+                    item.clip = f.place.clip;
                     Color c = gr->color * gr->CanvasColor();
                     c.a *= f.group.alpha;
                     item.color = c;
                     item.group = f.group;
                     item.scaleFactor = space->scale;
                     item.sortingOrder = (*batches)[static_cast<size_t>(f.batch)].sortingOrder;
-                    item.toRoot = f.m;
-                    item.localRect = f.own;
+                    item.toRoot = f.place.m;
+                    item.localRect = f.place.own;
                     (*batches)[static_cast<size_t>(f.batch)].items.push_back(item);
                 }
             }
@@ -162,7 +171,9 @@ glm::vec2 UIDrawItem::LocalToScreen(glm::vec2 local) const {
                                             UIContext::ScreenSize());
 }
 
-bool UIDrawItem::Hits(glm::vec2 screen) const { return rect && HitsRect(screen, clip, toRoot, scaleFactor, localRect); }
+bool UIDrawItem::Hits(glm::vec2 screen) const {
+    return rect && HitsRect(screen, UIContext::ScreenSize(), clip, toRoot, scaleFactor, localRect);
+}
 
 std::vector<Canvas*> DrawOrder::RootCanvases() {
     if (!Engine::Current()) return {};
@@ -204,7 +215,7 @@ std::optional<UIHit> DrawOrder::FrontHit(glm::vec2 screen) {
     CanvasRegistry& canvases = UIContext::Current().Canvases();
     canvases.Layout(false);
     const glm::vec2 screenSize = UIContext::ScreenSize();
-    const std::vector<Canvas*> roots = canvases.RootCanvases();
+    const std::vector<Canvas*>& roots = canvases.RootCanvases(); // nothing below changes the list
 
     // First, without any maths: which nodes are drawn, in which batch, and how many items come before each.
     struct HitBatch {
@@ -259,35 +270,38 @@ std::optional<UIHit> DrawOrder::FrontHit(glm::vec2 screen) {
         drawn += batches[b].items;
     }
 
-    // Then from the front, working out a node's frame (and its parents') only when one of its graphics is
-    // tested, and stopping at the first hit.
-    // Only the frames worked out are stored (a front hit usually needs few of them): `slot` gives each node's
-    // place in `store`, which is reserved up front so a parent's frame stays put while a child's is added.
-    size_t nodeCount = 0;
-    for (const auto* nodes : trees) nodeCount += nodes->size();
-    std::vector<Frame> store;
-    store.reserve(nodeCount);
-    std::vector<std::vector<int>> slot(roots.size());
+    // Then from the front, working out a node's place (and its parents') only when one of its graphics is
+    // tested, and stopping at the first hit. The tree keeps the places until its layout inputs change, so
+    // the next pointer event reuses them; the canvas groups' state, whose fields nothing watches, is worked
+    // out afresh, and only for a graphic the point hits.
+    std::vector<std::vector<std::optional<NodePlace>>*> places(roots.size(), nullptr);
     std::vector<std::optional<CanvasSpace>> spaces(roots.size());
     std::vector<size_t> chain;
-    auto frameOf = [&](size_t r, size_t index) -> const Frame& {
+    auto placeOf = [&](size_t r, size_t index) -> const NodePlace& {
         const std::vector<CanvasNode>& nodes = *trees[r];
-        std::vector<int>& at = slot[r];
-        if (at.empty()) {
-            at.assign(nodes.size(), -1);
+        if (!places[r]) {
+            places[r] = &canvases.Places(roots[r]);
             spaces[r].emplace(roots[r], screenSize);
         }
-        // The chain up to the nearest known frame, then down it.
+        std::vector<std::optional<NodePlace>>& known = *places[r];
+        // The chain up to the nearest known place, then down it.
         chain.clear();
-        for (int j = static_cast<int>(index); j >= 0 && at[static_cast<size_t>(j)] < 0; j = nodes[static_cast<size_t>(j)].parent)
+        for (int j = static_cast<int>(index); j >= 0 && !known[static_cast<size_t>(j)]; j = nodes[static_cast<size_t>(j)].parent)
             chain.push_back(static_cast<size_t>(j));
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const CanvasNode& node = nodes[*it];
-            const Frame* up = node.parent < 0 ? nullptr : &store[static_cast<size_t>(at[static_cast<size_t>(node.parent)])];
-            store.push_back(NodeFrame(*spaces[r], node, up));
-            at[*it] = static_cast<int>(store.size() - 1);
+            const NodePlace* up = node.parent < 0 ? nullptr : &*known[static_cast<size_t>(node.parent)];
+            known[*it] = PlaceOf(*spaces[r], node, up);
         }
-        return store[static_cast<size_t>(at[index])];
+        return *known[index];
+    };
+    auto groupAt = [&](size_t r, size_t index) {
+        const std::vector<CanvasNode>& nodes = *trees[r];
+        chain.clear();
+        for (int j = static_cast<int>(index); j >= 0; j = nodes[static_cast<size_t>(j)].parent) chain.push_back(static_cast<size_t>(j));
+        GroupState group;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) group = GroupOf(nodes[*it], group);
+        return group;
     };
     for (auto b = order.rbegin(); b != order.rend(); ++b) {
         const HitBatch& batch = batches[*b];
@@ -304,8 +318,9 @@ std::optional<UIHit> DrawOrder::FrontHit(glm::vec2 screen) {
                 if (!gr->Enabled()) continue;
                 --item;
                 if (!gr->raycastTarget) continue;
-                const Frame& f = frameOf(batch.root, i);
-                if (!f.group.blocksRaycasts || !HitsRect(screen, f.clip, f.m, spaces[batch.root]->scale, f.own)) continue;
+                const NodePlace& place = placeOf(batch.root, i);
+                if (!HitsRect(screen, screenSize, place.clip, place.m, spaces[batch.root]->scale, place.own)) continue;
+                if (!groupAt(batch.root, i).blocksRaycasts) continue;
                 return UIHit{node.object, gr, batch.sortingOrder, batch.before + item};
             }
         }

@@ -19,21 +19,48 @@ namespace {
 
 bool Receives(const Component* c) { return c && !c->IsDestroyed() && c->IsActiveAndEnabled(); }
 
-template <class I> bool HasHandler(const GameObject* o) {
+// One bit per handler interface.
+template <class I> constexpr uint32_t kHandlerBit = 0;
+template <> constexpr uint32_t kHandlerBit<IPointerEnterHandler> = 1u << 0;
+template <> constexpr uint32_t kHandlerBit<IPointerExitHandler> = 1u << 1;
+template <> constexpr uint32_t kHandlerBit<IPointerDownHandler> = 1u << 2;
+template <> constexpr uint32_t kHandlerBit<IPointerUpHandler> = 1u << 3;
+template <> constexpr uint32_t kHandlerBit<IPointerClickHandler> = 1u << 4;
+template <> constexpr uint32_t kHandlerBit<IInitializePotentialDragHandler> = 1u << 5;
+template <> constexpr uint32_t kHandlerBit<IBeginDragHandler> = 1u << 6;
+template <> constexpr uint32_t kHandlerBit<IDragHandler> = 1u << 7;
+template <> constexpr uint32_t kHandlerBit<IEndDragHandler> = 1u << 8;
+template <> constexpr uint32_t kHandlerBit<IScrollHandler> = 1u << 9;
+template <> constexpr uint32_t kHandlerBit<ISelectHandler> = 1u << 10;
+template <> constexpr uint32_t kHandlerBit<IDeselectHandler> = 1u << 11;
+template <> constexpr uint32_t kHandlerBit<IKeyDownHandler> = 1u << 12;
+template <> constexpr uint32_t kHandlerBit<ITextInputHandler> = 1u << 13;
+
+template <class... I> uint32_t BitsOf(const Component& c) {
+    return ((dynamic_cast<const I*>(&c) ? kHandlerBit<I> : 0u) | ...);
+}
+
+// The component as a handler of I, or nullptr (as dynamic_cast, without casting for types that are not).
+template <class I, class Types> I* AsHandler(Types& types, Component* c) {
+    static_assert(kHandlerBit<I> != 0, "every handler interface has a bit");
+    return (types.Of(*c) & kHandlerBit<I>) ? dynamic_cast<I*>(c) : nullptr;
+}
+
+template <class I, class Types> bool HasHandler(Types& types, const GameObject* o) {
     if (!IsAlive(o) || !o->ActiveInHierarchy()) return false;
     for (const auto& c : o->Components())
-        if (Receives(c.get()) && dynamic_cast<I*>(c.get())) return true;
+        if (Receives(c.get()) && (types.Of(*c) & kHandlerBit<I>)) return true;
     return false;
 }
 
 // Calls every live handler of interface I on the object, each inside its own error boundary.
-template <class I, class F> bool Execute(GameObject* o, const char* what, F&& call) {
+template <class I, class Types, class F> bool Execute(Types& types, GameObject* o, const char* what, F&& call) {
     if (!IsAlive(o) || !o->ActiveInHierarchy()) return false;
     const auto components = o->Components();
     bool any = false;
     for (const auto& c : components) {
         if (!Receives(c.get())) continue;
-        I* handler = dynamic_cast<I*>(c.get());
+        I* handler = AsHandler<I>(types, c.get());
         if (!handler) continue;
         any = true;
         try {
@@ -47,15 +74,15 @@ template <class I, class F> bool Execute(GameObject* o, const char* what, F&& ca
     return any;
 }
 
-template <class I> GameObject* HandlerUp(GameObject* o) {
+template <class I, class Types> GameObject* HandlerUp(Types& types, GameObject* o) {
     for (GameObject* p = o; p; p = p->Parent())
-        if (HasHandler<I>(p)) return p;
+        if (HasHandler<I>(types, p)) return p;
     return nullptr;
 }
 
-template <class I, class F> GameObject* ExecuteUp(GameObject* o, const char* what, F&& call) {
-    GameObject* target = HandlerUp<I>(o);
-    if (target) Execute<I>(target, what, std::forward<F>(call));
+template <class I, class Types, class F> GameObject* ExecuteUp(Types& types, GameObject* o, const char* what, F&& call) {
+    GameObject* target = HandlerUp<I>(types, o);
+    if (target) Execute<I>(types, target, what, std::forward<F>(call));
     return target;
 }
 
@@ -73,6 +100,16 @@ double RealNow() {
 } // namespace
 
 EventSystem& EventSystem::Current() { return UIContext::Current().Events(); }
+
+uint32_t EventSystem::HandlerTypes::Of(const Component& c) {
+    auto [it, added] = bits.try_emplace(&typeid(c), 0u);
+    if (added)
+        it->second = BitsOf<IPointerEnterHandler, IPointerExitHandler, IPointerDownHandler, IPointerUpHandler,
+                            IPointerClickHandler, IInitializePotentialDragHandler, IBeginDragHandler, IDragHandler,
+                            IEndDragHandler, IScrollHandler, ISelectHandler, IDeselectHandler, IKeyDownHandler,
+                            ITextInputHandler>(c);
+    return it->second;
+}
 
 PointerEventData& EventSystem::PointerData(int pointerId) {
     auto [it, inserted] = mPointers.try_emplace(pointerId);
@@ -139,11 +176,11 @@ void EventSystem::UpdateHover(PointerEventData& p, GameObject* over) {
     p.pointerEnter.Reset(over);
     for (GameObject* o : oldChain) {
         if (o == common) break;
-        Execute<IPointerExitHandler>(o, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(p); });
+        Execute<IPointerExitHandler>(mHandlerTypes, o, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(p); });
     }
     for (GameObject* o : newChain) {
         if (o == common) break;
-        Execute<IPointerEnterHandler>(o, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(p); });
+        Execute<IPointerEnterHandler>(mHandlerTypes, o, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(p); });
     }
 }
 
@@ -166,19 +203,19 @@ void EventSystem::PointerDown(glm::vec2 screen, int pointerId, PointerButton but
     p.pointerPressRaycast = p.pointerCurrentRaycast;
 
     // A press elsewhere takes the focus away.
-    if (HandlerUp<ISelectHandler>(over) != Selected()) SetSelected(nullptr);
+    if (HandlerUp<ISelectHandler>(mHandlerTypes, over) != Selected()) SetSelected(nullptr);
 
-    GameObject* pressed = ExecuteUp<IPointerDownHandler>(over, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
-    if (!pressed) pressed = HandlerUp<IPointerClickHandler>(over);
+    GameObject* pressed = ExecuteUp<IPointerDownHandler>(mHandlerTypes, over, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
+    if (!pressed) pressed = HandlerUp<IPointerClickHandler>(mHandlerTypes, over);
     const double now = RealNow();
     if (pressed && pressed == p.pointerPress.Get() && now - p.clickTime < multiClickTime) ++p.clickCount;
     else p.clickCount = 1;
     p.clickTime = now;
     p.pointerPress.Reset(pressed);
     p.rawPointerPress.Reset(over);
-    p.pointerDrag.Reset(HandlerUp<IDragHandler>(over));
+    p.pointerDrag.Reset(HandlerUp<IDragHandler>(mHandlerTypes, over));
     if (GameObject* drag = p.pointerDrag.Get())
-        Execute<IInitializePotentialDragHandler>(drag, "OnInitializePotentialDrag",
+        Execute<IInitializePotentialDragHandler>(mHandlerTypes, drag, "OnInitializePotentialDrag",
                                                  [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
 }
 
@@ -188,17 +225,17 @@ void EventSystem::ProcessDrag(PointerEventData& p) {
     if (!p.dragging) {
         const glm::vec2 moved = p.position - p.pressPosition;
         if (p.useDragThreshold && moved.x * moved.x + moved.y * moved.y < dragThreshold * dragThreshold) return;
-        Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(p); });
+        Execute<IBeginDragHandler>(mHandlerTypes, drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(p); });
         p.dragging = true;
     }
     // A drag taken by something else than the pressed object ends the press: no click.
     if (GameObject* press = p.pointerPress.Get(); press && press != drag) {
-        Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
+        Execute<IPointerUpHandler>(mHandlerTypes, press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
         p.eligibleForClick = false;
         p.pointerPress.Reset();
         p.rawPointerPress.Reset();
     }
-    if (IsAlive(p.pointerDrag.Get())) Execute<IDragHandler>(p.pointerDrag.Get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(p); });
+    if (IsAlive(p.pointerDrag.Get())) Execute<IDragHandler>(mHandlerTypes, p.pointerDrag.Get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(p); });
 }
 
 void EventSystem::PointerMove(glm::vec2 screen, int pointerId) {
@@ -220,15 +257,15 @@ void EventSystem::PointerUp(glm::vec2 screen, int pointerId) {
     GameObject* over = Hit(p);
 
     if (GameObject* press = p.pointerPress.Get())
-        Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
-    GameObject* clickTarget = HandlerUp<IPointerClickHandler>(over);
+        Execute<IPointerUpHandler>(mHandlerTypes, press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
+    GameObject* clickTarget = HandlerUp<IPointerClickHandler>(mHandlerTypes, over);
     GameObject* press = p.pointerPress.Get();
     if (press && press == clickTarget && p.eligibleForClick) {
         mLastClicked.Reset(press);
-        Execute<IPointerClickHandler>(press, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
+        Execute<IPointerClickHandler>(mHandlerTypes, press, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
     }
     if (GameObject* drag = p.pointerDrag.Get(); drag && p.dragging)
-        Execute<IEndDragHandler>(drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(p); });
+        Execute<IEndDragHandler>(mHandlerTypes, drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(p); });
 
     p.eligibleForClick = false;
     p.pointerPress.Reset();
@@ -245,7 +282,7 @@ void EventSystem::Scroll(glm::vec2 screen, glm::vec2 wheelSteps) {
     if (screen != p.position) PointerMove(screen, 0);
     p.scrollDelta = wheelSteps;
     p.used = false;
-    ExecuteUp<IScrollHandler>(Hit(p), "OnScroll", [&](IScrollHandler& h) { h.OnScroll(p); });
+    ExecuteUp<IScrollHandler>(mHandlerTypes, Hit(p), "OnScroll", [&](IScrollHandler& h) { h.OnScroll(p); });
     p.scrollDelta = {0.0f, 0.0f};
 }
 
@@ -316,7 +353,7 @@ void EventSystem::KeyDown(Key key, int rawCode) {
     e.key = key;
     e.rawCode = rawCode;
     GameObject* focus = Selected();
-    if (focus) Execute<IKeyDownHandler>(focus, "OnKeyDown", [&](IKeyDownHandler& h) { h.OnKeyDown(e); });
+    if (focus) Execute<IKeyDownHandler>(mHandlerTypes, focus, "OnKeyDown", [&](IKeyDownHandler& h) { h.OnKeyDown(e); });
     if (e.used) return;
     Engine* engine = Engine::Current();
     if (!engine) return;
@@ -345,7 +382,7 @@ void EventSystem::TypeText(const std::string& utf8) {
     if (!focus || utf8.empty()) return;
     TextInputEventData e;
     e.text = Utf8::Sanitize(utf8);
-    Execute<ITextInputHandler>(focus, "OnTextInput", [&](ITextInputHandler& h) { h.OnTextInput(e); });
+    Execute<ITextInputHandler>(mHandlerTypes, focus, "OnTextInput", [&](ITextInputHandler& h) { h.OnTextInput(e); });
 }
 
 bool EventSystem::GetKeyDown(Key key) const { return mDownThisFrame.count(key) > 0; }
@@ -362,8 +399,8 @@ void EventSystem::SetSelected(GameObject* object) {
     GameObject* old = Selected();
     mSelected.Reset(object);
     BaseEventData e;
-    if (old) Execute<IDeselectHandler>(old, "OnDeselect", [&](IDeselectHandler& h) { h.OnDeselect(e); });
-    if (object) Execute<ISelectHandler>(object, "OnSelect", [&](ISelectHandler& h) { h.OnSelect(e); });
+    if (old) Execute<IDeselectHandler>(mHandlerTypes, old, "OnDeselect", [&](IDeselectHandler& h) { h.OnDeselect(e); });
+    if (object) Execute<ISelectHandler>(mHandlerTypes, object, "OnSelect", [&](ISelectHandler& h) { h.OnSelect(e); });
     mSelecting = false;
 }
 

@@ -8,9 +8,12 @@
 // inside an error boundary that logs the exception with the object's name.
 //
 // One per engine (UIContext owns it): EventSystem::Current().
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -19,6 +22,7 @@
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
+class Component;
 class GameObject;
 }
 
@@ -79,6 +83,14 @@ private:
     void UpdateHover(PointerEventData& p, GameObject* over);
     void ProcessDrag(PointerEventData& p);
     GameObject* Hit(PointerEventData& p);
+
+    // Which handler interfaces a type of component implements, one bit each, worked out once per type:
+    // routing asks for every component on the way up from a hit, and a cast per interface was most of it.
+    struct HandlerTypes {
+        std::unordered_map<const std::type_info*, uint32_t> bits;
+        uint32_t Of(const Component& c);
+    };
+    HandlerTypes mHandlerTypes;
 
     std::map<int, PointerEventData> mPointers;
     Ref<GameObject> mSelected;

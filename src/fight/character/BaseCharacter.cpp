@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -62,6 +63,7 @@
 #include "skills/BaseSkill.h"
 #include "skills/CharacterUltimateAdsCutSceneTimeLineState.h"
 #include "skills/CharacterUltimateCutSceneTimeLineState.h"
+#include "skills/cinematics/BaseSkillCutSceneTimeLine.h"
 
 namespace {
 
@@ -132,6 +134,8 @@ void BaseCharacter::Awake() {
 void BaseCharacter::OnDestroy() {
     // States hold no scene objects; the model goes with the fighter's object.
     currentState = nullptr;
+    if (mAdGrantWaiting)
+        engine::Log::Info("fighter ", Name(), ": the battle was unloaded before the watched ultimate by ad could play; dropped");
 }
 
 void BaseCharacter::InitFighter(int id, const std::string& linkCharacterWeaponPart, const std::string& nameAnimIdleArg,
@@ -322,7 +326,16 @@ void BaseCharacter::SetAnimOverride() {
     AddSlots(clips, bases, op.listNameAnimHittedUltimate, "beaten_Ultimate_", CharacterInfo::HittedUltimateCount,
              "ultimate reactions");
     AddSlots(clips, bases, op.listNameAnimWakeUp, "wakeUp_", CharacterInfo::WakeUpCount, "wake-up clips");
-    // Not mapped yet: the custom reaction clip an opponent's ad cinematic may name (no shipped cinematic does).
+    // A computer opponent beaten by the player's ad cinematic plays that cinematic's custom reaction on the
+    // state it names (a big boss has its own reactions; no shipped cinematic names one).
+    if (isNpc && !isBigBoss && opponent->ultimateAdsCutSceneTimeLineData) {
+        const auto* ad = dynamic_cast<const BaseSkillCutSceneTimeLine*>(
+            opponent->ultimateAdsCutSceneTimeLineData->TemplateData());
+        if (ad != nullptr && !ad->nameAnimCustom.empty()) {
+            clips.push_back(ad->nameAnimCustom);
+            bases.push_back(ad->nameAnimCustomOriginal);
+        }
+    }
     SetAnimOverride(clips, bases);
 }
 
@@ -523,18 +536,56 @@ engine::Routine BaseCharacter::CRRequestUltimateAd(BasicState* nextState, bool /
         [self, nextState] {
             BattleMenu::isPause = false;
             engine::Time::SetTimeScale(1.0);
-            if (BaseCharacter* f = self.Get()) {
-                f->mAdRequestPending = false;
-                // Asked again at the grant: a cinematic ultimate that began while the ad was on its way keeps
-                // the screen (one plays at a time).
-                if (nextState->CanEnterState()) f->ChangeState(nextState, false);
-            }
+            if (BaseCharacter* f = self.Get()) f->GrantUltimateAd(nextState);
         },
         [self] {
             BattleMenu::isPause = false;
             engine::Time::SetTimeScale(1.0);
             if (BaseCharacter* f = self.Get()) f->mAdRequestPending = false;
         });
+}
+
+// A watched ad is never lost and never cuts what runs: a skill, an in-fight ultimate or a cinematic begun
+// while the ad was on its way (the press and the ad are two frames apart) plays to its end first. Only the
+// end of the fight drops the grant.
+bool BaseCharacter::AdGrantFightOver() const {
+    const BaseCharacter* op = _opponent.Get();
+    return _isDead || (op != nullptr && op->isDead());
+}
+
+bool BaseCharacter::CanTakeAdGrant(BasicState* nextState) const {
+    switch (stateID()) {
+    case StateID::NormalSkillStateID:
+    case StateID::UltimateStateID:
+    case StateID::UltimateCutSceneTimeLineStateID:
+    case StateID::UltimateAdsCutSceneTimeLineStateID:
+        return false;
+    default:
+        return !_isPause && nextState->CanEnterState();
+    }
+}
+
+bool BaseCharacter::AdGrantDue(BasicState* nextState) const { return AdGrantFightOver() || CanTakeAdGrant(nextState); }
+
+void BaseCharacter::GrantUltimateAd(BasicState* nextState) {
+    if (!AdGrantDue(nextState)) {
+        mAdGrantWaiting = true;
+        StartCoroutine(CRGrantUltimateAd(nextState));
+        return;
+    }
+    mAdRequestPending = false;
+    if (AdGrantFightOver()) {
+        engine::Log::Info("fighter ", Name(), ": the fight ended before the watched ultimate by ad could play; dropped");
+        return;
+    }
+    ChangeState(nextState, false);
+}
+
+engine::Routine BaseCharacter::CRGrantUltimateAd(BasicState* nextState) {
+    const std::function<bool()> due = std::bind(&BaseCharacter::AdGrantDue, this, nextState);
+    co_await engine::WaitUntil(due);
+    mAdGrantWaiting = false;
+    GrantUltimateAd(nextState);
 }
 
 StateID BaseCharacter::stateID() const { return currentState ? currentState->ID() : StateID::NullStateID; }

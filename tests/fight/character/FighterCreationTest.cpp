@@ -4,9 +4,11 @@
 
 #include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/GameLoadData.h"
+#include "data/tables/TempAssets.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "fight/character/NpcControl.h"
+#include "framework/pool/PoolTemplates.h"
 
 namespace fighttest {
 namespace {
@@ -99,6 +101,62 @@ TEST_F(FighterCreationTest, ReactionListsLongerThanTheirSlotsAreCutWithAWarning)
     Fight("Corvin", "Talvok");
     EXPECT_TRUE(log.Contains("skill reactions past the 2 slots are skipped"));
     EXPECT_EQ(Slot(player, "beaten_Skil_02"), "Talvok_hitted_Skill_02");
+}
+
+// The player's ad cinematic may name a custom reaction clip for its victim: only a computer opponent that is
+// not a big boss takes it, onto the state the cinematic names.
+TEST_F(FighterCreationTest, TheAdCinematicsCustomReactionGoesOnlyToAComputerOpponent) {
+    struct Case {
+        const char* name;
+        bool bigBoss;
+        const char* custom;
+        const char* enemySlot; // what the computer fighter's "custom_01" plays
+    };
+    const Case cases[] = {
+        {"a computer opponent", false, "Corvin_intro_01", "Corvin_intro_01"},
+        {"an empty name", false, "", ""},
+        {"a big boss", true, "Corvin_intro_01", ""},
+    };
+    TempAssets assets;
+    assets.CopyFolders({"Audio", "Settings", "EffectHit"});
+    const std::string files[] = {"UltimateCutSceneData/Cutscene_Ads_Sattelite.json",
+                                 "UltimateCutSceneData/Cutscene_Ads_SatteliteBoss.json"};
+    const std::string shipped[] = {assets.Read(files[0]), assets.Read(files[1])};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& file = files[c.bigBoss];
+        std::string text = shipped[c.bigBoss];
+        for (const auto& [field, value] : {std::pair<std::string, std::string>{"nameAnimCustom", c.custom},
+                                           {"nameAnimCustomOriginal", "custom_01"}}) {
+            const std::string empty = "\"" + field + "\": \"\"";
+            ASSERT_NE(text.find(empty), std::string::npos) << field;
+            text.replace(text.find(empty), empty.size(), "\"" + field + "\": \"" + value + "\"");
+        }
+        assets.Write(file, text);
+        assets.Use();
+        KFramework::PoolTemplates::ResetForTests();
+        if (c.bigBoss) {
+            // A big-boss battle never asks the boss; asked anyway it must refuse. (The player's reactions are
+            // emptied first: the boss's clip library has none of them.)
+            CharacterInfo& hero = EditHero("Corvin");
+            for (auto* list : {&hero.listNameAnimHittedNormal, &hero.listNameAnimHittedHard, &hero.listNameAnimHittedSkill,
+                               &hero.listNameAnimHittedUltimate, &hero.listNameAnimWakeUp})
+                list->clear();
+            BossFight(0);
+            enemy->SetAnimOverride();
+        } else {
+            Fight("Corvin", "Talvok");
+        }
+        // Both fighters load the same ad cinematic, yet the player never takes its victim's clip.
+        ASSERT_TRUE(player->ultimateAdsCutSceneTimeLineData);
+        ASSERT_TRUE(enemy->ultimateAdsCutSceneTimeLineData);
+        EXPECT_EQ(Slot(enemy, "custom_01"), c.enemySlot);
+        EXPECT_EQ(Slot(player, "custom_01"), "");
+        EXPECT_EQ(Slot(enemy, "custom_02"), ""); // nothing else moved
+        stage.reset();
+        GlobalInfo::canShowBigBoss = false;
+        GlobalInfo::currentBigBoss.reset();
+    }
 }
 
 TEST_F(FighterCreationTest, TheBigBossInstallsItsTableClipsBaseFirstThenItsMoves) {

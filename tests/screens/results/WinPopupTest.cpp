@@ -13,7 +13,11 @@
 #include "economy/offers/BaseOfferUI.h"
 #include "economy/offers/OfferPopup.h"
 #include "economy/rewards/RewardPopup.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/ScriptedCloudServices.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ui/CanvasManager.h"
 #include "screens/results/WinPopup.h"
 #include "services/GameAds.h"
@@ -234,6 +238,54 @@ TEST_F(WinPopupTest, ABeatenBigBossShowsItsCoinsAndTheSpinnerWithoutThePartBar) 
     EXPECT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), "ShowCoinSpin");
     ASSERT_TRUE(win->areaProgressReward);
     EXPECT_FALSE(win->areaProgressReward->ActiveSelf());
+}
+
+} // namespace
+
+namespace {
+
+// On the coin spin the player must read what they win: no multiplier box (nor its highlight) may lie over
+// the coin count, and every box stays on the screen, at the usual size, a small one and a 4:3 one.
+TEST_F(WinPopupTest, TheMultiplierBoxesLeaveTheCoinCountClear) {
+    struct ScreenSize {
+        const char* name;
+        int width, height;
+    };
+    struct ScreenReset {
+        ~ScreenReset() { engine::Screen::Reset(); }
+    } screenReset;
+    Level(RewardType::COIN, 0);
+    auto* win = Open();
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(win->eventAnimator.animatorMenu->CurrentStateName(), "ShowCoinSpin");
+    ASSERT_TRUE(win->textReward->GetGameObject()->ActiveInHierarchy());
+    ASSERT_EQ(win->holderReward->arrayPassItem.size(), 6u);
+    using engine::ui::Rect;
+    using engine::ui::RectTransform;
+    for (const ScreenSize size : {ScreenSize{"1280x720", 1280, 720}, ScreenSize{"960x540", 960, 540},
+                                  ScreenSize{"1024x768", 1024, 768}}) {
+        SCOPED_TRACE(size.name);
+        engine::Screen::SetSize(size.width, size.height);
+        engine->RunFrames(1);
+        engine::ui::Canvas::ForceUpdateCanvases();
+        const Rect screen{0.0f, 0.0f, float(size.width), float(size.height)};
+        auto inside = [&](const Rect& r) {
+            return r.XMin() >= screen.XMin() && r.YMin() >= screen.YMin() && r.XMax() <= screen.XMax() &&
+                   r.YMax() <= screen.YMax();
+        };
+        const Rect count = RectTransform::Of(win->textReward->GetGameObject())->ScreenRect();
+        EXPECT_TRUE(inside(count));
+        for (const auto& box : win->holderReward->arrayPassItem) {
+            ASSERT_TRUE(box && box->imgOutline);
+            ASSERT_TRUE(box->GetGameObject()->ActiveInHierarchy());
+            for (const engine::GameObject* shown : {box->GetGameObject(), box->imgOutline->GetGameObject()}) {
+                const Rect r = RectTransform::Of(shown)->ScreenRect();
+                const Rect overlap = Rect::Intersect(count, r);
+                EXPECT_EQ(overlap.width * overlap.height, 0.0f) << shown->Name();
+                EXPECT_TRUE(inside(r)) << shown->Name();
+            }
+        }
+    }
 }
 
 } // namespace
