@@ -1,7 +1,8 @@
 #pragma once
 // What the fight benchmarks start from: a headless engine with a fixed seed, the desktop services over a
 // scratch data folder of its own (removed at the end), quiet logs, the layers and tables loaded, and the
-// game's managers with a new player record on one object.
+// game's managers with a new player record on one object. PrepareBattle picks the heroes and the map of the
+// next battle, as the hub does before it loads the map scene.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +11,15 @@
 
 #include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
+#include "data/tables/ConfigBigBossInfo.h"
 #include "data/tables/ConfigDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/platform/PlatformServices.h"
+#include "fight/FightServices.h"
+#include "fight/FightStage.h"
 
 class BenchGame {
 public:
@@ -42,6 +46,19 @@ public:
         std::error_code ec;
         if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
     }
+    // bigBoss: the first boss of the table, as the hub sets a big-boss battle up. The managers outlive the
+    // map scene's load.
+    void PrepareBattle(const char* player, const char* enemy, int map, bool bigBoss) {
+        engine->DontDestroyOnLoad(managers);
+        FightStage::UseHeroes(player, enemy);
+        GlobalInfo::canShowBigBoss = bigBoss;
+        if (bigBoss && ConfigDataManager::configBigBossInfo && !ConfigDataManager::configBigBossInfo->records.empty())
+            GlobalInfo::currentBigBoss =
+                std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records.front());
+        auto maps = ConfigDataManager::configMap;
+        FightServices::GameManager().SetCurrentMap(std::shared_ptr<const ConfigMapItem>(maps, maps->GetRecord(map)));
+    }
+
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
 

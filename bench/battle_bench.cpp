@@ -32,14 +32,7 @@ class Battle {
 public:
     // bigBoss: the first boss of the table on its map, as the hub sets a big-boss battle up.
     explicit Battle(bool bigBoss = false) : game("kfight-battle-bench", 3), map(bigBoss ? kBossMap : kMap) {
-        engine->DontDestroyOnLoad(game.managers);
-        FightStage::UseHeroes("Corvin", "Brawnox");
-        GlobalInfo::canShowBigBoss = bigBoss;
-        if (bigBoss && ConfigDataManager::configBigBossInfo && !ConfigDataManager::configBigBossInfo->records.empty())
-            GlobalInfo::currentBigBoss =
-                std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records.front());
-        auto maps = ConfigDataManager::configMap;
-        FightServices::GameManager().SetCurrentMap(std::shared_ptr<const ConfigMapItem>(maps, maps->GetRecord(map)));
+        game.PrepareBattle("Corvin", "Brawnox", map, bigBoss);
     }
     // Loads the map scene and its battle, and starts the fight.
     bool Load() {

@@ -35,14 +35,7 @@ namespace {
 class LoadedBattle {
 public:
     explicit LoadedBattle(bool bigBoss) : map(bigBoss ? 4 : 1) {
-        engine->DontDestroyOnLoad(game.managers);
-        FightStage::UseHeroes("Viridor", "Siegewright");
-        GlobalInfo::canShowBigBoss = bigBoss;
-        if (bigBoss && ConfigDataManager::configBigBossInfo && !ConfigDataManager::configBigBossInfo->records.empty())
-            GlobalInfo::currentBigBoss =
-                std::make_shared<ConfigBigBossInfoRecord>(ConfigDataManager::configBigBossInfo->records.front());
-        auto maps = ConfigDataManager::configMap;
-        FightServices::GameManager().SetCurrentMap(std::shared_ptr<const ConfigMapItem>(maps, maps->GetRecord(map)));
+        game.PrepareBattle("Viridor", "Siegewright", map, bigBoss);
         engine::SceneManager::I().LoadScene(map, engine::LoadSceneMode::Additive);
         engine->Tick();
         battle = BattleManager::I();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "LongPlayRecord.h"
 #include "data/record/SaveGameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -250,19 +251,6 @@ void BM_RayCast_RawBox2D(benchmark::State& state) {
 BENCHMARK(BM_RayCast_RawBox2D)->ArgName("colliders")->Arg(20)->Arg(200);
 
 // ---- the player record --------------------------------------------------------------------------------------
-
-// After long play: every part looked up, a long battle pass, many story promises (as bench/record_bench).
-SaveGameData LongPlayRecord() {
-    SaveGameData d;
-    for (int id = 0; id < 600; ++id)
-        d.partsUnlock.push_back(std::make_shared<PartUnlockSave>(PartUnlockSave{id, id % 4, id % 3 == 0}));
-    for (int i = 0; i < 60; ++i) d.listPartStoryInfo.emplace_back(600 - i, i);
-    d.listClaimedBP_New_Normal.assign(40, true);
-    d.listClaimedBP_New_Special.assign(40, false);
-    for (int i = 0; i < 20; ++i) d.PurchaseData["pack" + std::to_string(i)] = i;
-    d.listRarities = {eRarity::Common, eRarity::Rare, eRarity::Epic};
-    return d;
-}
 
 // Every part id of the record is in the table, so the read repairs nothing.
 const SaveGameData::Limits kLimits{601, 5, 10};

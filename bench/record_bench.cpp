@@ -2,22 +2,11 @@
 // after long play (every part looked up, a long battle pass, many story promises).
 #include <benchmark/benchmark.h>
 
+#include "LongPlayRecord.h"
 #include "data/record/SaveGameData.h"
 #include "engine/data/Json.h"
 
 namespace {
-
-SaveGameData LongPlayRecord() {
-    SaveGameData d;
-    for (int id = 0; id < 600; ++id)
-        d.partsUnlock.push_back(std::make_shared<PartUnlockSave>(PartUnlockSave{id, id % 4, id % 3 == 0}));
-    for (int i = 0; i < 60; ++i) d.listPartStoryInfo.emplace_back(600 - i, i);
-    d.listClaimedBP_New_Normal.assign(40, true);
-    d.listClaimedBP_New_Special.assign(40, false);
-    for (int i = 0; i < 20; ++i) d.PurchaseData["pack" + std::to_string(i)] = i;
-    d.listRarities = {eRarity::Common, eRarity::Rare, eRarity::Epic};
-    return d;
-}
 
 const SaveGameData::Limits kLimits{600, 5, 10};
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "data/tables/TempAssets.h"
+#include "data/tables/ValidatorTestBase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
@@ -13,29 +13,12 @@
 
 namespace {
 
-class FightValidatorTest : public ::testing::Test {
+class FightValidatorTest : public ValidatorTestBase {
 protected:
-    void SetUp() override {
-        KFramework::ProcessState::ResetForTests();
-        engine::LayerSettings::Load();
-        assets = std::make_unique<TempAssets>();
-        // The folders the fighters' checks read beyond those the tables' copy holds.
-        assets->CopyFolders({"EffectHit", "UltimateCutSceneData", "Materials", "Audio", "Settings"});
-        assets->Use();
-    }
-    void TearDown() override {
-        assets.reset();
-        KFramework::ProcessState::ResetForTests();
-    }
-    // Every error of the two validators that read the fighters' content.
-    std::vector<std::string> Validate() {
-        engine::LogCapture quiet;
-        ConfigDataManager::ResetForTests();
-        std::vector<std::string> errors = engine::AssetValidator::Run("tables");
-        for (const std::string& e : engine::AssetValidator::Run("fighters")) errors.push_back(e);
-        return errors;
-    }
-    std::unique_ptr<TempAssets> assets;
+    // The folders the fighters' checks read beyond the tables' copy, and the two validators that read the
+    // fighters' content.
+    FightValidatorTest() : ValidatorTestBase({"EffectHit", "UltimateCutSceneData", "Materials", "Audio", "Settings"},
+                                             {"tables", "fighters"}) {}
 };
 
 TEST_F(FightValidatorTest, TheAuthoredContentPasses) {

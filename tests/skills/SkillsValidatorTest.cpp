@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "data/tables/TempAssets.h"
+#include "data/tables/ValidatorTestBase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
@@ -13,25 +13,9 @@
 
 namespace {
 
-class SkillsValidatorTest : public ::testing::Test {
+class SkillsValidatorTest : public ValidatorTestBase {
 protected:
-    void SetUp() override {
-        KFramework::ProcessState::ResetForTests();
-        engine::LayerSettings::Load();
-        assets = std::make_unique<TempAssets>();
-        assets->CopyFolders({"EffectHit", "UltimateCutSceneData", "Settings"});
-        assets->Use();
-    }
-    void TearDown() override {
-        assets.reset();
-        KFramework::ProcessState::ResetForTests();
-    }
-    std::vector<std::string> Validate() {
-        engine::LogCapture quiet;
-        ConfigDataManager::ResetForTests();
-        return engine::AssetValidator::Run("skills");
-    }
-    std::unique_ptr<TempAssets> assets;
+    SkillsValidatorTest() : ValidatorTestBase({"EffectHit", "UltimateCutSceneData", "Settings"}, {"skills"}) {}
 };
 
 TEST_F(SkillsValidatorTest, TheGeneratedContentPasses) {

@@ -35,4 +35,35 @@ GroupState CanvasGroup::StateFor(const GameObject* object) {
     return s;
 }
 
+GroupState CanvasGroup::Lookup::StateFor(const GameObject* object) {
+    const GameObject* root = object;
+    for (const GameObject* o = object; o; o = o->Parent()) root = o;
+    // Any component added or removed, any object moved or destroyed on the way up bumps the root's version.
+    if (!object || object != mObject || root != mRoot || root->StructureVersion() != mRootVersion) {
+        mObject = object;
+        mRoot = root;
+        mRootVersion = root ? root->StructureVersion() : 0;
+        mGroups.clear();
+        int level = 0;
+        for (const GameObject* o = object; o; o = o->Parent(), ++level)
+            for (const auto& c : o->Components())
+                if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) mGroups.push_back({g, level});
+    }
+    // As StateFor: the enabled groups up to (and on) the first object with one that ignores its parents.
+    size_t end = 0;
+    int stopAt = -1;
+    for (; end < mGroups.size(); ++end) {
+        const Entry& e = mGroups[end];
+        if (stopAt >= 0 && e.object != stopAt) break;
+        if (e.group->IsDestroyed() || !e.group->Enabled()) continue;
+        if (e.group->ignoreParentGroups) stopAt = e.object;
+    }
+    GroupState s;
+    for (size_t i = end; i-- > 0;) {
+        const CanvasGroup* g = mGroups[i].group;
+        if (!g->IsDestroyed() && g->Enabled()) s = g->Apply(s);
+    }
+    return s;
+}
+
 } // namespace engine::ui

@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 bool Selectable::IsInteractable() const {
-    return interactable && CanvasGroup::StateFor(GetGameObject()).interactable;
+    return interactable && mGroups.StateFor(GetGameObject()).interactable;
 }
 
 void Selectable::SetInteractable(bool on) {

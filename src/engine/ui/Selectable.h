@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Reflect.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
@@ -62,6 +63,7 @@ protected:
     void EvaluateState(bool instant);
 
 private:
+    mutable CanvasGroup::Lookup mGroups; // asked every frame by Update
     bool mPointerInside = false;
     bool mPointerDown = false;
     bool mHasState = false;

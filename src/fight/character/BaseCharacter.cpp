@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -132,6 +133,8 @@ void BaseCharacter::Awake() {
 void BaseCharacter::OnDestroy() {
     // States hold no scene objects; the model goes with the fighter's object.
     currentState = nullptr;
+    if (mAdGrantWaiting)
+        engine::Log::Info("fighter ", Name(), ": the battle was unloaded before the watched ultimate by ad could play; dropped");
 }
 
 void BaseCharacter::InitFighter(int id, const std::string& linkCharacterWeaponPart, const std::string& nameAnimIdleArg,
@@ -523,18 +526,56 @@ engine::Routine BaseCharacter::CRRequestUltimateAd(BasicState* nextState, bool /
         [self, nextState] {
             BattleMenu::isPause = false;
             engine::Time::SetTimeScale(1.0);
-            if (BaseCharacter* f = self.Get()) {
-                f->mAdRequestPending = false;
-                // Asked again at the grant: a cinematic ultimate that began while the ad was on its way keeps
-                // the screen (one plays at a time).
-                if (nextState->CanEnterState()) f->ChangeState(nextState, false);
-            }
+            if (BaseCharacter* f = self.Get()) f->GrantUltimateAd(nextState);
         },
         [self] {
             BattleMenu::isPause = false;
             engine::Time::SetTimeScale(1.0);
             if (BaseCharacter* f = self.Get()) f->mAdRequestPending = false;
         });
+}
+
+// A watched ad is never lost and never cuts what runs: a skill, an in-fight ultimate or a cinematic begun
+// while the ad was on its way (the press and the ad are two frames apart) plays to its end first. Only the
+// end of the fight drops the grant.
+bool BaseCharacter::AdGrantFightOver() const {
+    const BaseCharacter* op = _opponent.Get();
+    return _isDead || (op != nullptr && op->isDead());
+}
+
+bool BaseCharacter::CanTakeAdGrant(BasicState* nextState) const {
+    switch (stateID()) {
+    case StateID::NormalSkillStateID:
+    case StateID::UltimateStateID:
+    case StateID::UltimateCutSceneTimeLineStateID:
+    case StateID::UltimateAdsCutSceneTimeLineStateID:
+        return false;
+    default:
+        return !_isPause && nextState->CanEnterState();
+    }
+}
+
+bool BaseCharacter::AdGrantDue(BasicState* nextState) const { return AdGrantFightOver() || CanTakeAdGrant(nextState); }
+
+void BaseCharacter::GrantUltimateAd(BasicState* nextState) {
+    if (!AdGrantDue(nextState)) {
+        mAdGrantWaiting = true;
+        StartCoroutine(CRGrantUltimateAd(nextState));
+        return;
+    }
+    mAdRequestPending = false;
+    if (AdGrantFightOver()) {
+        engine::Log::Info("fighter ", Name(), ": the fight ended before the watched ultimate by ad could play; dropped");
+        return;
+    }
+    ChangeState(nextState, false);
+}
+
+engine::Routine BaseCharacter::CRGrantUltimateAd(BasicState* nextState) {
+    const std::function<bool()> due = std::bind(&BaseCharacter::AdGrantDue, this, nextState);
+    co_await engine::WaitUntil(due);
+    mAdGrantWaiting = false;
+    GrantUltimateAd(nextState);
 }
 
 StateID BaseCharacter::stateID() const { return currentState ? currentState->ID() : StateID::NullStateID; }

@@ -175,6 +175,7 @@ public:
     StateID stateID() const;
     // The combo step of an index, or null.
     CharacterAtkComboState* AtkComboStep(int index) const;
+    // An ad for the ultimate is asked for, showing, or watched and waiting for the fighter to be free.
     bool AdRequestPending() const { return mAdRequestPending; }
 
     // ---- blows ----
@@ -276,6 +277,13 @@ private:
     void CountForcing(int damage);
     void CountHit();
     engine::Routine CRRequestUltimateAd(BasicState* nextState, bool force);
+    // The watched ad's state, now or once what the fighter is doing has ended (see the source).
+    void GrantUltimateAd(BasicState* nextState);
+    engine::Routine CRGrantUltimateAd(BasicState* nextState);
+    bool AdGrantFightOver() const;
+    bool CanTakeAdGrant(BasicState* nextState) const;
+    bool AdGrantDue(BasicState* nextState) const;
 
     bool mAdRequestPending = false;
+    bool mAdGrantWaiting = false;
 };

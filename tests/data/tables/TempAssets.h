@@ -3,8 +3,8 @@
 // a test can break one file without touching the real content.
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "data/tables/ConfigDataManager.h"
 #include "engine/data/Resources.h"
@@ -29,8 +29,8 @@ public:
 
     std::filesystem::path Path(const std::string& rel) const { return mDir / rel; }
     // Copies more authored folders (those that exist and are not copied yet); call Use() afterwards.
-    void CopyFolders(std::initializer_list<const char*> folders) const {
-        for (const char* folder : folders) {
+    void CopyFolders(const std::vector<std::string>& folders) const {
+        for (const std::string& folder : folders) {
             const std::filesystem::path from = std::filesystem::path(mOldRoot) / folder;
             if (std::filesystem::exists(from) && !std::filesystem::exists(mDir / folder))
                 std::filesystem::copy(from, mDir / folder, std::filesystem::copy_options::recursive);

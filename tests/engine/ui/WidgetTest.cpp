@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,47 @@ TEST_F(WidgetTest, ButtonPressRespectsInteractable) {
     button->onClick.RemoveListener(id);
     button->Press();
     EXPECT_EQ(clicks, 1);
+}
+
+// A widget keeps the groups above it between calls: every kind of change on the way up must still count at
+// the very next call, as the full lookup sees it.
+TEST_F(WidgetTest, InteractableFollowsEveryGroupChangeAboveIt) {
+    GameObject* panel = UIFactory::CreateRect("Panel", canvas->GetGameObject(), {400, 400})->GetGameObject();
+    GameObject* other = UIFactory::CreateRect("Other", canvas->GetGameObject(), {400, 400})->GetGameObject();
+    Button* button = UIFactory::CreateButton("Ok", panel, "OK");
+    GameObject* self = button->GetGameObject();
+    CanvasGroup* panelGroup = nullptr;
+    CanvasGroup* own = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool interactable;
+    };
+    const std::vector<Step> steps = {
+        {"no group", [] {}, true},
+        {"group added above", [&] { (panelGroup = panel->AddComponent<CanvasGroup>())->interactable = false; }, false},
+        {"its field written", [&] { panelGroup->interactable = true; }, true},
+        {"written back", [&] { panelGroup->interactable = false; }, false},
+        {"group disabled", [&] { panelGroup->SetEnabled(false); }, true},
+        {"group enabled", [&] { panelGroup->SetEnabled(true); }, false},
+        {"own group ignores parents", [&] { (own = self->AddComponent<CanvasGroup>())->ignoreParentGroups = true; }, true},
+        {"own group stops ignoring", [&] { own->ignoreParentGroups = false; }, false},
+        {"moved out from under the group", [&] { self->SetParent(other, false); }, true},
+        {"group added to the new parent", [&] { other->AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"moved back", [&] { panelGroup->interactable = true; self->SetParent(panel, false); }, true},
+        {"group above destroyed now", [&] { panelGroup->interactable = false; engine.DestroyImmediate(panelGroup); }, true},
+        {"group on the canvas", [&] { canvas->GetGameObject()->AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"own group ignores parents again", [&] { own->ignoreParentGroups = true; }, true},
+        {"own group destroyed at frame end", [&] { engine.Destroy(own); engine.Tick(); }, false},
+        {"own flag off", [&] { button->interactable = false; }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(button->IsInteractable(), button->interactable && CanvasGroup::StateFor(self).interactable); // before
+        s.change();
+        EXPECT_EQ(button->IsInteractable(), s.interactable);
+        EXPECT_EQ(button->IsInteractable(), button->interactable && CanvasGroup::StateFor(self).interactable);
+    }
 }
 
 // ---- toggles ------------------------------------------------------------------------------------------------

@@ -5,30 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "data/tables/TempAssets.h"
+#include "data/tables/ValidatorTestBase.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "framework/ProcessState.h"
 
 namespace {
 
-class ArenaValidatorTest : public ::testing::Test {
+class ArenaValidatorTest : public ValidatorTestBase {
 protected:
-    void SetUp() override {
-        KFramework::ProcessState::ResetForTests();
-        assets = std::make_unique<TempAssets>();
-    }
-    void TearDown() override {
-        assets.reset();
-        KFramework::ProcessState::ResetForTests();
-    }
-    std::vector<std::string> Validate() {
-        engine::LogCapture quiet;
-        assets->Use();
-        ConfigDataManager::ResetForTests();
-        return engine::AssetValidator::Run("maps");
-    }
-    std::unique_ptr<TempAssets> assets;
+    ArenaValidatorTest() : ValidatorTestBase({}, {"maps"}) {}
 };
 
 TEST_F(ArenaValidatorTest, TheAuthoredMapsPass) {

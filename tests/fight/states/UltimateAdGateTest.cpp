@@ -1,9 +1,11 @@
 // The ultimate by ad: the ad is asked for only once game time runs at normal speed, the battle is paused while
-// it shows, the state changes only after a watched ad, and one request at a time per fighter.
+// it shows, the state changes only after a watched ad, and one request at a time per fighter. A watched ad
+// waits for a move or cinematic that began meanwhile to end; only the end of the fight drops it.
 #include "fight/FightTestEnv.h"
 
 #include "fight/BattleManager.h"
 #include "fight/BattleMenu.h"
+#include "skills/BaseSkill.h"
 
 namespace fighttest {
 namespace {
@@ -35,19 +37,107 @@ TEST_F(UltimateAdGateTest, AWatchedAdPausesTheBattleThenEntersTheState) {
     EXPECT_FALSE(player->AdRequestPending());
 }
 
-TEST_F(UltimateAdGateTest, AnAdWatchedAfterACinematicBeganMeanwhileEntersNothing) {
+TEST_F(UltimateAdGateTest, AnAdWatchedWhileACinematicPlaysWaitsForItsEnd) {
     rewards->ad = FakeRewards::Ad::Pending;
     player->ChangeStateWithAds(Ads(), false, true, false);
     Frames(3);
     ASSERT_EQ(rewards->requests.size(), 1u);
     BattleManager::isInCutSceneUltimate = true; // a cinematic ultimate began before the ad came back
     rewards->pendingSuccess();
-    BattleManager::isInCutSceneUltimate = false;
-    EXPECT_EQ(player->stateID(), StateID::IdleStateID);
     EXPECT_FALSE(BattleMenu::isPause);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+    Frames(5);
+    EXPECT_EQ(player->stateID(), StateID::IdleStateID); // one cinematic at a time
+    EXPECT_TRUE(player->AdRequestPending());
+    player->ChangeStateWithAds(Ads(), false, true, false); // the watched ad is still owed: no second ad
+    BattleManager::isInCutSceneUltimate = false;
+    Frames(1);
+    EXPECT_EQ(player->stateID(), StateID::UltimateAdsCutSceneTimeLineStateID);
     EXPECT_FALSE(player->AdRequestPending());
+    EXPECT_EQ(rewards->requests.size(), 1u);
 }
+
+// The press and the ad are two frames apart: a skill or an in-fight ultimate pressed in between plays to its
+// own end, and the ad's cinematic follows.
+struct BetweenPressAndGrant {
+    const char* name;
+    const char* button;
+    StateID state;
+};
+void PrintTo(const BetweenPressAndGrant& c, std::ostream* out) { *out << c.name; }
+
+class UltimateAdGrantTest : public UltimateAdGateTest, public ::testing::WithParamInterface<BetweenPressAndGrant> {
+protected:
+    BaseSkill* Running() {
+        return GetParam().state == StateID::NormalSkillStateID ? player->normalSkillState->skillData.Get()
+                                                               : player->ultimateState->_ultimateData.Get();
+    }
+    // The ad pressed, then the move; the ad watched while the move runs.
+    BaseSkill* PressBothThenWatch() {
+        rewards->ad = FakeRewards::Ad::Pending;
+        player->SetMP(player->maxMP);
+        Script().Tap("ULTIMATE_ADS");
+        Frames(1);
+        Script().Tap(GetParam().button);
+        Frames(3);
+        EXPECT_EQ(rewards->requests.size(), 1u);
+        EXPECT_EQ(player->stateID(), GetParam().state);
+        BaseSkill* skill = Running();
+        if (rewards->pendingSuccess) rewards->pendingSuccess();
+        return skill;
+    }
+    void ExpectDroppedWhenKnockedOut(bool playerDown) {
+        ASSERT_NE(PressBothThenWatch(), nullptr);
+        engine::LogCapture log;
+        (playerDown ? player : enemy)->SetHP(0);
+        Frames(30);
+        EXPECT_NE(player->stateID(), StateID::UltimateAdsCutSceneTimeLineStateID);
+        EXPECT_FALSE(BattleManager::isInCutSceneUltimate);
+        EXPECT_FALSE(player->AdRequestPending());
+        int dropped = 0;
+        for (const engine::LogLine& line : log.Lines())
+            dropped += line.level == engine::LogLevel::Info && line.text.find("ultimate by ad") != std::string::npos;
+        EXPECT_EQ(dropped, 1);
+    }
+};
+
+TEST_P(UltimateAdGrantTest, TheMoveRunsToItsEndThenTheAdsCinematicPlays) {
+    BaseSkill* skill = PressBothThenWatch();
+    ASSERT_NE(skill, nullptr);
+    Frames(2);
+    EXPECT_EQ(player->stateID(), GetParam().state); // not cut
+    EXPECT_TRUE(skill->GetGameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(player->AdRequestPending());
+    EXPECT_FALSE(BattleManager::isInCutSceneUltimate);
+    ASSERT_TRUE(Until([&] { return player->stateID() != GetParam().state; }, 900));
+    EXPECT_FALSE(skill->GetGameObject()->ActiveInHierarchy()); // it ended by itself, back in its pool
+    ASSERT_TRUE(Until([&] { return player->stateID() == StateID::UltimateAdsCutSceneTimeLineStateID; }, 2));
+    EXPECT_TRUE(BattleManager::isInCutSceneUltimate);
+    EXPECT_FALSE(player->AdRequestPending());
+    // The ad's cinematic then ends as usual.
+    EXPECT_TRUE(Until([&] { return player->stateID() == StateID::IdleStateID; }, 900));
+}
+
+TEST_P(UltimateAdGrantTest, AKnockOutOfThePlayerWhileTheMoveRunsDropsTheGrantWithOneLine) {
+    ExpectDroppedWhenKnockedOut(true);
+}
+
+TEST_P(UltimateAdGrantTest, AKnockOutOfTheOpponentWhileTheMoveRunsDropsTheGrantWithOneLine) {
+    ExpectDroppedWhenKnockedOut(false);
+}
+
+TEST_P(UltimateAdGrantTest, ABattleUnloadedWhileTheGrantWaitsSaysSo) {
+    ASSERT_NE(PressBothThenWatch(), nullptr);
+    engine::LogCapture log;
+    engine->Destroy(player->GetGameObject());
+    Frames(1);
+    EXPECT_TRUE(log.Contains("the battle was unloaded before the watched ultimate by ad could play; dropped"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, UltimateAdGrantTest,
+                         ::testing::Values(BetweenPressAndGrant{"Skill", "KI", StateID::NormalSkillStateID},
+                                           BetweenPressAndGrant{"Ultimate", "ULTIMATE", StateID::UltimateStateID}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UltimateAdGateTest, DecliningTheAdLeavesTheFighterInItsState) {
     rewards->ad = FakeRewards::Ad::Missed;

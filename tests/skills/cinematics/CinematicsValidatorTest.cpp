@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "data/tables/ConfigDataManager.h"
-#include "data/tables/TempAssets.h"
+#include "data/tables/ValidatorTestBase.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/physics/LayerSettings.h"
@@ -13,25 +13,10 @@
 
 namespace {
 
-class CinematicsValidatorTest : public ::testing::Test {
+class CinematicsValidatorTest : public ValidatorTestBase {
 protected:
-    void SetUp() override {
-        KFramework::ProcessState::ResetForTests();
-        engine::LayerSettings::Load();
-        assets = std::make_unique<TempAssets>();
-        assets->CopyFolders({"UltimateCutSceneData", "Timelines", "Settings", "Audio"});
-        assets->Use();
-    }
-    void TearDown() override {
-        assets.reset();
-        KFramework::ProcessState::ResetForTests();
-    }
-    std::vector<std::string> Validate() {
-        engine::LogCapture quiet;
-        ConfigDataManager::ResetForTests();
-        return engine::AssetValidator::Run("cinematics");
-    }
-    std::unique_ptr<TempAssets> assets;
+    CinematicsValidatorTest() : ValidatorTestBase({"UltimateCutSceneData", "Timelines", "Settings", "Audio"},
+                                                  {"cinematics"}) {}
 };
 
 TEST_F(CinematicsValidatorTest, TheGeneratedCinematicsPass) {
