@@ -19,9 +19,9 @@
 #include "boot/FlashScreenPopup.h"
 #include "boot/GameBoot.h"
 #include "boot/GameManager.h"
-#include "economy/DailyRewardManager.h"
 #include "data/record/GameData.h"
 #include "data/tables/ConfigDataManager.h"
+#include "economy/DailyRewardManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
     // Only the record and the device id it is keyed with are kept: the lock, log and event files belong to the run.
     for (const char* runFile : {"kfight.lock", "kfight.log", "analytics.jsonl", "notifications.jsonl"})
         std::filesystem::remove(out / runFile, ec);
-    if (result == 0) std::printf("%s\n", out.string().c_str());
+    // A refused or failed save leaves no folder that could pass for one.
+    if (result != 0) std::filesystem::remove_all(out, ec);
+    else std::printf("%s\n", out.string().c_str());
     return result;
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "data/record/GameData.h"
 #include "data/record/GlobalInfo.h"
 #include "framework/ui/StartupScreen.h"
 #include "data/tables/ConfigDataManager.h"
@@ -63,7 +64,12 @@ void RewardPopup::UpdateUI() {
 
     RewardItemPopupInfo* first = arrayRewardItemPopupInfo.empty() ? nullptr : arrayRewardItemPopupInfo[0].Get();
     if (!first || !first->GetGameObject()->ActiveSelf() || first->rewardData._Type != RewardType::COIN) return;
-    if (CanvasManager::IsSpecificUIShown(GlobalInfo::UIMoveCoinPopup)) return;
+    if (CanvasManager::IsSpecificUIShown(GlobalInfo::UIMoveCoinPopup)) {
+        // No second flight; these coins are granted already and only a flight tells the bars, so tell them here
+        // (the running one may have told them before this grant).
+        GameData::EventOnSoftCurrencyChanged.Invoke();
+        return;
+    }
     // The slots sit in a layout group: lay it out before reading where the first one is.
     engine::ui::Canvas::ForceUpdateCanvases();
     auto screenPoint = [](const engine::GameObject* o) {

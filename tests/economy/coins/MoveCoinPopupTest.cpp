@@ -7,6 +7,7 @@
 #include "economy/EconomyTestEnv.h"
 #include "economy/coins/MoveCoinPopup.h"
 #include "economy/coins/TopBar.h"
+#include "economy/rewards/RewardPopup.h"
 #include "engine/data/Template.h"
 
 namespace economytest {
@@ -135,6 +136,28 @@ TEST_F(MoveCoinPopupTest, ASecondPushMidFlightEndsTheFirstFlightAndEachActionRun
     EXPECT_EQ(hubBar->amountCurrency(), 1050);
     EXPECT_EQ(hubBar->textGold->text, "1050");
     EXPECT_EQ(popup->topBar->amountCurrency(), 1050);
+}
+
+// Two coin rewards claimed one after the other (two daily tasks): the second popup starts no flight while the
+// first is still landing, and the bars must still reach the balance with both rewards.
+TEST_F(MoveCoinPopupTest, ACoinRewardWhileAFlightIsStillLandingBringsTheBarsToTheWholeBalance) {
+    UseRecords({0}, 8);
+    TopBar* hubBar = HubBar();
+    GlobalInfo::EventShowRewardPopup({RewardData(RewardType::COIN, 150)}, "test", "Popup/DailyTaskPopup", {}, true,
+                                     true, true);
+    for (int frame = 0; frame < 600 && coinEvents == 0; ++frame) engine->Tick();
+    ASSERT_EQ(coinEvents, 1) << "the first coin has landed and told the counters";
+    auto* reward = dynamic_cast<RewardPopup*>(KFramework::CanvasManager::IsSpecificUIShown(RewardPopup::Identifier));
+    ASSERT_NE(reward, nullptr);
+    Tap(reward->buttonContinue);
+    for (int frame = 0; frame < 60 && IsOpen(RewardPopup::Identifier); ++frame) engine->Tick();
+    ASSERT_TRUE(IsOpen(MoveCoinPopup::Identifier)) << "the first flight is still landing";
+    GlobalInfo::EventShowRewardPopup({RewardData(RewardType::COIN, 100)}, "test", "Popup/DailyTaskPopup", {}, true,
+                                     true, true);
+    RunSeconds(4.0);
+    EXPECT_EQ(record->GetSoftCurrency(), 1250);
+    EXPECT_EQ(hubBar->textGold->text, "1250");
+    EXPECT_EQ(hubBar->amountCurrency(), 1250);
 }
 
 TEST_F(MoveCoinPopupTest, ThePreparedCoinsGrowToTheLongestList) {
