@@ -6,10 +6,8 @@ namespace engine {
 
 class BoxCollider2D : public Collider2D {
 public:
-    glm::vec2 size{1.0f, 1.0f};
+    ShapeField<glm::vec2> size{glm::vec2(1.0f, 1.0f)};
     KF_FIELDS_DERIVED(BoxCollider2D, Collider2D, size)
-
-    BoxCollider2D() { WatchShapeFields(&size, sizeof size); }
 
 protected:
     ShapeParams Params() const override;

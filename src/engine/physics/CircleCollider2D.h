@@ -6,10 +6,8 @@ namespace engine {
 
 class CircleCollider2D : public Collider2D {
 public:
-    float radius = 0.5f;
+    ShapeField<float> radius{0.5f};
     KF_FIELDS_DERIVED(CircleCollider2D, Collider2D, radius)
-
-    CircleCollider2D() { WatchShapeFields(&radius, sizeof radius); }
 
 protected:
     ShapeParams Params() const override;

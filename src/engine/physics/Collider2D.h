@@ -2,7 +2,8 @@
 // Base of the 2D colliders. A collider belongs to the nearest enabled Rigidbody2D on its object or above it;
 // without one it is static. Its world shape follows its transform (offset and size scaled by the lossy
 // scale; a negative x scale mirrors the offset) and is read fresh by every query, so a change of size or
-// offset counts at once. The simulation picks changes up before the next physics step.
+// offset counts at once. The shape fields are ShapeFields: assign them whole (see ShapeField.h). The
+// simulation picks changes up before the next physics step.
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/ConvexShape2D.h"
+#include "engine/physics/ShapeField.h"
 #include "engine/physics/TransformStamp.h"
 
 class b2Body;
@@ -62,13 +64,6 @@ protected:
         glm::vec2 scale{1.0f};  // absolute lossy scale
     };
     virtual ShapeParams Params() const = 0;
-    // Each kind names its own fields the shape is made of (side by side, at most 16 bytes, declared first in
-    // the kind so they follow `offset`), so the query tree can compare them without a virtual call. Kept as an
-    // offset from the collider, so a copy stays right.
-    void WatchShapeFields(const void* first, size_t size) {
-        mWatchOffset = static_cast<uint32_t>(static_cast<const unsigned char*>(first) - reinterpret_cast<const unsigned char*>(this));
-        mWatchSize = static_cast<uint32_t>(size < 16 ? size : 16) / 4 * 4;
-    }
     virtual ConvexShape2D BuildWorldShape(const Pose2D& pose) const = 0;
 
     void OnEnable() override;
@@ -106,16 +101,12 @@ private:
     int mProxy = -1;
     bool mLoose = false; // bounds the tree cannot hold: a candidate of every query instead
     uint64_t mTreeShapeVersion = 0;
-    uint32_t mWatchOffset = 0; // the kind's shape fields (WatchShapeFields)
-    uint32_t mWatchSize = 0;
 
 public:
     bool isTrigger = false;
     float friction = 0.4f;
     float bounciness = 0.0f;
-    // Last in memory, so each kind's own shape fields follow it: the query tree compares `offset` and them as
-    // one run of bytes before every query.
-    glm::vec2 offset{0.0f};
+    ShapeField<glm::vec2> offset{glm::vec2(0.0f)};
     KF_FIELDS(Collider2D, offset, isTrigger, friction, bounciness)
 };
 

@@ -207,6 +207,13 @@ struct Ray {
     double reach;  // maxDistance
 };
 
+// The ray with its direction made a unit in double: a curve's quadratic near a grazing ray magnifies the
+// float direction's rounding (a box's sides do not).
+Ray Unit(const Ray& ray) {
+    const double length = std::sqrt(ray.dx * ray.dx + ray.dy * ray.dy);
+    return {ray.px, ray.py, ray.dx / length, ray.dy / length, ray.reach};
+}
+
 // Distance from the origin (0, 0) to the segment a..b.
 double OriginToSegment(double ax, double ay, double bx, double by) {
     const double ex = bx - ax, ey = by - ay;
@@ -230,44 +237,47 @@ bool RayDisc(const Ray& ray, double cx, double cy, double r, double& t) {
 
 enum class Exact { Miss, Hit, Undecided };
 
-// A convex polygon of count >= 3 points (either winding), by clipping the ray against each side's half plane.
+// A box (its four corners, in order round it) by its two pairs of sides, each a slab between two lines.
 // The normal comes back not normalised.
-Exact RayPolygon(const Ray& ray, const b2Vec2* points, int count, double size, double& t, double& nx, double& ny) {
-    double qx[4], qy[4];
-    for (int i = 0; i < count; ++i) {
-        qx[i] = static_cast<double>(points[i].x) - ray.px;
-        qy[i] = static_cast<double>(points[i].y) - ray.py;
-    }
-    const double turn = (qx[1] - qx[0]) * (qy[2] - qy[1]) - (qy[1] - qy[0]) * (qx[2] - qx[1]);
-    const double outward = turn >= 0.0 ? 1.0 : -1.0; // (ey, -ex) points out of a counter-clockwise polygon
+Exact RayBox(const Ray& ray, const b2Vec2* p, double size, double& t, double& nx, double& ny) {
+    const double ox = static_cast<double>(p[0].x) - ray.px, oy = static_cast<double>(p[0].y) - ray.py;
+    const double ux = static_cast<double>(p[1].x) - p[0].x, uy = static_cast<double>(p[1].y) - p[0].y;
+    const double vx = static_cast<double>(p[3].x) - p[0].x, vy = static_cast<double>(p[3].y) - p[0].y;
+    const double uu = ux * ux + uy * uy, vv = vx * vx + vy * vy;
+    if (uu == 0.0 || vv == 0.0) return Exact::Undecided;
+    // Where the origin lies along each pair of sides from corner 0 (0 to the squared length is between
+    // them), and how fast the ray moves along it; both times the side's length.
+    const double a = -(ox * ux + oy * uy), b = -(ox * vx + oy * vy);
+    const double da = ray.dx * ux + ray.dy * uy, db = ray.dx * vx + ray.dy * vy;
     const double near = NearStart(size);
+    auto farOut = [near](double s, double ss) {
+        const double out = s < 0.0 ? -s : s - ss;
+        return out > 0.0 && out * out > near * near * ss;
+    };
+    if (!farOut(a, uu) && !farOut(b, vv)) return Exact::Undecided; // inside, or too near a side to tell
     double lower = 0.0, upper = ray.reach;
-    int entered = -1;
-    bool farOutside = false, passes = false;
-    for (int i = 0; i < count; ++i) {
-        const int j = i + 1 == count ? 0 : i + 1;
-        const double mx = outward * (qy[j] - qy[i]), my = -outward * (qx[j] - qx[i]);
-        const double lengthSquared = mx * mx + my * my;
-        if (lengthSquared == 0.0) return Exact::Undecided;
-        // How far the origin lies outside this side, and how fast the ray leaves it (both times the side's length).
-        const double outside = -(mx * qx[i] + my * qy[i]);
-        const double along = mx * ray.dx + my * ray.dy;
-        if (outside > 0.0 && outside * outside > near * near * lengthSquared) farOutside = true;
-        if (along >= 0.0) {
-            if (outside > 0.0) passes = true; // outside this side and not coming in
-            else if (along > 0.0) upper = std::min(upper, -outside / along);
+    int entered = -1; // 0, 1: the sides across u (at 0, at uu); 2, 3: across v
+    const double s[2] = {a, b}, ss[2] = {uu, vv}, ds[2] = {da, db};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (ds[axis] == 0.0) {
+            if (s[axis] < 0.0 || s[axis] > ss[axis]) return Exact::Miss; // alongside, outside
             continue;
         }
-        const double s = -outside / along; // entering this side's half plane
-        if (s > lower || (entered < 0 && s == lower)) {
-            lower = s;
-            entered = i;
-            nx = mx;
-            ny = my;
+        const double inverse = 1.0 / ds[axis];
+        const double atLow = -s[axis] * inverse, atHigh = (ss[axis] - s[axis]) * inverse;
+        const bool rising = ds[axis] > 0.0;
+        const double in = rising ? atLow : atHigh, out = rising ? atHigh : atLow;
+        if (in > lower || (entered < 0 && in == lower)) {
+            lower = in;
+            entered = 2 * axis + (rising ? 0 : 1);
         }
+        upper = std::min(upper, out);
+        if (lower > upper) return Exact::Miss;
     }
-    if (!farOutside) return Exact::Undecided; // inside, or too near a side to tell the sweep's way
-    if (passes || entered < 0 || lower > upper) return Exact::Miss;
+    if (entered < 0) return Exact::Undecided;
+    const double sign = entered % 2 == 0 ? -1.0 : 1.0;
+    nx = sign * (entered < 2 ? ux : vx);
+    ny = sign * (entered < 2 ? uy : vy);
     t = lower;
     return Exact::Hit;
 }
@@ -314,29 +324,30 @@ Exact RayCapsule(const Ray& ray, double ax, double ay, double bx, double by, dou
 
 bool ConvexShape2D::RayCast(glm::vec2 origin, glm::vec2 dir, float maxDistance, const ConvexShape2D& target, CastHit2D& hit) {
     if (target.count == 0) return false;
-    const double dl = std::sqrt(static_cast<double>(dir.x) * dir.x + static_cast<double>(dir.y) * dir.y);
-    const bool aimed = maxDistance > 0.0f && dl > 0.5 && std::isfinite(maxDistance);
+    // As the sweep: dir is a unit direction, and one much shorter only finds what the ray starts in.
+    const bool aimed = maxDistance > 0.0f && dir.x * dir.x + dir.y * dir.y >= 0.5f && std::isfinite(maxDistance);
     Exact exact = Exact::Undecided;
     double t = 0.0, nx = 0.0, ny = 0.0;
     if (aimed && std::isfinite(origin.x) && std::isfinite(origin.y)) {
-        const Ray ray{origin.x, origin.y, dir.x / dl, dir.y / dl, maxDistance};
-        const double size = std::max({std::fabs(ray.px), std::fabs(ray.py), std::fabs(static_cast<double>(target.lower.x)),
-                                      std::fabs(static_cast<double>(target.lower.y)), std::fabs(static_cast<double>(target.upper.x)),
-                                      std::fabs(static_cast<double>(target.upper.y))});
+        const Ray ray{origin.x, origin.y, dir.x, dir.y, maxDistance};
+        const float extent = std::max(std::max(std::fabs(target.lower.x), std::fabs(target.lower.y)),
+                                      std::max(std::fabs(target.upper.x), std::fabs(target.upper.y)));
+        const double size = std::max(static_cast<double>(extent), std::max(std::fabs(ray.px), std::fabs(ray.py)));
         if (!std::isfinite(size)) return Sweep(Point(origin), dir, maxDistance, target, hit);
         const double r = target.radius;
-        if (target.count >= 3 && r == 0.0) {
-            exact = RayPolygon(ray, target.points, target.count, size, t, nx, ny);
+        if (target.kind == Kind::Box && target.count == 4 && r == 0.0) {
+            exact = RayBox(ray, target.points, size, t, nx, ny);
         } else if (target.count == 2) {
-            exact = RayCapsule(ray, target.points[0].x - ray.px, target.points[0].y - ray.py, target.points[1].x - ray.px,
+            exact = RayCapsule(Unit(ray), target.points[0].x - ray.px, target.points[0].y - ray.py, target.points[1].x - ray.px,
                                target.points[1].y - ray.py, r, size, t, nx, ny);
         } else if (target.count == 1 && r > 0.0) {
             const double cx = target.points[0].x - ray.px, cy = target.points[0].y - ray.py;
             if (std::sqrt(cx * cx + cy * cy) - r > NearStart(size)) {
-                exact = RayDisc(ray, cx, cy, r, t) ? Exact::Hit : Exact::Miss;
+                const Ray unit = Unit(ray);
+                exact = RayDisc(unit, cx, cy, r, t) ? Exact::Hit : Exact::Miss;
                 if (exact == Exact::Hit) {
-                    nx = (ray.dx * t - cx) / r;
-                    ny = (ray.dy * t - cy) / r;
+                    nx = (unit.dx * t - cx) / r;
+                    ny = (unit.dy * t - cy) / r;
                 }
             }
         }

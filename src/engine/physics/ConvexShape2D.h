@@ -54,7 +54,7 @@ struct ConvexShape2D {
     // The general sweep: conservative advancement on the GJK gap, stopping within 1e-5 m of the first contact.
     static bool Sweep(const ConvexShape2D& moving, glm::vec2 dir, float maxDistance, const ConvexShape2D& target,
                       CastHit2D& hit);
-    // A ray from `origin`: the exact first surface it meets (a box's or segment's face, a circle, a capsule's
+    // A ray from `origin` along the unit direction dir: the exact first surface it meets (a box's or segment's face, a circle, a capsule's
     // sides and ends) with that surface's outward normal. A ray starting inside or near the surface, or aimed
     // at a bare point, is left to Sweep, so the start rules are the sweep's own.
     static bool RayCast(glm::vec2 origin, glm::vec2 dir, float maxDistance, const ConvexShape2D& target, CastHit2D& hit);

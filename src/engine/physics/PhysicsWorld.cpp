@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <box2d/box2d.h>
@@ -14,6 +14,7 @@
 #include "engine/core/TransformEpoch.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeField.h"
 
 namespace engine {
 
@@ -149,7 +150,14 @@ bool SegmentMayTouch(const ConvexShape2D& moving, glm::vec2 unit, float reach, c
     return true;
 }
 
-int64_t DistanceKey(float distance) { return std::llround(static_cast<double>(distance) * 1e5); }
+// A distance in 1e-5 m steps, rounded half away from zero (as llround, without its library call for the
+// distances casts give: not negative, far below 2^52 steps).
+int64_t DistanceKey(float distance) {
+    const double steps = static_cast<double>(distance) * 1e5;
+    if (!(steps >= 0.0 && steps < 4e15)) return std::llround(steps);
+    const auto whole = static_cast<int64_t>(steps);
+    return whole + (steps - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+}
 
 Collider2D* FixtureCollider(const b2Fixture* f) {
     return f ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;
@@ -244,19 +252,6 @@ void PhysicsWorld::Register(Collider2D* collider) {
     collider->mProxy = -1;
     collider->mLoose = false;
     InsertByCreation(mColliders, collider);
-    FieldWatch watch;
-    const auto* offset = reinterpret_cast<const unsigned char*>(&collider->offset);
-    const auto* fields = reinterpret_cast<const unsigned char*>(collider) + collider->mWatchOffset;
-    if (fields == offset + sizeof collider->offset) {
-        const uint32_t bytes = static_cast<uint32_t>(sizeof collider->offset) + collider->mWatchSize; // 8 to 24
-        watch.at[0] = offset;
-        watch.at[1] = offset + std::min<uint32_t>(8, bytes - 8);
-        watch.at[2] = offset + (bytes - 8);
-    } else {
-        ++mUnwatched;
-    }
-    const auto at = std::find(mColliders.begin(), mColliders.end(), collider) - mColliders.begin();
-    mWatch.insert(mWatch.begin() + at, watch);
     mTreeStale = true;
 }
 
@@ -276,8 +271,6 @@ void PhysicsWorld::Unregister(Collider2D* collider) {
     const auto at = std::find(mColliders.begin(), mColliders.end(), collider);
     if (at != mColliders.end()) {
         const auto i = at - mColliders.begin();
-        if (!mWatch[static_cast<size_t>(i)].at[0]) --mUnwatched;
-        mWatch.erase(mWatch.begin() + i);
         if (mBounds.size() == mColliders.size()) mBounds.erase(mBounds.begin() + i);
         else mTreeStale = true;
         mColliders.erase(at);
@@ -548,7 +541,10 @@ constexpr float kMinTreeRay = 1e-2f;
 
 // The farthest a hit may lie and still tie with or beat a hit of distance key `key` (keys round to 1e-5 m).
 float ReachOfKey(int64_t key) {
-    return std::nextafter(static_cast<float>(static_cast<double>(key + 1) * 1e-5), std::numeric_limits<float>::infinity());
+    const float next = static_cast<float>(static_cast<double>(key + 1) * 1e-5);
+    // One float step up (nextafter towards infinity, for the positive finite values keys give).
+    if (!(next > 0.0f) || !std::isfinite(next)) return std::nextafter(next, std::numeric_limits<float>::infinity());
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(next) + 1u);
 }
 
 // The first collider in creation order wins a tie of distance keys.
@@ -604,45 +600,31 @@ const ConvexShape2D& PhysicsWorld::ShapeOf(Collider2D& c) const { return mShapes
 
 void PhysicsWorld::RefreshQueryTree(bool track) {
     // A world shape changes with the transforms of its object's chain (any move bumps the transform epoch, a
-    // reparent the engine's structure epoch) or with the collider's own fields, which are plain members.
-    // Afterwards every collider's cached world shape and its copy in mBounds are current, so the queries read
-    // them directly. Without `track` the tree is left behind, and its next use looks at every collider.
+    // reparent the engine's structure epoch) or with the collider's own shape fields (each assignment bumps
+    // the shape field epoch). Afterwards every collider's cached world shape and its copy in mBounds are
+    // current, so the queries read them directly. Without `track` the tree is left behind, and its next use
+    // looks at every collider.
     const uint64_t transforms = TransformEpoch();
     const uint64_t structure = mEngine->StructureEpoch();
+    const uint64_t fields = ShapeFieldEpoch();
     const bool retrack = track && mTreeBehind;
-    if (mTreeStale || retrack || transforms != mTreeTransformEpoch || structure != mTreeStructureEpoch) {
-        mTreeStale = false;
-        mTreeBehind = !track;
-        mTreeTransformEpoch = transforms;
-        mTreeStructureEpoch = structure;
-        mTreeExtent = 0.0f;
-        mBounds.resize(mColliders.size());
-        for (size_t i = 0; i < mColliders.size(); ++i) {
-            Collider2D& c = *mColliders[i];
-            const ConvexShape2D& s = c.WorldShape();
-            if (mWatch[i].at[0]) mWatch[i].Take();
-            mBounds[i] = {s.lower, s.upper};
-            if (!track) continue;
-            if (c.mShapeVersion != c.mTreeShapeVersion || (c.mProxy < 0 && !c.mLoose)) Track(c);
-            else if (!c.mLoose) NoteTreeExtent(s);
-        }
+    if (!mTreeStale && !retrack && transforms == mTreeTransformEpoch && structure == mTreeStructureEpoch &&
+        fields == mTreeFieldEpoch)
         return;
-    }
-    // Nothing moved: a shape can only have changed through its own fields. Usually none did, which one pass
-    // without branches tells.
-    if (mUnwatched == 0) {
-        uint64_t difference = 0;
-        for (const FieldWatch& w : mWatch) difference |= w.Difference();
-        if (difference == 0) return;
-    }
+    mTreeStale = false;
+    mTreeBehind = !track;
+    mTreeTransformEpoch = transforms;
+    mTreeStructureEpoch = structure;
+    mTreeFieldEpoch = fields;
+    mTreeExtent = 0.0f;
+    mBounds.resize(mColliders.size());
     for (size_t i = 0; i < mColliders.size(); ++i) {
-        FieldWatch& w = mWatch[i];
-        if (w.at[0] && w.Difference() == 0) continue;
         Collider2D& c = *mColliders[i];
         const ConvexShape2D& s = c.WorldShape();
-        if (w.at[0]) w.Take();
         mBounds[i] = {s.lower, s.upper};
-        if (track && c.mShapeVersion != c.mTreeShapeVersion) Track(c);
+        if (!track) continue;
+        if (c.mShapeVersion != c.mTreeShapeVersion || (c.mProxy < 0 && !c.mLoose)) Track(c);
+        else if (!c.mLoose) NoteTreeExtent(s);
     }
 }
 
@@ -728,6 +710,25 @@ bool PhysicsWorld::SweepOne(Collider2D& c, const SweepInput& in, float reach, Ca
     return ConvexShape2D::Cast(*in.shape, in.unit, reach, target, hit);
 }
 
+bool PhysicsWorld::RaySlabs::Meet(b2Vec2 lower, b2Vec2 upper, float reach) const {
+    float t0 = 0.0f, t1 = reach + pad;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float o = axis ? from.y : from.x;
+        const float lo = (axis ? lower.y : lower.x) - pad, hi = (axis ? upper.y : upper.x) + pad;
+        const float inv = axis ? inverse.y : inverse.x;
+        if (inv == 0.0f) { // along the other axis
+            if (o < lo || o > hi) return false;
+            continue;
+        }
+        float a = (lo - o) * inv, b = (hi - o) * inv;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 template <class Visit> void PhysicsWorld::ForEachCastCandidate(const SweepInput& in, Visit&& visit) {
     const ConvexShape2D& shape = *in.shape;
     const bool treeRay = in.ray && mColliders.size() > kBoundsInTurn && in.distance >= kMinTreeRay;
@@ -760,39 +761,21 @@ template <class Visit> void PhysicsWorld::ForEachCastCandidate(const SweepInput&
         return;
     }
     if (in.ray && mColliders.size() > kCheckInTurn && mColliders.size() <= kBoundsInTurn) {
-        // The bounds side by side as for other casts, each also tested against the segment (up to the reach
-        // that still matters), padded far past what the exact test can hit.
+        // The bounds side by side as for other casts, each also tested against the segment up to the reach
+        // that still matters, before the collider itself is looked at.
         RefreshQueryTree(false);
         mShapesCurrent = true;
         constexpr float margin = 1e-4f;
-        const float size = std::max(Extent(in.lower, in.upper), 1.0f);
-        const float pad = 2e-3f + 1e-4f * size;
-        const b2Vec2 d(in.unit.x, in.unit.y);
-        const bool flatX = std::fabs(d.x) < 1e-12f, flatY = std::fabs(d.y) < 1e-12f;
-        const b2Vec2 inverse(flatX ? 0.0f : 1.0f / d.x, flatY ? 0.0f : 1.0f / d.y);
+        const bool alongY = std::fabs(in.unit.x) < 1e-12f, alongX = std::fabs(in.unit.y) < 1e-12f;
+        RaySlabs slabs{in.shape->points[0], b2Vec2(alongY ? 0.0f : 1.0f / in.unit.x, alongX ? 0.0f : 1.0f / in.unit.y),
+                       2e-3f + 1e-4f * std::max(Extent(in.lower, in.upper), 1.0f)};
         float reach = in.distance;
         for (size_t i = 0; i < mBounds.size(); ++i) {
             const Bounds& b = mBounds[i];
             if (b.lower.x > in.upper.x + margin || b.upper.x < in.lower.x - margin || b.lower.y > in.upper.y + margin ||
                 b.upper.y < in.lower.y - margin)
                 continue;
-            float t0 = 0.0f, t1 = reach + pad;
-            bool apart = false;
-            for (int axis = 0; axis < 2 && !apart; ++axis) {
-                const float o = axis ? from.y : from.x, lo = (axis ? b.lower.y : b.lower.x) - pad,
-                            hi = (axis ? b.upper.y : b.upper.x) + pad;
-                if (axis ? flatY : flatX) {
-                    apart = o < lo || o > hi;
-                    continue;
-                }
-                const float inv = axis ? inverse.y : inverse.x;
-                float a = (lo - o) * inv, c = (hi - o) * inv;
-                if (a > c) std::swap(a, c);
-                t0 = std::max(t0, a);
-                t1 = std::min(t1, c);
-                apart = t0 > t1;
-            }
-            if (!apart) reach = visit(mColliders[i]);
+            if (slabs.Meet(b.lower, b.upper, reach)) reach = visit(mColliders[i]);
         }
         return;
     }

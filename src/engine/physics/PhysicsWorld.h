@@ -7,7 +7,6 @@
 // trigger flag, material or layer changed are rebuilt or refiltered), Box2D step, then every moving body's
 // pose is written back to its transform. Bodies never sleep, so a moved wall always reaches what leans on it.
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,8 +63,8 @@ public:
     // direction only finds what the shape already overlaps) for up to `distance`. All-hits results are
     // sorted by distance, ties by creation order; overlaps come in creation order.
     // Candidates come from a tree of the colliders' world bounds (fattened), brought up to date before each
-    // query: every collider is looked at again only when some transform or the hierarchy changed since the
-    // last query, otherwise only its own shape fields are compared.
+    // query: every collider is looked at again only when some transform, the hierarchy or a shape field
+    // changed since the last query.
     RaycastHit2D CastFirst(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter);
     std::vector<RaycastHit2D> CastAll(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter);
     Collider2D* OverlapFirst(const ConvexShape2D& shape, const QueryFilter2D& filter);
@@ -109,6 +108,15 @@ private:
         QueryFilter2D filter;
         bool ray;           // a bare point: ConvexShape2D::RayCast
     };
+    // A ray's segment against boxes: a slab test in float, the boxes padded far past what the exact test can
+    // hit (its sweep, for starts near a surface, reports hits up to a millimetre off) and the test's rounding.
+    struct RaySlabs {
+        b2Vec2 from;
+        b2Vec2 inverse; // 1 / the unit direction per axis, 0 along the other axis
+        float pad;
+        // Could the segment, up to `reach`, meet lower..upper?
+        bool Meet(b2Vec2 lower, b2Vec2 upper, float reach) const;
+    };
     bool PrepareSweep(const ConvexShape2D& shape, glm::vec2 dir, float distance, const QueryFilter2D& filter,
                       SweepInput& in) const;
     // The exact check of one candidate, sweeping no further than `reach`.
@@ -116,26 +124,6 @@ private:
     // Calls `visit(collider)` for every candidate of the cast, in no set order. `visit` returns how far a hit
     // still matters (the cast's distance, or less once a hit is known), which lets a ray skip what lies beyond.
     template <class Visit> void ForEachCastCandidate(const SweepInput& in, Visit&& visit);
-
-    // A collider's shape fields as the query tree last saw them (parallel to mColliders): compared before
-    // every query, so the copies sit side by side here rather than in the colliders. `offset` and the kind's
-    // fields lie side by side in the collider (8 to 24 bytes), read as three overlapping 8-byte words.
-    struct FieldWatch {
-        const unsigned char* at[3] = {}; // the three words; null when the fields are not side by side
-        uint64_t seen[3] = {};
-        static uint64_t Word(const unsigned char* p) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            return w;
-        }
-        // Non-zero when a field differs from what was seen.
-        uint64_t Difference() const {
-            return (Word(at[0]) ^ seen[0]) | (Word(at[1]) ^ seen[1]) | (Word(at[2]) ^ seen[2]);
-        }
-        void Take() {
-            for (int i = 0; i < 3; ++i) seen[i] = Word(at[i]);
-        }
-    };
 
     Engine* mEngine;
     int mHookId = 0;
@@ -146,7 +134,6 @@ private:
     std::unique_ptr<b2DynamicTree> mTree;
     std::vector<Collider2D*> mLoose;      // colliders the tree cannot hold, creation order
     std::vector<Collider2D*> mCandidates; // scratch
-    std::vector<FieldWatch> mWatch;       // parallel to mColliders
     struct Bounds {
         b2Vec2 lower, upper;
     };
@@ -161,9 +148,9 @@ private:
     std::vector<PendingHit> mPending; // scratch of CastAll
     uint64_t mTreeTransformEpoch = 0;
     uint64_t mTreeStructureEpoch = 0;
+    uint64_t mTreeFieldEpoch = 0;
     bool mTreeStale = true;   // the next query looks at every collider again
     bool mTreeBehind = false; // refreshed without the tree: its next use looks at every collider again
-    int mUnwatched = 0;       // colliders whose fields cannot be watched: looked at again before every query
     float mTreeExtent = 0.0f; // no box in the tree reaches further from the origin on either axis
     bool mShapesCurrent = false;
     uint64_t mBodyEpoch = 1;
