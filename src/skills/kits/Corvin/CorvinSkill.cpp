@@ -74,11 +74,7 @@ void CorvinSkill::FrameWork() {
 }
 
 void CorvinSkill::OnHittedOpponent(BaseCharacter* opponentChar, const glm::vec3& rayPos) {
-    const HitEvent* event = PhaseHitEvent(0);
-    if (event == nullptr) return;
-    mCurrentHitEvent = *event;
-    mHasCurrentHitEvent = true;
-    KitStrike(opponentChar, rayPos);
+    if (!KitStrikeWithFirstHitEvent(opponentChar, rayPos)) return;
     mCanHitted = false;
     DisableOjbItems();
     if (mThrowPhaseOver) EndSkill();

@@ -294,6 +294,15 @@ void BaseKitSkill::KitStrike(BaseCharacter* opponent, const glm::vec3& point, St
                    variant != StrikeVariant::Standard);
 }
 
+bool BaseKitSkill::KitStrikeWithFirstHitEvent(BaseCharacter* opponent, const glm::vec3& point) {
+    const HitEvent* event = PhaseHitEvent(0);
+    if (event == nullptr) return false;
+    mCurrentHitEvent = *event;
+    mHasCurrentHitEvent = true;
+    KitStrike(opponent, point);
+    return true;
+}
+
 // ---- props ------------------------------------------------------------------------------------------------------
 
 void BaseKitSkill::PlaceProp(engine::GameObject* prop, const glm::vec3& offset, bool addZ) const {

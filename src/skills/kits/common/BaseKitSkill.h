@@ -131,6 +131,9 @@ public:
     enum class StrikeVariant { Standard, NoClip, NoReset };
     // The standard strike with mCurrentHitEvent and mV2DirectionMove (NoClip also leaves the reset out).
     void KitStrike(BaseCharacter* opponent, const glm::vec3& point, StrikeVariant variant = StrikeVariant::Standard);
+    // A prop's one strike: the phase's first hit event becomes mCurrentHitEvent and strikes; false (nothing
+    // done) when the phase has no hit event.
+    bool KitStrikeWithFirstHitEvent(BaseCharacter* opponent, const glm::vec3& point);
 
     // ---- props ----
     // Oriented to the facing, at the owner plus (offset.x x its right x, offset.y), z 0 (offset.z with addZ),

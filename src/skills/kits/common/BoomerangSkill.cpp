@@ -77,11 +77,7 @@ void BoomerangSkill::FrameWork() {
 }
 
 void BoomerangSkill::OnHittedOpponent(BaseCharacter* opponentChar, const glm::vec3& rayPos) {
-    const HitEvent* event = PhaseHitEvent(0);
-    if (event == nullptr) return;
-    mCurrentHitEvent = *event;
-    mHasCurrentHitEvent = true;
-    KitStrike(opponentChar, rayPos);
+    if (!KitStrikeWithFirstHitEvent(opponentChar, rayPos)) return;
     mFlight.TurnBack();
     mCanHitted = false;
     PropHeading(true);
